@@ -1,0 +1,9 @@
+/* libptseq: low-discrepancy point sequences. Include this header to reach
+ * the whole exported interface. */
+#ifndef PTSEQ_H
+#define PTSEQ_H
+
+#include "core/error.h"
+#include "core/intutil.h"
+
+#endif

@@ -1,0 +1,127 @@
+#include "core/error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "core/error_internal.h"
+#include "core/report_internal.h"
+#include "tests/support/channel_capture.h"
+
+using ptseq_test::channel_capture;
+using ptseq_test::run_in_child;
+
+namespace {
+
+std::vector<std::string> child_errors;
+std::vector<std::string> child_messages;
+void child_error(const char *text) { child_errors.emplace_back(text); }
+// In a child process the message function writes to standard output with
+// markers, so the parent can see the order and the exact texts.
+void marked_message(const char *text) {
+  std::string line = std::string("<") + text + ">";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+}  // namespace
+
+TEST(ErrorChannel, WithoutFunctionsBannerAndTextGoToStdoutAndProcessExits) {
+  auto child = run_in_child([] {
+    ptseq_errorsetfunction(nullptr);
+    ptseq_msgsetfunction(nullptr);
+    ptseq_error("halton - halton - Error!\n  Startup is not done.\n");
+    std::fputs("not reached", stdout);
+  });
+  ASSERT_TRUE(child.exited);
+  EXPECT_EQ(child.status, 1);
+  EXPECT_EQ(child.out, "Ptseq Module Error !halton - halton - Error!\n  Startup is not done.\n");
+}
+
+TEST(ErrorChannel, OnlyMessageFunctionGetsBannerThenTextThenExit) {
+  auto child = run_in_child([] {
+    ptseq_errorsetfunction(nullptr);
+    ptseq_msgsetfunction(marked_message);
+    ptseq_error(std::string("boom\n"));
+    std::fputs("not reached", stdout);
+  });
+  ASSERT_TRUE(child.exited);
+  EXPECT_EQ(child.status, 1);
+  EXPECT_EQ(child.out, "<Ptseq Module Error !><boom\n>");
+}
+
+TEST(ErrorChannel, OnlyErrorFunctionBannerToStdoutTextToFunctionAndReturns) {
+  auto child = run_in_child([] {
+    ptseq_msgsetfunction(nullptr);
+    ptseq_errorsetfunction(child_error);
+    ptseq_error("text\n");
+    std::printf("[returned %zu %s]", child_errors.size(), child_errors.at(0).c_str());
+  });
+  ASSERT_TRUE(child.exited);
+  EXPECT_EQ(child.status, 0);
+  EXPECT_EQ(child.out, "Ptseq Module Error ![returned 1 text\n]");
+}
+
+TEST(ErrorChannel, BothFunctionsInstalledAndSlotsCanBeEmptiedAgain) {
+  {
+    channel_capture capture;
+    ptseq_error("the text");
+    EXPECT_EQ(capture.messages(), std::vector<std::string>{"Ptseq Module Error !"});
+    EXPECT_EQ(capture.errors(), std::vector<std::string>{"the text"});
+    ptseq_message("hello");
+    ptseq_message(std::string("again"));
+    EXPECT_EQ(capture.messages().back(), "again");
+    EXPECT_EQ(capture.messages().size(), 3u);
+  }
+  // The capture emptied both slots: messages go to standard output again.
+  auto child = run_in_child([] { ptseq_message("plain"); });
+  EXPECT_EQ(child.out, "plain");
+}
+
+TEST(ErrorChannel, StringValueStopsAtFirstZeroCharacter) {
+  channel_capture capture;
+  ptseq_error(std::string("abc\0def", 7));
+  ptseq_message(std::string("xy\0z", 4));
+  EXPECT_EQ(capture.last_error(), "abc");
+  EXPECT_EQ(capture.messages().back(), "xy");
+}
+
+TEST(ErrorChannel, ComposeWritesPiecesAndIntegersInPlainDecimal) {
+  EXPECT_EQ(ptseq::compose("sobol - I4_SOBOL - Error!\n", "  N = ", -42, ", M = ", 1073741823, "\n"),
+            "sobol - I4_SOBOL - Error!\n  N = -42, M = 1073741823\n");
+  channel_capture capture;
+  ptseq::report("a", 1, "b");
+  EXPECT_EQ(capture.last_error(), "a1b");
+}
+
+TEST(Timestring, FormatsLocalTimeInTheClassicLocale) {
+  // Pin the time zone so that a known instant has a known local time.
+  setenv("TZ", "UTC", 1);
+  tzset();
+  char *now = timestring();
+  ASSERT_NE(now, nullptr);
+  std::string text(now);
+  delete[] now;
+  // "DD Month YYYY HH:MM:SS AM"
+  std::tm parsed{};
+  EXPECT_NE(strptime(text.c_str(), "%d %B %Y %I:%M:%S %p", &parsed), nullptr) << text;
+  EXPECT_EQ(text[2], ' ');
+
+  auto child = run_in_child([] { timestamp(); });
+  ASSERT_FALSE(child.out.empty());
+  EXPECT_EQ(child.out.back(), '\n');
+  EXPECT_LT(child.out.size(), 40u);
+}
+
+TEST(Timestring, KnownInstantGivesTwelveHourClockText) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  char buffer[ptseq::TIME_SIZE];
+  ptseq::format_local_time(1236262029, buffer);  // 14:07:09 UTC, 5 March 2009
+  EXPECT_EQ(std::string(buffer), "05 March 2009 02:07:09 PM");
+  ptseq::format_local_time(1236211200, buffer);  // midnight of that day
+  EXPECT_EQ(std::string(buffer), "05 March 2009 12:00:00 AM");
+}

@@ -1,0 +1,37 @@
+/* The Niederreiter low-discrepancy sequence in a prime-power base from 2 to
+ * 50, over the field tables kept in two text files named by the caller. */
+#ifndef PTSEQ_NIEDERREITER_NIEDERREITER_H
+#define PTSEQ_NIEDERREITER_NIEDERREITER_H
+
+#include "core/export.h"
+
+#ifdef __cplusplus
+extern "C" {
+#else
+#include <stdbool.h>
+#endif
+
+/* Starts the generator in dim_num dimensions and base base at index skip,
+ * first rewriting both table files when regenerate is true; reports bad
+ * parameters, unreadable or malformed files and a start while started. */
+PTSEQ_API void niederreiter_start(int dim_num, int base, int skip, const char *gfarit_file,
+                                  const char *gfplys_file, bool regenerate);
+/* Writes the next point (dim_num coordinates in [0, 1)) into out and advances;
+ * reports a draw while not started and the end of the index range. */
+PTSEQ_API void niederreiter(double *out);
+/* Stops the generator; reports a stop while not started. */
+PTSEQ_API void niederreiter_stop(void);
+/* The dimension recorded by the last start. */
+PTSEQ_API int niederreiter_dim_num_get(void);
+/* The base recorded by the last start. */
+PTSEQ_API int niederreiter_base_get(void);
+/* The skip recorded by the last start. */
+PTSEQ_API int niederreiter_skip_get(void);
+/* Whether the generator is started. */
+PTSEQ_API bool niederreiter_isstart(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

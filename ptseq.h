@@ -5,5 +5,7 @@
 
 #include "core/error.h"
 #include "core/intutil.h"
+#include "halton/halton.h"
+#include "halton/reversehalton.h"
 
 #endif

@@ -5,6 +5,7 @@
 
 #include "core/error.h"
 #include "core/intutil.h"
+#include "core/vector.h"
 #include "halton/halton.h"
 #include "halton/reversehalton.h"
 

@@ -6,6 +6,7 @@
 #include "core/error.h"
 #include "core/intutil.h"
 #include "core/vector.h"
+#include "faure/faure.h"
 #include "halton/halton.h"
 #include "halton/reversehalton.h"
 

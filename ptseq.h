@@ -5,6 +5,7 @@
 
 #include "core/error.h"
 #include "core/intutil.h"
+#include "core/uniform.h"
 #include "core/vector.h"
 #include "faure/faure.h"
 #include "halton/halton.h"

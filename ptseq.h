@@ -3,6 +3,7 @@
 #ifndef PTSEQ_H
 #define PTSEQ_H
 
+#include "core/blas1.h"
 #include "core/error.h"
 #include "core/intutil.h"
 #include "core/uniform.h"

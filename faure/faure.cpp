@@ -13,8 +13,10 @@
 
 namespace {
 
-// Digits beyond the top of a negative seed: it stands for q^NEGATIVE_DIGITS - 1.
+// A negative seed stands for q^NEGATIVE_DIGITS - 1, the last seed with that
+// many digits; that power stays in 32 bits up to NEGATIVE_SEED_BASE_MAX.
 constexpr int NEGATIVE_DIGITS = 4;
+constexpr int NEGATIVE_SEED_BASE_MAX = 215;
 
 ptseq::faure_state state;
 
@@ -133,7 +135,7 @@ void faure(int *seed, double r[]) {
     return;
   }
   const int q = state.base;
-  // A failed start leaves no usable base; base 1 has no digits to mix.
+  // A failed start leaves no usable base; in base 1 a seed has no digits.
   if (q < 1) {
     report("faure - FAURE - Error!\n", "  Startup failed; stop the generator and start it again.\n");
     return;
@@ -152,8 +154,8 @@ void faure(int *seed, double r[]) {
   // The digit arithmetic is 32-bit: q^(top_digit + 1) must stay in range.
   if (power_capped(q, top_digit + 1) > INT_MAX) {
     if (s < 0) {
-      report("faure - FAURE - Error!\n", "  A negative seed needs a base of at most 215, but the base is ", q,
-             ".\n");
+      report("faure - FAURE - Error!\n", "  A negative seed needs a base of at most ", NEGATIVE_SEED_BASE_MAX,
+             ", but the base is ", q, ".\n");
     } else {
       report("faure - FAURE - Error!\n", "  Seed ", s, " is too large for base ", q, ": it must be below ",
              largest_power(q), ".\n");

@@ -32,14 +32,11 @@ PTSEQ_API void drotg(double *sa, double *sb, double *c, double *s);
 PTSEQ_API void dscal(int n, double sa, double *x, int incx);
 /* Exchanges x and y. */
 PTSEQ_API void dswap(int n, double *x, int incx, double *y, int incy);
-/* 1-based index of the first element of largest magnitude (0 when n < 1 or
- * incx <= 0). */
+/* 1-based index of the first largest |x| (0 when n < 1 or incx <= 0). */
 PTSEQ_API int idamax(int n, const double *x, int incx);
-/* True when ca and cb are the same character or the same ASCII letter in
- * different case. */
+/* True when ca and cb are equal or the same ASCII letter in either case. */
 PTSEQ_API bool lsame(char ca, char cb);
-/* Machine constants: job 1 epsilon, 2 smallest safe value, 3 its inverse;
- * reports any other job and returns 0. */
+/* Job 1 epsilon, 2 smallest safe value, 3 its inverse; reports other jobs. */
 PTSEQ_API double dmach(int job);
 /* Reports an illegal value of parameter info of routine srname. */
 PTSEQ_API void xerbla(const char *srname, int info);

@@ -30,19 +30,9 @@ int next_seed(int seed) {
 
 // These routines compose their text and hand it to the character-string
 // form of the channel.
-void report_text(const std::string &text) { ptseq_error(text.c_str()); }
-
-// A null seed pointer is refused like a zero seed, with its own detail line.
-bool seed_refused(const int *seed, const char *header, const char *zero_detail, const char *null_detail) {
-  if (seed == nullptr) {
-    report_text(ptseq::compose(header, null_detail));
-    return true;
-  }
-  if (*seed == 0) {
-    report_text(ptseq::compose(header, zero_detail));
-    return true;
-  }
-  return false;
+template <typename... Pieces>
+void report_text(const Pieces &...pieces) {
+  ptseq_error(ptseq::compose(pieces...).c_str());
 }
 
 // r4_nint where it is defined; beyond the 32-bit range the value saturates
@@ -71,25 +61,40 @@ int64_t round_double(double value) {
 extern "C" {
 
 double r8_uniform_01(int *seed) {
-  if (seed_refused(seed, "shared - R8_UNIFORM_01 - Error!\n", "  Input value of SEED = 0.\n",
-                   "  SEED is a null pointer.\n"))
+  if (seed == nullptr) {
+    report_text("shared - R8_UNIFORM_01 - Error!\n", "  SEED is a null pointer.\n");
     return 0.0;
+  }
+  if (*seed == 0) {
+    report_text("shared - R8_UNIFORM_01 - Error!\n", "  Input value of SEED = 0.\n");
+    return 0.0;
+  }
   *seed = next_seed(*seed);
   return static_cast<double>(*seed) * R8_SCALE;
 }
 
 float r4_uniform_01(int *seed) {
-  if (seed_refused(seed, "shared - R4_UNIFORM_01 - Error!\n", "  Input value of SEED = 0.\n",
-                   "  SEED is a null pointer.\n"))
+  if (seed == nullptr) {
+    report_text("shared - R4_UNIFORM_01 - Error!\n", "  SEED is a null pointer.\n");
     return 0.0f;
+  }
+  if (*seed == 0) {
+    report_text("shared - R4_UNIFORM_01 - Error!\n", "  Input value of SEED = 0.\n");
+    return 0.0f;
+  }
   *seed = next_seed(*seed);
   return static_cast<float>(*seed) * R4_SCALE;
 }
 
 int i4_uniform(int a, int b, int *seed) {
-  if (seed_refused(seed, "shared - I4_UNIFORM - Error \n", "  Input value of SEED = 0\n",
-                   "  SEED is a null pointer\n"))
+  if (seed == nullptr) {
+    report_text("shared - I4_UNIFORM - Error \n", "  SEED is a null pointer\n");
     return 0;
+  }
+  if (*seed == 0) {
+    report_text("shared - I4_UNIFORM - Error \n", "  Input value of SEED = 0\n");
+    return 0;
+  }
   *seed = next_seed(*seed);
   // Single precision throughout: the two products first, then their sum.
   float r = static_cast<float>(*seed) * R4_SCALE;
@@ -104,9 +109,14 @@ int i4_uniform(int a, int b, int *seed) {
 }
 
 int64_t i8_uniform(int64_t a, int64_t b, int *seed) {
-  if (seed_refused(seed, "shared - I8_UNIFORM - Error!\n", "  Input value of SEED = 0.\n",
-                   "  SEED is a null pointer.\n"))
+  if (seed == nullptr) {
+    report_text("shared - I8_UNIFORM - Error!\n", "  SEED is a null pointer.\n");
     return 0;
+  }
+  if (*seed == 0) {
+    report_text("shared - I8_UNIFORM - Error!\n", "  Input value of SEED = 0.\n");
+    return 0;
+  }
   *seed = next_seed(*seed);
   // Double precision throughout: the two products first, then their sum.
   double r = static_cast<double>(*seed) * R8_SCALE;

@@ -5,12 +5,13 @@
  * symbol declared here undefined; the host layer that loads it supplies
  * them (host/memory for the tests, host/scilab6 for Scilab 6).
  *
- * Stack model: variables live at 1-based stack indices. During a call with
- * rhs inputs and stack top `vstk_.top`, input k (from 1) lies at index
- * top - rhs + k; the k-th result is created at index rhs + k and named by
- * output slot k (`intersci_.lhsvar[k - 1]`). After the gateway function
- * returns, the host hands the variable named by slot 1 to the caller unless
- * the call raised an error; a slot left at 0 means no value.
+ * Stack model: a call sees its variables by position, from 1: inputs at
+ * positions 1 to rhs, the k-th result at position rhs + k, named by output
+ * slot k (`intersci_.lhsvar[k - 1]`). Position p lies at the absolute stack
+ * index top - rhs + p (top being `vstk_.top`); only gettype_ takes an
+ * absolute index, every other operation takes positions. After the gateway
+ * function returns, the host hands the variable named by slot 1 to the
+ * caller unless the call raised an error; a slot left at 0 means no value.
  *
  * All symbols have C linkage; signatures follow Scilab 5's. */
 #ifndef PTSEQ_HOST_HOST_INTERFACE_H
@@ -91,19 +92,20 @@ PTSEQ_HOST_API int checklhs_(char *fname, int *imin, int *imax, unsigned long fn
 /* Type code of the variable at stack index *lw (0 when there is none). */
 PTSEQ_HOST_API int gettype_(int *lw);
 
-/* Input k as a real matrix: its size and its rows * cols doubles in
+/* Input k (a position) as a real matrix: its size and its rows * cols doubles in
  * column-major order (owned by the host). Returns 0 on success. */
 PTSEQ_HOST_API int GetRhsVarMatrixDouble(int k, int *rows, int *cols, double **data);
 
-/* Input *k converted to the type letter `type` (only "S" is used: a
+/* Input *k (a position) converted to the type letter `type` (only "S" is used: a
  * matrix of strings). For "S", data is a `char ***` that receives the
  * address of rows * cols zero-terminated strings, column-major, owned by
  * the host until the call returns. Nonzero on success; zero when it
  * fails, the error already reported. */
 PTSEQ_HOST_API int getrhsvar_(int *k, char *type, int *rows, int *cols, void *data, unsigned long type_len);
 
-/* Creates a rows x cols real matrix at stack index `index` and gives its
- * column-major storage in *data. Returns 0 on success. */
+/* Creates a rows x cols real matrix at position `index` and gives its
+ * column-major storage in *data. Returns 0 on success; nonzero, reporting
+ * nothing, when the matrix cannot be made (the gateway then reports). */
 PTSEQ_HOST_API int iAllocMatrixOfDouble(int index, int rows, int cols, double **data);
 
 /* Records error `number` with the formatted text for the current call and

@@ -1,0 +1,53 @@
+#include "core/vector.h"
+#include "gateway/host_function_internal.h"
+#include "gateway/validation_internal.h"
+#include "host/host_interface.h"
+
+namespace ptseq_gateway {
+
+int check_counts(char *fname, unsigned long fname_len, int rhs_min, int rhs_max) {
+  int lhs_min = 0;
+  int lhs_max = 1;
+  if (!checkrhs_(fname, &rhs_min, &rhs_max, fname_len)) return 0;
+  return checklhs_(fname, &lhs_min, &lhs_max, fname_len);
+}
+
+int input_count() { return com_.rhs; }
+
+int run_stop(char *fname, unsigned long fname_len, void (*stop)(void)) {
+  if (!check_counts(fname, fname_len, 0, 0)) return 0;
+  stop();
+  create_scalar_output(fname, 1, 0);
+  return 0;
+}
+
+int run_scalar_get(char *fname, unsigned long fname_len, int (*get)(void)) {
+  if (!check_counts(fname, fname_len, 0, 0)) return 0;
+  create_scalar_output(fname, 1, get());
+  return 0;
+}
+
+int run_isstart(char *fname, unsigned long fname_len, bool (*started)(void)) {
+  if (!check_counts(fname, fname_len, 0, 0)) return 0;
+  create_scalar_output(fname, 1, started() ? 1 : 0);
+  return 0;
+}
+
+int run_row_get(char *fname, unsigned long fname_len, int (*dimget)(void), void (*get)(int *)) {
+  if (!check_counts(fname, fname_len, 0, 0)) return 0;
+  int dim = dimget();
+  int columns = dim > 0 ? dim : 0;
+  int *array = nullptr;
+  if (columns > 0) {
+    array = ivector(columns);
+    get(array);
+  }
+  double *data = nullptr;
+  if (create_matrix_output(fname, 1, 1, columns, &data)) {
+    for (int j = 0; j < columns; j++) data[j] = static_cast<double>(array[j]);
+  }
+  if (array != nullptr) free_ivector(array);
+  return 0;
+}
+
+}  // namespace ptseq_gateway

@@ -1,0 +1,50 @@
+// Shapes shared by the host functions of every generator: the count checks,
+// the point buffer, and the stop, getter and started-test functions, which
+// differ only in the library function they call.
+#ifndef PTSEQ_GATEWAY_HOST_FUNCTION_INTERNAL_H
+#define PTSEQ_GATEWAY_HOST_FUNCTION_INTERNAL_H
+
+#include <cstddef>
+#include <new>
+
+#include "gateway/validation_internal.h"
+
+namespace ptseq_gateway {
+
+// Input count in [rhs_min, rhs_max] and output count 0 or 1, else the host
+// has reported the error and this returns 0.
+int check_counts(char *fname, unsigned long fname_len, int rhs_min, int rhs_max);
+
+// A point buffer of dim values for one call, or null (after error 112) when
+// it cannot be had; a negative dim is such a case. Release with delete[].
+template <typename T>
+T *new_point_buffer(const char *name, int dim);
+
+// Element (i, j) of an n-row column-major result.
+inline std::size_t at(int i, int j, int rows) {
+  return static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * static_cast<std::size_t>(rows);
+}
+
+// The input count of the current call.
+int input_count();
+
+// No input: stop(), then the result 0.
+int run_stop(char *fname, unsigned long fname_len, void (*stop)(void));
+// No input: the integer get() as a 1 x 1 result.
+int run_scalar_get(char *fname, unsigned long fname_len, int (*get)(void));
+// No input: 1 when started() is true, else 0.
+int run_isstart(char *fname, unsigned long fname_len, bool (*started)(void));
+// No input: a 1 x dim row filled by get(); an empty row while dimget() is
+// not positive (no array is asked for then).
+int run_row_get(char *fname, unsigned long fname_len, int (*dimget)(void), void (*get)(int *));
+
+template <typename T>
+T *new_point_buffer(const char *name, int dim) {
+  T *buffer = dim < 0 ? nullptr : new (std::nothrow) T[dim > 0 ? dim : 1];
+  if (buffer == nullptr) report_no_memory(name);
+  return buffer;
+}
+
+}  // namespace ptseq_gateway
+
+#endif

@@ -1,0 +1,116 @@
+// The gateway table, the host's entry, and the link between the library's
+// error channel and the host: "_ptseq_startup" installs two callbacks that
+// turn library errors into host error 999 and library messages into
+// console output.
+#include "gateway/ptseqgateway.h"
+
+#include "core/error.h"
+#include "gateway/validation_internal.h"
+#include "host/host_interface.h"
+
+namespace {
+
+// One table entry: the function that runs it, the host function, its name.
+struct gateway_entry {
+  ptseq_gateway_runner runner;
+  ptseq_gateway_function function;
+  const char *name;
+};
+
+// Entry n - 1 is function number n; the host registers the names in this order.
+const gateway_entry gateway_table[PTSEQ_GATEWAY_SIZE] = {
+    {sci_gateway, sci_ptseq_startup, "_ptseq_startup"},
+    {sci_gateway, sci_ptseq_shutdown, "_ptseq_shutdown"},
+    {sci_gateway, sci_ptseq_sobolfnext, "_ptseq_sobolfnext"},
+    {sci_gateway, sci_ptseq_sobolfstart, "_ptseq_sobolfstart"},
+    {sci_gateway, sci_ptseq_sobolfstop, "_ptseq_sobolfstop"},
+    {sci_gateway, sci_ptseq_sobolfdimget, "_ptseq_sobolfdimget"},
+    {sci_gateway, sci_ptseq_sobolfisstart, "_ptseq_sobolfisstart"},
+    {sci_gateway, sci_ptseq_haltonfnext, "_ptseq_haltonfnext"},
+    {sci_gateway, sci_ptseq_haltonfstart, "_ptseq_haltonfstart"},
+    {sci_gateway, sci_ptseq_haltonfstop, "_ptseq_haltonfstop"},
+    {sci_gateway, sci_ptseq_haltonfdimget, "_ptseq_haltonfdimget"},
+    {sci_gateway, sci_ptseq_haltonfbaseget, "_ptseq_haltonfbaseget"},
+    {sci_gateway, sci_ptseq_haltonfseedget, "_ptseq_haltonfseedget"},
+    {sci_gateway, sci_ptseq_haltonfleapget, "_ptseq_haltonfleapget"},
+    {sci_gateway, sci_ptseq_haltonfisstart, "_ptseq_haltonfisstart"},
+    {sci_gateway, sci_ptseq_faurefbaseget, "_ptseq_faurefbaseget"},
+    {sci_gateway, sci_ptseq_faurefnext, "_ptseq_faurefnext"},
+    {sci_gateway, sci_ptseq_faurefstart, "_ptseq_faurefstart"},
+    {sci_gateway, sci_ptseq_faurefstop, "_ptseq_faurefstop"},
+    {sci_gateway, sci_ptseq_faurefisstart, "_ptseq_faurefisstart"},
+    {sci_gateway, sci_ptseq_faurefdimget, "_ptseq_faurefdimget"},
+    {sci_gateway, sci_ptseq_revhaltfnext, "_ptseq_revhaltfnext"},
+    {sci_gateway, sci_ptseq_revhaltfstart, "_ptseq_revhaltfstart"},
+    {sci_gateway, sci_ptseq_revhaltfstop, "_ptseq_revhaltfstop"},
+    {sci_gateway, sci_ptseq_revhaltfbaseget, "_ptseq_revhaltfbaseget"},
+    {sci_gateway, sci_ptseq_revhaltfdimget, "_ptseq_revhaltfdimget"},
+    {sci_gateway, sci_ptseq_revhaltfisstart, "_ptseq_revhaltfisstart"},
+    {sci_gateway, sci_ptseq_niedfnext, "_ptseq_niedfnext"},
+    {sci_gateway, sci_ptseq_niedfstart, "_ptseq_niedfstart"},
+    {sci_gateway, sci_ptseq_niedfstop, "_ptseq_niedfstop"},
+    {sci_gateway, sci_ptseq_niedfbaseget, "_ptseq_niedfbaseget"},
+    {sci_gateway, sci_ptseq_niedfdimget, "_ptseq_niedfdimget"},
+    {sci_gateway, sci_ptseq_niedfskipget, "_ptseq_niedfskipget"},
+    {sci_gateway, sci_ptseq_niedfisstart, "_ptseq_niedfisstart"},
+};
+
+// Where and how the API context record is obtained from the host.
+const char CONTEXT_SOURCE[] = "ptseqgateway";
+constexpr int CONTEXT_LINE = 84;
+
+// 1 after a startup that installed the callbacks, 0 when loaded and after a shutdown.
+int started = 0;
+
+// Library errors become host error 999 with the library's text.
+void gateway_error_callback(const char *text) {
+  Scierror(ptseq_gateway::ERROR_VALUE, gettext("Ptseq: Error at the library level:\n%s\n"), text);
+}
+
+// Library messages go to the console unchanged (never read as a format).
+void gateway_message_callback(const char *text) { sciprint("%s", text); }
+
+// Count checks shared by startup and shutdown: no input, at most one output.
+int check_no_input(char *fname, unsigned long fname_len) {
+  int zero = 0;
+  int one = 1;
+  if (!checkrhs_(fname, &zero, &zero, fname_len)) return 0;
+  return checklhs_(fname, &zero, &one, fname_len);
+}
+
+}  // namespace
+
+extern "C" {
+
+int ptseqgateway_(void) {
+  if (com_.rhs < 0) com_.rhs = 0;
+  // Numbers outside the table run nothing.
+  if (com_.fin < 1 || com_.fin > PTSEQ_GATEWAY_SIZE) return 0;
+  const gateway_entry &entry = gateway_table[com_.fin - 1];
+  if (entry.runner == nullptr) return 0;
+  if (pvApiCtx == nullptr) {
+    pvApiCtx = static_cast<StrCtx *>(MyHeapAlloc(sizeof(StrCtx), CONTEXT_SOURCE, CONTEXT_LINE));
+    if (pvApiCtx == nullptr) return 0;
+  }
+  pvApiCtx->pstName = const_cast<char *>(entry.name);
+  entry.runner(const_cast<char *>(entry.name), entry.function);
+  return 0;
+}
+
+int sci_ptseq_startup(char *fname, unsigned long fname_len) {
+  if (!check_no_input(fname, fname_len)) return 0;
+  if (started == 0) {
+    ptseq_msgsetfunction(gateway_message_callback);
+    ptseq_errorsetfunction(gateway_error_callback);
+    started = 1;
+  }
+  return 0;
+}
+
+int sci_ptseq_shutdown(char *fname, unsigned long fname_len) {
+  if (!check_no_input(fname, fname_len)) return 0;
+  if (started == 1) started = 0;
+  return 0;
+}
+
+}  // extern "C"

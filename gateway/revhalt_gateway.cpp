@@ -1,0 +1,65 @@
+// Host functions of the reverse Halton generator, shaped like Halton's.
+#include "core/vector.h"
+#include "gateway/host_function_internal.h"
+#include "gateway/ptseqgateway.h"
+#include "halton/reversehalton.h"
+
+using namespace ptseq_gateway;
+
+extern "C" {
+
+// Row i holds the point of index index0 + i * (1 + max(leap, 0)).
+int sci_ptseq_revhaltfnext(char *fname, unsigned long fname_len) {
+  if (!check_counts(fname, fname_len, 3, 3)) return 0;
+  int index = 0;
+  int n = 0;
+  int leap = 0;
+  if (!get_scalar_int_arg(fname, 1, &index)) return 0;
+  if (!get_point_count_arg(fname, 2, &n)) return 0;
+  if (!get_scalar_int_arg(fname, 3, &leap)) return 0;
+  if (!check_index_range(fname, 1, index, n, leap)) return 0;
+  int dim = reversehalton_dimget();
+  double *buffer = new_point_buffer<double>(fname, dim);
+  if (buffer == nullptr) return 0;
+  double *data = nullptr;
+  if (create_matrix_output(fname, 1, n, dim, &data)) {
+    for (int i = 0; i < n; i++) {
+      reversehalton(index, buffer);
+      for (int j = 0; j < dim; j++) data[at(i, j, n)] = buffer[j];
+      index = index + 1;
+      if (leap > 0) index = index + leap;
+    }
+  }
+  delete[] buffer;
+  return 0;
+}
+
+// Yields no value, also on success.
+int sci_ptseq_revhaltfstart(char *fname, unsigned long fname_len) {
+  if (!check_counts(fname, fname_len, 2, 2)) return 0;
+  int dim = 0;
+  if (!get_scalar_int_arg(fname, 1, &dim)) return 0;
+  int *base = nullptr;
+  if (!get_int_row_arg(fname, 2, dim, &base)) return 0;
+  reversehalton_start(dim, base);
+  free_ivector(base);
+  return 0;
+}
+
+int sci_ptseq_revhaltfstop(char *fname, unsigned long fname_len) {
+  return run_stop(fname, fname_len, reversehalton_stop);
+}
+
+int sci_ptseq_revhaltfbaseget(char *fname, unsigned long fname_len) {
+  return run_row_get(fname, fname_len, reversehalton_dimget, reversehalton_baseget);
+}
+
+int sci_ptseq_revhaltfdimget(char *fname, unsigned long fname_len) {
+  return run_scalar_get(fname, fname_len, reversehalton_dimget);
+}
+
+int sci_ptseq_revhaltfisstart(char *fname, unsigned long fname_len) {
+  return run_isstart(fname, fname_len, reversehalton_isstart);
+}
+
+}  // extern "C"

@@ -1,0 +1,67 @@
+// The Scilab 6 entry: addinter(library, "ptseq_scilab6_entry", names) calls
+// it once per name, and it registers that name as a Scilab function that runs
+// the gateway function of the same place in the gateway's table.
+#include "host/scilab6/scilab6_entry.h"
+
+#include <array>
+#include <cwchar>
+#include <string>
+#include <utility>
+
+#include "host/scilab6/scilab6_host_internal.h"
+
+extern "C" {
+// The gateway prototypes first: addfunction.h uses them without including them.
+#include "addfunction.h"
+#include "c_gateway_prototype.h"
+}
+
+namespace {
+
+// The host-visible names, in the gateway's table order: a name's place
+// (from 1) is its function number.
+constexpr const wchar_t *FUNCTION_NAMES[] = {
+    L"_ptseq_startup",         L"_ptseq_shutdown",       L"_ptseq_sobolfnext",      L"_ptseq_sobolfstart",
+    L"_ptseq_sobolfstop",      L"_ptseq_sobolfdimget",   L"_ptseq_sobolfisstart",   L"_ptseq_haltonfnext",
+    L"_ptseq_haltonfstart",    L"_ptseq_haltonfstop",    L"_ptseq_haltonfdimget",   L"_ptseq_haltonfbaseget",
+    L"_ptseq_haltonfseedget",  L"_ptseq_haltonfleapget", L"_ptseq_haltonfisstart",  L"_ptseq_faurefbaseget",
+    L"_ptseq_faurefnext",      L"_ptseq_faurefstart",    L"_ptseq_faurefstop",      L"_ptseq_faurefisstart",
+    L"_ptseq_faurefdimget",    L"_ptseq_revhaltfnext",   L"_ptseq_revhaltfstart",   L"_ptseq_revhaltfstop",
+    L"_ptseq_revhaltfbaseget", L"_ptseq_revhaltfdimget", L"_ptseq_revhaltfisstart", L"_ptseq_niedfnext",
+    L"_ptseq_niedfstart",      L"_ptseq_niedfstop",      L"_ptseq_niedfbaseget",    L"_ptseq_niedfdimget",
+    L"_ptseq_niedfskipget",    L"_ptseq_niedfisstart",
+};
+constexpr int FUNCTION_COUNT = sizeof FUNCTION_NAMES / sizeof FUNCTION_NAMES[0];
+static_assert(FUNCTION_COUNT == 34, "the gateway table has 34 functions");
+
+const wchar_t *const MODULE_NAME = L"ptseq";
+
+// The Scilab function registered for function number N.
+template <int N>
+int run_function(char *fname, void *context) {
+  return ptseq_scilab6::run_call(N, fname, context);
+}
+
+template <int... I>
+constexpr std::array<OLDGW_FUNC, sizeof...(I)> make_functions(std::integer_sequence<int, I...>) {
+  return {{&run_function<I + 1>...}};
+}
+
+constexpr auto FUNCTIONS = make_functions(std::make_integer_sequence<int, FUNCTION_COUNT>());
+
+}  // namespace
+
+extern "C" int ptseq_scilab6_entry(const wchar_t *name) {
+  if (name == nullptr) return 0;
+  for (int i = 0; i < FUNCTION_COUNT; ++i) {
+    if (std::wcscmp(name, FUNCTION_NAMES[i]) == 0) {
+      addCStackFunction(name, FUNCTIONS[i], MODULE_NAME);
+      return 1;
+    }
+  }
+  std::string text = "ptseq: unknown function name ";
+  for (const wchar_t *c = name; *c != L'\0'; ++c) text += (*c < 128) ? static_cast<char>(*c) : '?';
+  text += ", not registered.\n";
+  ptseq_scilab6::console_write(text.c_str());
+  return 0;
+}

@@ -12,8 +12,10 @@
 
 extern "C" {
 // The gateway prototypes first: addfunction.h uses them without including them.
-#include "addfunction.h"
+// clang-format off
 #include "c_gateway_prototype.h"
+#include "addfunction.h"
+// clang-format on
 }
 
 namespace {

@@ -28,8 +28,10 @@
 extern "C" {
 // version.h first: without it the API headers assume Scilab 5 and declare
 // a StrCtx of their own.
-#include "api_scilab.h"
+// clang-format off
 #include "version.h"
+#include "api_scilab.h"
+// clang-format on
 }
 
 extern "C" int ptseqgateway_(void);

@@ -11,6 +11,7 @@
 #include "faure/faure.h"
 #include "halton/halton.h"
 #include "halton/reversehalton.h"
+#include "niederreiter/niederreiter.h"
 #include "sobol/sobol.h"
 #include "sobol/sobol64.h"
 

@@ -1,0 +1,108 @@
+#include <cmath>
+
+#include "core/intutil.h"
+#include "core/report_internal.h"
+#include "niederreiter/gfpoly_internal.h"
+
+namespace ptseq {
+
+gf_field field;
+
+// Degree of the first d + 1 coefficients of r: the highest nonzero index, or -1.
+static int degree_below(const gf_poly &r, int d) {
+  while (d >= 0 && r.coef[d] == 0) --d;
+  return d;
+}
+
+int prime_power_base(int a) {
+  if (a <= 1) return 0;
+  int limit = static_cast<int>(std::sqrt(static_cast<double>(a))) + 1;
+  for (int i = 2; i <= limit; ++i) {
+    if (a % i != 0) continue;
+    while (a % i == 0) a /= i;
+    return a == 1 ? i : 0;
+  }
+  return a;
+}
+
+gf_poly poly_add(const gf_poly &p, const gf_poly &q) {
+  gf_poly r;
+  int d = i4_max(p.deg, q.deg);
+  for (int k = 0; k <= d; ++k) r.coef[k] = field.gf_add[p.coef[k]][q.coef[k]];
+  r.deg = degree_below(r, d);
+  return r;
+}
+
+std::optional<gf_poly> PLYMUL(const gf_poly &p, const gf_poly &q) {
+  gf_poly r;
+  if (p.deg == -1 || q.deg == -1) return r;
+  int c = p.deg + q.deg;
+  if (c > nieder_DEG_MAX) {
+    report("niederreiter - PLYMUL - Error!\n", "  The degree of the product exceeds nieder_DEG_MAX.\n");
+    return std::nullopt;
+  }
+  for (int i = 0; i <= c; ++i) {
+    int t = 0;
+    for (int k = i4_max(0, i - p.deg); k <= i4_min(q.deg, i); ++k) {
+      t = field.gf_add[t][field.gf_mul[p.coef[i - k]][q.coef[k]]];
+    }
+    r.coef[i] = t;
+  }
+  // A field has no zero divisors: the leading coefficient is nonzero.
+  r.deg = c;
+  return r;
+}
+
+int PLYDIV(const gf_poly &a, const gf_poly &b, gf_poly &quotient, gf_poly &remainder) {
+  if (b.deg == -1) {
+    report("niederreiter - PLYDIV -  Error!\n", "  Division by zero polynomial.\n");
+    return 0;
+  }
+  quotient = gf_poly();
+  remainder = a;
+  int dq = a.deg - b.deg;
+  if (dq < 0) dq = -1;
+  // Inverse of the divisor's leading coefficient; only prime fields divide.
+  int lead = b.coef[b.deg];
+  int inv = 0;
+  for (int i = 1; i < field.P; ++i) {
+    if (field.gf_mul[i][lead] == 1) {
+      inv = i;
+      break;
+    }
+  }
+  for (int k = dq; k >= 0; --k) {
+    int m = field.gf_mul[remainder.coef[k + b.deg]][inv];
+    for (int i = b.deg; i >= 0; --i) {
+      remainder.coef[k + i] = field.gf_sub[remainder.coef[k + i]][field.gf_mul[m][b.coef[i]]];
+    }
+    quotient.coef[k] = m;
+  }
+  quotient.deg = dq;
+  remainder.deg = degree_below(remainder, dq >= 0 ? b.deg - 1 : a.deg);
+  return 1;
+}
+
+std::optional<gf_poly> ITOP(int n) {
+  gf_poly r;
+  int k = 0;
+  while (n > 0) {
+    if (k > DEG_MAX) {
+      report("niederreiter - ITOP - Error!\n", "  The polynomial degree exceeds DEG_MAX.\n");
+      return std::nullopt;
+    }
+    r.coef[k] = n % field.Q;
+    r.deg = k;
+    n /= field.Q;
+    ++k;
+  }
+  return r;
+}
+
+int poly_to_int(const gf_poly &p) {
+  int v = 0;
+  for (int k = p.deg; k >= 0; --k) v = v * field.Q + p.coef[k];
+  return v;
+}
+
+}  // namespace ptseq

@@ -28,5 +28,6 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ptseqConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/ptseqConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ptseq)
 
+file(RELATIVE_PATH PTSEQ_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 configure_file(cmake/ptseq.pc.in ${CMAKE_CURRENT_BINARY_DIR}/ptseq.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ptseq.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Usage: check_install.sh BUILD_DIR SOURCE_DIR
+# Installs the build into a scratch prefix, then builds a small program against
+# it twice: through find_package(ptseq) and through pkg-config.
+set -euo pipefail
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix=$scratch/prefix
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+libdir=$(dirname "$(find "$prefix" -name 'libptseq.so' | head -n 1)")
+
+cmake -S "$here/consumer" -B "$scratch/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$scratch/cmake-build" >/dev/null
+LD_LIBRARY_PATH=$libdir "$scratch/cmake-build/consumer"
+
+export PKG_CONFIG_PATH=$libdir/pkgconfig
+cc "$here/consumer/consumer.c" -o "$scratch/pc-consumer" $(pkg-config --cflags --libs ptseq)
+LD_LIBRARY_PATH=$libdir "$scratch/pc-consumer"
+echo "installed package found by CMake and by pkg-config"

@@ -5,15 +5,14 @@
 
 #include "core/intutil.h"
 #include "core/report_internal.h"
-#include "halton/divisor_internal.h"
+#include "halton/digits_internal.h"
 
 namespace {
 
 // Per-dimension constants of a draw, computed once by a successful start.
 struct halton_digits {
   ptseq::fixed_divisor divide;  // integer division by the base
-  double base = 0.0;            // the base as a double
-  double first_weight = 0.0;    // 1.0 / base, the weight of the first digit
+  std::size_t weights = 0;      // where the base's digit weights begin in the weight table
 };
 
 struct halton_state {
@@ -27,6 +26,8 @@ struct halton_state {
   std::vector<int> leap;
   std::vector<int> base;
   std::vector<halton_digits> digits;
+  // Digit weights of every dimension's base, one run per dimension.
+  std::vector<double> weights;
 };
 
 halton_state state;
@@ -42,23 +43,21 @@ void copy_out(const std::vector<int> &array, int *out) {
   for (std::size_t k = 0; k < array.size() && k < count; k++) out[k] = array[k];
 }
 
-// Radical inverse of n in the base of one dimension. The digits of a
-// negative n are those of its magnitude, negated; the sums are formed in the
-// order digit * weight + running value, least significant digit first.
+// Radical inverse of n in the base of one dimension: its digits, least
+// significant first, each added as digit * weight + running value. The
+// digits of a negative n are those of its magnitude negated; IEEE rounding is
+// symmetric, so that sum is exactly the negated sum for the magnitude.
 double radical_inverse(int32_t n, const halton_digits &c) {
-  const bool negative = n < 0;
-  uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
-  double x = c.first_weight;
+  uint32_t rest = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+  const double *x = state.weights.data() + c.weights;
   double r = 0.0;
-  while (magnitude != 0) {
-    const uint32_t quotient = c.divide.quotient(magnitude);
-    int digit = static_cast<int>(magnitude - quotient * c.divide.divisor);
-    if (negative) digit = -digit;
-    r = static_cast<double>(digit) * x + r;
-    magnitude = quotient;
-    x = x / c.base;
+  while (rest != 0) {
+    const uint32_t quotient = c.divide.quotient(rest);
+    const uint32_t digit = rest - quotient * c.divide.divisor;
+    r = static_cast<double>(digit) * *x++ + r;
+    rest = quotient;
   }
-  return r;
+  return n < 0 ? -r : r;
 }
 
 }  // namespace
@@ -127,8 +126,8 @@ void halton_start(int dim_num, const int *base, const int *seed, const int *leap
   for (int b : state.base) {
     halton_digits c;
     c.divide = ptseq::fixed_divisor(static_cast<uint32_t>(b));
-    c.base = static_cast<double>(b);
-    c.first_weight = 1.0 / c.base;
+    c.weights = state.weights.size();
+    ptseq::append_digit_weights(b, state.weights);
     state.digits.push_back(c);
   }
   state.complete = true;
@@ -158,6 +157,7 @@ void halton_stop(void) {
   }
   state.started = false;
   state.complete = false;
+  release(state.weights);
   release(state.digits);
   release(state.base);
   release(state.leap);

@@ -4,15 +4,14 @@
 #include <vector>
 
 #include "core/report_internal.h"
-#include "halton/divisor_internal.h"
+#include "halton/digits_internal.h"
 
 namespace {
 
 // Per-dimension constants of a draw, computed once by a successful start.
 struct reversehalton_digits {
   ptseq::fixed_divisor divide;  // integer division by the base
-  double base = 0.0;            // the base as a double
-  double first_weight = 0.0;    // 1.0 / base, the weight of the first digit
+  std::size_t weights = 0;      // where the base's digit weights begin in the weight table
 };
 
 struct reversehalton_state {
@@ -24,6 +23,8 @@ struct reversehalton_state {
   // before the bad one.
   std::vector<int> base;
   std::vector<reversehalton_digits> digits;
+  // Digit weights of every dimension's base, one run per dimension.
+  std::vector<double> weights;
 };
 
 reversehalton_state state;
@@ -34,18 +35,21 @@ void release(std::vector<T> &array) {
 }
 
 // Sum over the base-b digits a of n, least significant first, of
-// (b - a) * weight for every nonzero a; the weight starts at 1 / b and is
-// divided by b after each digit. Zero for n <= 0.
+// (b - a) * weight for every nonzero a; the weights are 1 / b, 1 / b^2, ...
+// as the digit loop forms them. Zero for n <= 0. A zero digit adds 0.0,
+// which leaves the sum unchanged bit for bit and spares a branch that the
+// digits would make unpredictable.
 double reversed_inverse(int n, const reversehalton_digits &c) {
-  double x = c.first_weight;
+  const double *x = state.weights.data() + c.weights;
   double s = 0.0;
   uint32_t rest = n > 0 ? static_cast<uint32_t>(n) : 0u;
-  while (rest > 0) {
+  for (; rest > 0; x++) {
     const uint32_t quotient = c.divide.quotient(rest);
     const uint32_t a = rest - quotient * c.divide.divisor;
     rest = quotient;
-    if (a != 0) s = s + static_cast<double>(static_cast<int>(c.divide.divisor - a)) * x;
-    x = x / c.base;
+    const uint32_t keep = 0u - static_cast<uint32_t>(a != 0);  // all ones unless a is 0
+    const uint32_t reversed = (c.divide.divisor - a) & keep;
+    s = s + static_cast<double>(static_cast<int>(reversed)) * *x;
   }
   return s;
 }
@@ -66,6 +70,7 @@ void reversehalton_start(int dim, const int *base) {
     return;
   }
   state.dim = dim;
+  release(state.weights);
   release(state.digits);
   release(state.base);
   state.base.reserve(dim);
@@ -88,8 +93,8 @@ void reversehalton_start(int dim, const int *base) {
   for (int b : state.base) {
     reversehalton_digits c;
     c.divide = ptseq::fixed_divisor(static_cast<uint32_t>(b));
-    c.base = static_cast<double>(b);
-    c.first_weight = 1.0 / c.base;
+    c.weights = state.weights.size();
+    ptseq::append_digit_weights(b, state.weights);
     state.digits.push_back(c);
   }
   state.complete = true;
@@ -118,6 +123,7 @@ void reversehalton_stop(void) {
   state.started = false;
   state.complete = false;
   state.dim = 0;
+  release(state.weights);
   release(state.digits);
   release(state.base);
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "halton/divisor_internal.h"
+#include "halton/digits_internal.h"
 
 // The reciprocal division must agree with the hardware's for every base a
 // start can accept and for dividends across the whole 32-bit range.
@@ -34,5 +34,20 @@ TEST(FixedDivisor, AgreesWithHardwareDivision) {
     for (uint32_t x : dividends) {
       ASSERT_EQ(divide.quotient(x), x / d) << x << " / " << d;
     }
+  }
+}
+
+// A base's weight run must cover every digit of the largest magnitude, 2^31:
+// the least k with b^k > 2^31.
+TEST(DigitWeights, OneWeightPerDigitOfTheLargestMagnitude) {
+  const int bases[] = {2, 3, 10, 13499, 46340, 46341, 65536, 2147483647};
+  for (int b : bases) {
+    std::size_t digits = 0;
+    for (uint64_t power = 1; power <= (uint64_t{1} << 31); power *= static_cast<uint64_t>(b)) digits++;
+    std::vector<double> table = {-1.0};
+    ptseq::append_digit_weights(b, table);
+    ASSERT_EQ(table.size(), digits + 1) << "base " << b;
+    EXPECT_EQ(table[0], -1.0) << "base " << b;
+    EXPECT_EQ(table[1], 1.0 / b) << "base " << b;
   }
 }

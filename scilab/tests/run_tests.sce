@@ -1,0 +1,126 @@
+// Runs ptseq's Scilab tests in one Scilab session and ends Scilab with exit
+// status 0 when every check passed, 1 otherwise.
+//
+// Before exec'ing this file, set
+//   ptseq_loader  the loader to run (default: ../loader.sce beside this folder)
+//   ptseq_tests   the test scripts to run (default: every unit_tests/*.tst)
+// for example
+//   scilab-cli -nb -quit -e "ptseq_tests = ""halton.tst""; exec(""run_tests.sce"", -1)"
+
+ptseq_tests_dir = get_absolute_file_path("run_tests.sce");
+if ~exists("ptseq_loader") then
+    ptseq_loader = fullfile(ptseq_tests_dir, "..", "loader.sce");
+end
+if ~exists("ptseq_tests") then
+    ptseq_tests = gsort(findfiles(fullfile(ptseq_tests_dir, "unit_tests"), "*.tst"), "g", "i");
+end
+
+global ptseq_checks ptseq_failures
+ptseq_checks = 0;
+ptseq_failures = 0;
+
+// Counts one check; prints the label when it failed.
+function ptseq_check(ok, label)
+    global ptseq_checks ptseq_failures
+    ptseq_checks = ptseq_checks + 1;
+    if ~and(ok) then
+        ptseq_failures = ptseq_failures + 1;
+        mprintf("FAILED: %s\n", label);
+    end
+endfunction
+
+// Exact equality of two real matrices, sizes included.
+function ptseq_check_equal(computed, expected, label)
+    ok = typeof(computed) == typeof(expected);
+    ok = ok & and(size(computed) == size(expected));
+    if ok & ~isempty(expected) then
+        ok = and(computed == expected);
+    end
+    if ~ok then
+        mprintf("  computed: %s\n  expected: %s\n", sci2exp(computed), sci2exp(expected));
+    end
+    ptseq_check(ok, label);
+endfunction
+
+// Equality within a few units in the last place, for coordinates that
+// involve division by the base.
+function ptseq_check_close(computed, expected, label)
+    ok = and(size(computed) == size(expected));
+    if ok & ~isempty(expected) then
+        ok = and(abs(computed - expected) <= 4 * %eps * max(1, abs(expected)));
+    end
+    if ~ok then
+        mprintf("  computed: %s\n  expected: %s\n", sci2exp(computed), sci2exp(expected));
+    end
+    ptseq_check(ok, label);
+endfunction
+
+// The lines of a message as Scilab reports it: the text split at "\n"
+// (written as backslash n), trailing empty lines dropped.
+function lines = ptseq_lines(text)
+    lines = strsplit(strsubst(text, "\n", ascii(10)), ascii(10));
+    while size(lines, "*") > 1 & lines($) == ""
+        lines($) = [];
+    end
+endfunction
+
+// Runs `instruction` (which assigns ptseq_result) and checks that it raises
+// error `number` with message `text` and yields no value. An empty text
+// checks the number only; a text ending in "..." checks that prefix of the
+// first line.
+function ptseq_check_error(instruction, number, text, label)
+    ierr = execstr(instruction, "errcatch");
+    [message, found] = lasterror(%t);
+    ok = ierr <> 0 & found == number & ~exists("ptseq_result", "l");
+    if text <> "" & ok then
+        if part(text, length(text) - 2:length(text)) == "..." then
+            prefix = part(text, 1:length(text) - 3);
+            ok = part(message(1), 1:length(prefix)) == prefix;
+        else
+            expected = ptseq_lines(text);
+            ok = and(size(message) == size(expected)) & and(message == expected);
+        end
+    end
+    if ~ok then
+        mprintf("  error %d: %s\n", found, strcat(message, " | "));
+    end
+    ptseq_check(ok, label);
+endfunction
+
+// Runs `instruction` and returns the error number (0 for none) and what it
+// wrote to the console.
+function [ierr, console] = ptseq_console(instruction)
+    file = fullfile(TMPDIR, "ptseq_console.txt");
+    id = diary(file, "new");
+    ierr = execstr(instruction, "errcatch");
+    diary(id, "close");
+    lasterror(%t);
+    console = mgetl(file);
+    deletefile(file);
+endfunction
+
+// Runs one test script; an error that escapes it counts as a failed check.
+function ptseq_run_test(file)
+    mprintf("-- %s\n", basename(file));
+    ierr = exec(file, "errcatch", -1);
+    if ierr <> 0 then
+        [message, number] = lasterror(%t);
+        ptseq_check(%f, msprintf("%s ended with error %d: %s", basename(file), number, strcat(message, " | ")));
+    end
+endfunction
+
+exec(ptseq_loader, -1);
+
+for ptseq_t = ptseq_tests(:)'
+    if ~isfile(ptseq_t) then
+        ptseq_t = fullfile(ptseq_tests_dir, "unit_tests", ptseq_t);
+    end
+    ptseq_run_test(ptseq_t);
+end
+
+mprintf("%d checks, %d failed\n", ptseq_checks, ptseq_failures);
+if ptseq_failures == 0 & ptseq_checks > 0 then
+    mprintf("ptseq Scilab tests: all checks passed\n");
+    exit(0);
+end
+exit(1);

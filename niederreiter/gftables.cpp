@@ -58,7 +58,9 @@ class replacing_file {
     if (access(target, F_OK) == 0 && access(target, W_OK) != 0) return;
     static unsigned serial = 0;
     for (int attempt = 0; attempt < 100 && out_ == nullptr; ++attempt) {
-      temp_ = target_ + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+      char suffix[48];
+      std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u", static_cast<long>(getpid()), serial++);
+      temp_ = target_ + suffix;
       int fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd < 0) {
         if (errno == EEXIST) continue;

@@ -170,11 +170,14 @@ void niederreiter(double *out) {
     const int old_digit = nied.counter_digits[r];
     const int new_digit = old_digit < f.Q - 1 ? old_digit + 1 : 0;
     nied.counter_digits[r] = new_digit;
+    // times_d[g] = g * d for the field difference d of the two digits.
     const int d = f.gf_sub[new_digit][old_digit];
+    int times_d[ptseq::Q_MAX];
+    for (int g = 0; g < ptseq::Q_MAX; ++g) times_d[g] = f.gf_mul[g][d];
     for (int i = 0; i < dim_num; ++i) {
       int *digits = nied.point_digits[i];
       const int *column = nied.gen_matrix[r][i];
-      for (int j = 0; j < digit_count; ++j) digits[j] = f.gf_add[digits[j]][f.gf_mul[column[j]][d]];
+      for (int j = 0; j < digit_count; ++j) digits[j] = f.gf_add[digits[j]][times_d[column[j]]];
     }
     if (new_digit != 0) {
       for (int i = 0; i < dim_num; ++i) nied.next_point[i] = ptseq::weighted_digits(i, digit_count);

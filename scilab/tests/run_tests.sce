@@ -25,7 +25,7 @@ function ptseq_check(ok, label)
     ptseq_checks = ptseq_checks + 1;
     if ~and(ok) then
         ptseq_failures = ptseq_failures + 1;
-        mprintf("FAILED: %s\n", label);
+        mprintf("\nFAILED: %s\n", label);
     end
 endfunction
 

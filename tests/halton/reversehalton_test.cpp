@@ -140,42 +140,20 @@ TEST_F(ReverseHalton, RefusedStarts) {
     std::vector<int> held;
     bool draw_refused;  // false: nothing to fill and nothing reported
   } cases[] = {
-      {"dimension 0",
-       0,
-       {},
-       "reversehalton - revhal_dimset - Error!\n  Negative dimension dim = 0\n",
-       0,
-       {},
-       false},
-      {"dimension -2",
-       -2,
-       {},
-       "reversehalton - revhal_dimset - Error!\n  Negative dimension dim = -2\n",
-       0,
-       {},
-       false},
-      {"base 0 at 2",
-       4,
-       {2, 3, 0},
-       "reversehalton - revhal_baseset - Error!\n  Negative prime base at index idim=2, newbase[i] = 0\n",
-       4,
-       {2, 3},
-       true},
-      {"negative base",
-       2,
-       {-5},
-       "reversehalton - revhal_baseset - Error!\n  Negative prime base at index idim=0, newbase[i] = -5\n",
-       2,
-       {},
-       true},
-      {"base 1",
-       3,
-       {7, 1},
-       "reversehalton - revhal_baseset - Error!\n  Prime base lower than 2 at index idim=1, newbase[i] = 1\n",
-       3,
-       {7},
-       true},
+      // clang-format off
+      {"dimension 0", 0, {},
+       "reversehalton - revhal_dimset - Error!\n  Negative dimension dim = 0\n", 0, {}, false},
+      {"dimension -2", -2, {},
+       "reversehalton - revhal_dimset - Error!\n  Negative dimension dim = -2\n", 0, {}, false},
+      {"base 0 at 2", 4, {2, 3, 0},
+       "reversehalton - revhal_baseset - Error!\n  Negative prime base at index idim=2, newbase[i] = 0\n", 4, {2, 3}, true},
+      {"negative base", 2, {-5},
+       "reversehalton - revhal_baseset - Error!\n  Negative prime base at index idim=0, newbase[i] = -5\n", 2, {}, true},
+      {"base 1", 3, {7, 1},
+       "reversehalton - revhal_baseset - Error!\n  Prime base lower than 2 at index idim=1, newbase[i] = 1\n", 3, {7}, true},
+      // clang-format on
   };
+
   for (const auto &c : cases) {
     channel.clear();
     reversehalton_start(c.dim, c.base.empty() ? nullptr : c.base.data());

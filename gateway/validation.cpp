@@ -63,6 +63,20 @@ int closest_integer(double value) {
   return static_cast<int>(nearest);
 }
 
+// Reads real-matrix argument arg, whose type is already checked. A host
+// that cannot give its storage gets the type error rather than a null read.
+int read_matrix(const char *name, int arg, int *rows, int *columns, double **data) {
+  *rows = 0;
+  *columns = 0;
+  *data = nullptr;
+  bool failed = GetRhsVarMatrixDouble(arg, rows, columns, data) != 0;
+  if (!failed && (*rows < 0 || *columns < 0 || (*data == nullptr && *rows > 0 && *columns > 0)))
+    failed = true;
+  if (!failed) return 1;
+  Scierror(ERROR_TYPE, gettext(type_message(TYPE_MATRIX)), name, arg);
+  return 0;
+}
+
 }  // namespace
 
 int check_row_count(const char *name, int arg, int expected, int found) {
@@ -121,7 +135,7 @@ int get_scalar_int_arg(const char *name, int arg, int *out) {
   int rows = 0;
   int columns = 0;
   double *data = nullptr;
-  GetRhsVarMatrixDouble(arg, &rows, &columns, &data);
+  if (!read_matrix(name, arg, &rows, &columns, &data)) return 0;
   if (!check_row_count(name, arg, 1, rows)) return 0;
   if (!check_column_count(name, arg, 1, columns)) return 0;
   return double_to_int_arg(name, arg, data[0], out);
@@ -156,7 +170,7 @@ int get_int_row_arg(const char *name, int arg, int dim, int **out) {
   int rows = 0;
   int columns = 0;
   double *data = nullptr;
-  GetRhsVarMatrixDouble(arg, &rows, &columns, &data);
+  if (!read_matrix(name, arg, &rows, &columns, &data)) return 0;
   if (!check_row_count(name, arg, 1, rows)) return 0;
   if (!check_column_count(name, arg, dim, columns)) return 0;
   int *array = ivector(dim);
@@ -180,6 +194,10 @@ int get_string_arg(const char *name, int arg, char **out) {
   if (!getrhsvar_(&position, letter, &rows, &columns, &strings, 1)) return 0;
   if (!check_row_count(name, arg, 1, rows)) return 0;
   if (!check_column_count(name, arg, 1, columns)) return 0;
+  if (strings == nullptr || strings[0] == nullptr) {
+    Scierror(ERROR_TYPE, gettext(type_message(TYPE_STRING)), name, arg);
+    return 0;
+  }
   *out = strings[0];
   return 1;
 }

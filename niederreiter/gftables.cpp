@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -53,9 +54,21 @@ class number_reader {
 class replacing_file {
  public:
   explicit replacing_file(const char *target) : target_(target) {
-    // An existing target that may not be written is refused, as opening it
-    // for writing would be.
-    if (access(target, F_OK) == 0 && access(target, W_OK) != 0) return;
+    // A symbolic link is written through, as opening it would: the new file
+    // takes the place of the file it names.
+    struct stat found {};
+    if (lstat(target, &found) == 0 && S_ISLNK(found.st_mode)) {
+      char *resolved = realpath(target, nullptr);
+      if (resolved != nullptr) {
+        target_ = resolved;
+        std::free(resolved);
+      }
+    }
+    // An existing target that could not be opened for writing (a directory,
+    // a file without write permission) is refused; one that could keeps its
+    // permission bits.
+    const bool exists = stat(target_.c_str(), &found) == 0;
+    if (exists && (S_ISDIR(found.st_mode) || access(target_.c_str(), W_OK) != 0)) return;
     static unsigned serial = 0;
     for (int attempt = 0; attempt < 100 && out_ == nullptr; ++attempt) {
       char suffix[48];
@@ -66,6 +79,7 @@ class replacing_file {
         if (errno == EEXIST) continue;
         return;
       }
+      if (exists) fchmod(fd, found.st_mode & 07777);
       out_ = fdopen(fd, "w");
       if (out_ == nullptr) {
         close(fd);

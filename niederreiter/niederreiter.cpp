@@ -170,10 +170,11 @@ void niederreiter(double *out) {
     const int old_digit = nied.counter_digits[r];
     const int new_digit = old_digit < f.Q - 1 ? old_digit + 1 : 0;
     nied.counter_digits[r] = new_digit;
-    // times_d[g] = g * d for the field difference d of the two digits.
+    // times_d[g] = g * d for the field difference d of the two digits; codes
+    // at or above Q (left by a start that failed part way) map to 0.
     const int d = f.gf_sub[new_digit][old_digit];
-    int times_d[ptseq::Q_MAX];
-    for (int g = 0; g < ptseq::Q_MAX; ++g) times_d[g] = f.gf_mul[g][d];
+    int times_d[ptseq::Q_MAX] = {};
+    for (int g = 0; g < f.Q; ++g) times_d[g] = f.gf_mul[g][d];
     for (int i = 0; i < dim_num; ++i) {
       int *digits = nied.point_digits[i];
       const int *column = nied.gen_matrix[r][i];

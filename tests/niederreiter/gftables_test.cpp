@@ -384,3 +384,27 @@ TEST(Writers, OpenAndWriteFailuresAreReportedAndKeepTheEarlierFile) {
     EXPECT_EQ(dir.entries().size(), 2u) << c.name << ": no temporary file left";
   }
 }
+
+// A rewrite behaves like writing into the named file: through a symbolic
+// link, keeping the file's permission bits, and refused for a directory.
+TEST(Writers, ReplacementWritesThroughLinksKeepsPermissionsAndRefusesDirectories) {
+  namespace fs = std::filesystem;
+  channel_capture capture;
+  temp_dir dir;
+  const std::string real = dir.file("real.txt"), link = dir.file("link.txt");
+  write_file(real, "old");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(real, link);
+  ASSERT_EQ(ptseq::GFARIT(link.c_str()), 1);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(split_lines(read_file(real)).size(), 348u);
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(dir.entries().size(), 2u);
+
+  const std::string folder = dir.file("folder");
+  fs::create_directory(folder);
+  EXPECT_EQ(ptseq::GFPLYS(real.c_str(), folder.c_str()), 0);
+  EXPECT_EQ(capture.last_error(),
+            "niederreiter - GFPLYS - Error!\n  Could not open the output file: \"" + folder + "\"\n");
+  EXPECT_TRUE(fs::is_directory(folder));
+}

@@ -1,0 +1,33 @@
+// Wrong input of every kind to every host function: each call ends with a
+// Scilab error of the gateway's numbers and yields no value; Scilab goes on.
+names = ["_ptseq_startup" "_ptseq_shutdown" "_ptseq_sobolfnext" "_ptseq_sobolfstart" ..
+    "_ptseq_sobolfstop" "_ptseq_sobolfdimget" "_ptseq_sobolfisstart" "_ptseq_haltonfnext" ..
+    "_ptseq_haltonfstart" "_ptseq_haltonfstop" "_ptseq_haltonfdimget" "_ptseq_haltonfbaseget" ..
+    "_ptseq_haltonfseedget" "_ptseq_haltonfleapget" "_ptseq_haltonfisstart" "_ptseq_faurefbaseget" ..
+    "_ptseq_faurefnext" "_ptseq_faurefstart" "_ptseq_faurefstop" "_ptseq_faurefisstart" ..
+    "_ptseq_faurefdimget" "_ptseq_revhaltfnext" "_ptseq_revhaltfstart" "_ptseq_revhaltfstop" ..
+    "_ptseq_revhaltfbaseget" "_ptseq_revhaltfdimget" "_ptseq_revhaltfisstart" "_ptseq_niedfnext" ..
+    "_ptseq_niedfstart" "_ptseq_niedfstop" "_ptseq_niedfbaseget" "_ptseq_niedfdimget" ..
+    "_ptseq_niedfskipget" "_ptseq_niedfisstart"];
+// Argument lists that no host function accepts.
+wrong = ["""a""" "%t" "int8(1)" "list(1)" "1 + %i" "%nan" "-%inf" "[1 2; 3 4]" "sparse(1)" ..
+    "%s" "[]" "1, 2, 3, 4, 5, 6, 7" """a"", ""b"", ""c"", ""d"", ""e"", ""f""" ..
+    "2, 2, 0, 1, 2, 1" "%nan, %nan, %nan"];
+gateway_errors = [77 204 999 112];
+for name = names
+    for arguments = wrong
+        call = "ptseq_result = " + name + "(" + arguments + ")";
+        ierr = execstr(call, "errcatch");
+        lasterror(%t);
+        ptseq_check(or(ierr == gateway_errors) & ~exists("ptseq_result", "l"), call);
+    end
+end
+
+// A result whose element count exceeds Scilab's int sizes is refused, not
+// allocated short: 3 x 1431655766 wraps to 2 in 32-bit arithmetic.
+_ptseq_sobolfstart(3);
+ptseq_check_error("ptseq_result = _ptseq_sobolfnext(0, 1431655766, 0)", 112, ..
+    "_ptseq_sobolfnext: No more memory.\n", "oversized result");
+ptseq_check_error("ptseq_result = _ptseq_sobolfnext(0, 2147483647, 0)", 112, ..
+    "_ptseq_sobolfnext: No more memory.\n", "largest point count");
+_ptseq_sobolfstop();

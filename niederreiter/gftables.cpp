@@ -54,6 +54,7 @@ class number_reader {
 class replacing_file {
  public:
   explicit replacing_file(const char *target) : target_(target) {
+    if (target_.empty()) return;
     // A symbolic link is written through, as opening it would: the new file
     // takes the place of the file it names.
     struct stat found {};

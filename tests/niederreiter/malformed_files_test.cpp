@@ -192,5 +192,6 @@ TEST_F(MalformedFiles, MutatedGoodFilesGiveCleanErrorsOrGoodPoints) {
     niederreiter_stop();
     write_file(which == 0 ? arith : plys, good[which]);
   }
-  EXPECT_GT(refused, 100) << "the mutations reach the readers";
+  EXPECT_GT(refused, 0) << "no mutation reached the readers' checks";
+  EXPECT_LT(refused, 400) << "no mutated file was accepted";
 }

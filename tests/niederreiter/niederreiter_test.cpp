@@ -319,6 +319,11 @@ TEST_F(Niederreiter, RegenerationWritesBothFilesEvenForRefusedParameters) {
   niederreiter_stop();
   capture.clear();
 
+  // Missing names are names of files that cannot be opened.
   niederreiter_start(2, 2, 0, nullptr, nullptr, false);
   EXPECT_EQ(capture.last_error(), "niederreiter - calcc - Error!\n  Could not open the input file: \"\"\n");
+  niederreiter_stop();
+  capture.clear();
+  niederreiter_start(2, 2, 0, nullptr, nullptr, true);
+  EXPECT_EQ(capture.last_error(), "niederreiter - GFARIT - Error!\n  Could not open the output file: \"\"\n");
 }

@@ -45,3 +45,13 @@ _ptseq_faurefstart(2);
 _ptseq_faurefstop();
 ptseq_check_error("ptseq_result = _ptseq_faurefnext(0, 3, 0)", 999, ..
     library_error + "faure - FAURE - Error!\n  Startup is not done.\n", "an error per point, one reported");
+
+// A call as a statement hands its value to ans.
+clear ans;
+_ptseq_sobolfisstart();
+ptseq_check(exists("ans", "l") == 1, "a statement call yields ans");
+
+// The entry registers only the gateway's names.
+[ierr, console] = ptseq_console("addinter(ptseq_libgateway, ""ptseq_scilab6_entry"", ""_ptseq_bogus"")");
+ptseq_check(or(console == "ptseq: unknown function name _ptseq_bogus, not registered."), "unknown name reported");
+ptseq_check(exists("_ptseq_bogus") == 0, "unknown name not registered");

@@ -51,9 +51,9 @@ TEST_F(gateway_test, faure_rows_follow_seed_and_leap) {
   }
   // The first coordinate is the radical inverse of the seed in base 2.
   mh::call_result r = run(faurefnext, {num(1), num(3), num(0)});
-  EXPECT_EQ(r.value.real[0], 0.5);
-  EXPECT_EQ(r.value.real[1], 0.25);
-  EXPECT_EQ(r.value.real[2], 0.75);
+  EXPECT_EQ(at(r.value, 0, 0), 0.5);
+  EXPECT_EQ(at(r.value, 1, 0), 0.25);
+  EXPECT_EQ(at(r.value, 2, 0), 0.75);
 }
 
 TEST_F(gateway_test, faure_bad_base_argument_and_library_errors) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -95,9 +96,11 @@ inline void expect_matrix(const mh::call_result &r, int rows, int columns, const
   ASSERT_EQ(r.value.real.size(), static_cast<size_t>(rows) * static_cast<size_t>(columns)) << label;
 }
 
-// Element (i, j) of a column-major result.
+// Element (i, j) of a column-major result; NaN (equal to nothing) when the
+// result has no such element, so that a wrong shape fails without a crash.
 inline double at(const mh::variable &v, int i, int j) {
-  return v.real[static_cast<size_t>(i) + static_cast<size_t>(j) * static_cast<size_t>(v.rows)];
+  size_t k = static_cast<size_t>(i) + static_cast<size_t>(j) * static_cast<size_t>(v.rows);
+  return i < v.rows && j < v.columns && k < v.real.size() ? v.real[k] : std::nan("");
 }
 
 // Installs the callbacks, and stops every generator a test left started.
@@ -112,7 +115,7 @@ class gateway_test : public ::testing::Test {
                             {niedfisstart, niedfstop}};
     for (const auto &p : pairs) {
       mh::call_result started = run(p[0]);
-      if (started.has_value && started.value.real[0] == 1.0) run(p[1]);
+      if (at(started.value, 0, 0) == 1.0) run(p[1]);
     }
   }
 };

@@ -2,6 +2,7 @@
 // host: scalar integers, their conversion, rows, columns and types.
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "tests/gateway/gateway_harness.h"
 
@@ -169,6 +170,48 @@ TEST_F(gateway_test, a_result_the_host_cannot_make_gives_no_memory) {
   // 3 x 2 points do not fit: no point is drawn, no value given.
   expect_error(r, 112, "_ptseq_haltonfnext: No more memory.\n", "3 x 2 result in a stack of 5");
   EXPECT_EQ(r.console, "");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace gw;
+
+// Every argument message reaches Scierror through the message catalogue.
+TEST_F(gateway_test, argument_messages_are_translated) {
+  const char *const formats[] = {
+      "%s: Wrong type for input argument #%d: Matrix expected.\n",
+      "%s: Wrong type for input argument #%d: String expected.\n",
+      "%s: Wrong number of columns in argument #%d: found %d rows but %d rows expected.\n",
+      "%s: Wrong number of columns in argument #%d: found %d columns but %d columns expected.\n",
+      "%s: Too large integer value in argument #%d: found %e while maximum value is %d.\n",
+      "%s: Too large integer value in argument #%d: found %e while minimum value is %d.\n",
+      "%s: Wrong integer in argument #%d: found %e which is different from the closest integer %d.\n",
+      "%s: Wrong number of points in argument #%d: found %d while minimum value is %d.\n",
+  };
+  std::map<std::string, std::string> catalogue;
+  for (const char *f : formats) catalogue[f] = std::string("[fr] ") + f;
+  mh::set_translations(catalogue);
+  struct translated {
+    int fin;
+    std::vector<mh::variable> inputs;
+  };
+  const translated cases[] = {
+      {sobolfstart, {mh::string("1")}},
+      {niedfstart, {num(1), num(2), num(0), num(0), mh::string("p"), num(0)}},
+      {sobolfstart, {mh::empty()}},
+      {sobolfstart, {mh::row({1, 2})}},
+      {sobolfstart, {num(3e9)}},
+      {sobolfstart, {num(-3e9)}},
+      {sobolfstart, {num(1.25)}},
+      {niedfnext, {num(-3), num(0)}},
+  };
+  std::vector<std::string> texts;
+  for (const translated &c : cases) texts.push_back(run(c.fin, c.inputs).error_text());
+  mh::set_translations({});
+  for (size_t i = 0; i < texts.size(); i++)
+    EXPECT_EQ(texts[i].rfind("[fr] ", 0), 0u) << formats[i] << texts[i];
 }
 
 }  // namespace

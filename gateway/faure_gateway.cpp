@@ -30,26 +30,13 @@ int sci_ptseq_faurefbaseget(char *fname, unsigned long fname_len) {
 
 // Row i holds the point of seed seed0 + i * (1 + max(leap, 0)).
 int sci_ptseq_faurefnext(char *fname, unsigned long fname_len) {
-  if (!check_counts(fname, fname_len, 3, 3)) return 0;
-  int seed = 0;
-  int n = 0;
-  int leap = 0;
-  if (!get_scalar_int_arg(fname, 1, &seed)) return 0;
-  if (!get_point_count_arg(fname, 2, &n)) return 0;
-  if (!get_scalar_int_arg(fname, 3, &leap)) return 0;
-  if (!check_index_range(fname, 1, first_seed(seed), n, leap)) return 0;
-  int dim = faure_dimget();
-  double *buffer = new_point_buffer<double>(fname, dim);
-  if (buffer == nullptr) return 0;
-  double *data = nullptr;
-  if (create_matrix_output(fname, 1, n, dim, &data)) {
-    for (int i = 0; i < n; i++) {
-      faure(&seed, buffer);
-      for (int j = 0; j < dim; j++) data[at(i, j, n)] = buffer[j];
-      if (leap > 0) seed = seed + leap;
-    }
-  }
-  delete[] buffer;
+  draw_args args;
+  if (!get_draw_args(fname, fname_len, &args)) return 0;
+  if (!check_index_range(fname, 1, first_seed(args.index), args.n, args.leap)) return 0;
+  fill_points<double>(fname, args.n, faure_dimget(), [&args](double *point) {
+    faure(&args.index, point);
+    if (args.leap > 0) args.index = args.index + args.leap;
+  });
   return 0;
 }
 

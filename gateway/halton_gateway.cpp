@@ -11,27 +11,13 @@ extern "C" {
 
 // Row i holds the point of index index0 + i * (1 + max(leap, 0)).
 int sci_ptseq_haltonfnext(char *fname, unsigned long fname_len) {
-  if (!check_counts(fname, fname_len, 3, 3)) return 0;
-  int index = 0;
-  int n = 0;
-  int leap = 0;
-  if (!get_scalar_int_arg(fname, 1, &index)) return 0;
-  if (!get_point_count_arg(fname, 2, &n)) return 0;
-  if (!get_scalar_int_arg(fname, 3, &leap)) return 0;
-  if (!check_index_range(fname, 1, index, n, leap)) return 0;
-  int dim = halton_dim_num_get();
-  double *buffer = new_point_buffer<double>(fname, dim);
-  if (buffer == nullptr) return 0;
-  double *data = nullptr;
-  if (create_matrix_output(fname, 1, n, dim, &data)) {
-    for (int i = 0; i < n; i++) {
-      halton(index, buffer);
-      for (int j = 0; j < dim; j++) data[at(i, j, n)] = buffer[j];
-      index = index + 1;
-      if (leap > 0) index = index + leap;
-    }
-  }
-  delete[] buffer;
+  draw_args args;
+  if (!get_draw_args(fname, fname_len, &args)) return 0;
+  if (!check_index_range(fname, 1, args.index, args.n, args.leap)) return 0;
+  fill_points<double>(fname, args.n, halton_dim_num_get(), [&args](double *point) {
+    halton(args.index, point);
+    args.index = next_index(args.index, args.leap);
+  });
   return 0;
 }
 

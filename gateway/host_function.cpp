@@ -14,6 +14,13 @@ int check_counts(char *fname, unsigned long fname_len, int rhs_min, int rhs_max)
 
 int input_count() { return com_.rhs; }
 
+int get_draw_args(char *fname, unsigned long fname_len, draw_args *args) {
+  if (!check_counts(fname, fname_len, 3, 3)) return 0;
+  if (!get_scalar_int_arg(fname, 1, &args->index)) return 0;
+  if (!get_point_count_arg(fname, 2, &args->n)) return 0;
+  return get_scalar_int_arg(fname, 3, &args->leap);
+}
+
 int run_stop(char *fname, unsigned long fname_len, void (*stop)(void)) {
   if (!check_counts(fname, fname_len, 0, 0)) return 0;
   stop();

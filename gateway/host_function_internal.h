@@ -28,6 +28,26 @@ inline std::size_t at(int i, int j, int rows) {
 // The input count of the current call.
 int input_count();
 
+// The inputs of an indexed draw, each a scalar integer: the index (or seed)
+// of the first point, the point count n (never negative) and the leap.
+struct draw_args {
+  int index = 0;
+  int n = 0;
+  int leap = 0;
+};
+// Exactly 3 inputs and at most 1 output, then the three arguments in order.
+int get_draw_args(char *fname, unsigned long fname_len, draw_args *args);
+
+// The index after a point of an indexed draw: one more, plus the leap when
+// it is positive. The range has been checked before the first point.
+inline int next_index(int index, int leap) { return leap > 0 ? index + 1 + leap : index + 1; }
+
+// Creates the n x dim points result and fills row i with the point that
+// next_point(buffer) draws into a buffer of dim values of type T; error 112
+// and no result when the buffer or the matrix cannot be had.
+template <typename T, typename NextPoint>
+void fill_points(const char *name, int n, int dim, NextPoint next_point);
+
 // No input: stop(), then the result 0.
 int run_stop(char *fname, unsigned long fname_len, void (*stop)(void));
 // No input: the integer get() as a 1 x 1 result.
@@ -43,6 +63,20 @@ T *new_point_buffer(const char *name, int dim) {
   T *buffer = dim < 0 ? nullptr : new (std::nothrow) T[dim > 0 ? dim : 1];
   if (buffer == nullptr) report_no_memory(name);
   return buffer;
+}
+
+template <typename T, typename NextPoint>
+void fill_points(const char *name, int n, int dim, NextPoint next_point) {
+  T *buffer = new_point_buffer<T>(name, dim);
+  if (buffer == nullptr) return;
+  double *data = nullptr;
+  if (create_matrix_output(name, 1, n, dim, &data)) {
+    for (int i = 0; i < n; i++) {
+      next_point(buffer);
+      for (int j = 0; j < dim; j++) data[at(i, j, n)] = static_cast<double>(buffer[j]);
+    }
+  }
+  delete[] buffer;
 }
 
 }  // namespace ptseq_gateway

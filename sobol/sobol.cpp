@@ -44,28 +44,9 @@ void load_initial_directions() {
   }
 }
 
-// The number of halvings that keep p positive: its degree.
-int polynomial_degree(int p) {
-  int s = 0;
-  while (p / 2 > 0) {
-    p /= 2;
-    s++;
-  }
-  return s;
-}
-
-// m_j = 2 c_1 m_(j-1) ^ 4 c_2 m_(j-2) ^ ... ^ 2^s m_(j-s) ^ m_(j-s), with c_k
-// the coefficient of x^(s-k), for the columns after the initial values.
 void expand_row(int r) {
-  const int p = ptseq::sobol_polynomials[r];
-  const int s = polynomial_degree(p);
-  for (int j = s; j < state.maxcol; j++) {
-    std::uint32_t m = static_cast<std::uint32_t>(state.directions[j - s][r]);
-    for (int k = 1; k <= s; k++) {
-      if ((p >> (s - k)) & 1) m ^= static_cast<std::uint32_t>(state.directions[j - k][r]) << k;
-    }
-    state.directions[j][r] = static_cast<std::int32_t>(m);
-  }
+  ptseq::sobol_expand_row<std::uint32_t>(
+      r, state.maxcol, [r](int j) -> auto & { return state.directions[j][r]; });
 }
 
 // Builds 2^n - 1 by doubling and adding 1, n times.

@@ -36,27 +36,9 @@ void load_initial_directions() {
   }
 }
 
-int polynomial_degree(int p) {
-  int s = 0;
-  while (p / 2 > 0) {
-    p /= 2;
-    s++;
-  }
-  return s;
-}
-
-// The recurrence of the 32-bit generator on 64-bit cells:
-// m_j = 2 c_1 m_(j-1) ^ ... ^ 2^s m_(j-s) ^ m_(j-s).
 void expand_row(int r) {
-  const int p = ptseq::sobol_polynomials[r];
-  const int s = polynomial_degree(p);
-  for (int j = s; j < LOG_MAX; j++) {
-    std::uint64_t m = static_cast<std::uint64_t>(state.directions[r][j - s]);
-    for (int k = 1; k <= s; k++) {
-      if ((p >> (s - k)) & 1) m ^= static_cast<std::uint64_t>(state.directions[r][j - k]) << k;
-    }
-    state.directions[r][j] = static_cast<std::int64_t>(m);
-  }
+  ptseq::sobol_expand_row<std::uint64_t>(
+      r, LOG_MAX, [r](int j) -> auto & { return state.directions[r][j]; });
 }
 
 // Column j of the first dim_num rows is multiplied by 2^(61 - j).

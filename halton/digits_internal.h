@@ -43,6 +43,25 @@ inline void append_digit_weights(int b, std::vector<double> &table) {
   }
 }
 
+// Per-dimension constants of a draw, computed once by a successful start.
+struct digit_plan {
+  fixed_divisor divide;     // integer division by the base
+  std::size_t weights = 0;  // where the base's digit weights begin in the weight table
+};
+
+// One plan per base, and the digit weights of every base, one run each.
+inline void plan_digits(const std::vector<int> &bases, std::vector<digit_plan> &plans,
+                        std::vector<double> &weights) {
+  plans.reserve(bases.size());
+  for (int b : bases) {
+    digit_plan plan;
+    plan.divide = fixed_divisor(static_cast<uint32_t>(b));
+    plan.weights = weights.size();
+    append_digit_weights(b, weights);
+    plans.push_back(plan);
+  }
+}
+
 }  // namespace ptseq
 
 #endif

@@ -9,12 +9,6 @@
 
 namespace {
 
-// Per-dimension constants of a draw, computed once by a successful start.
-struct halton_digits {
-  ptseq::fixed_divisor divide;  // integer division by the base
-  std::size_t weights = 0;      // where the base's digit weights begin in the weight table
-};
-
 struct halton_state {
   bool started = false;
   // Set only by a start that validated every parameter; draws need it.
@@ -25,7 +19,7 @@ struct halton_state {
   std::vector<int> seed;
   std::vector<int> leap;
   std::vector<int> base;
-  std::vector<halton_digits> digits;
+  std::vector<ptseq::digit_plan> digits;
   // Digit weights of every dimension's base, one run per dimension.
   std::vector<double> weights;
 };
@@ -47,7 +41,7 @@ void copy_out(const std::vector<int> &array, int *out) {
 // significant first, each added as digit * weight + running value. The
 // digits of a negative n are those of its magnitude negated; IEEE rounding is
 // symmetric, so that sum is exactly the negated sum for the magnitude.
-double radical_inverse(int32_t n, const halton_digits &c) {
+double radical_inverse(int32_t n, const ptseq::digit_plan &c) {
   uint32_t rest = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
   const double *x = state.weights.data() + c.weights;
   double r = 0.0;
@@ -122,14 +116,7 @@ void halton_start(int dim_num, const int *base, const int *seed, const int *leap
     }
   }
 
-  state.digits.reserve(dim_num);
-  for (int b : state.base) {
-    halton_digits c;
-    c.divide = ptseq::fixed_divisor(static_cast<uint32_t>(b));
-    c.weights = state.weights.size();
-    ptseq::append_digit_weights(b, state.weights);
-    state.digits.push_back(c);
-  }
+  ptseq::plan_digits(state.base, state.digits, state.weights);
   state.complete = true;
 }
 

@@ -8,12 +8,6 @@
 
 namespace {
 
-// Per-dimension constants of a draw, computed once by a successful start.
-struct reversehalton_digits {
-  ptseq::fixed_divisor divide;  // integer division by the base
-  std::size_t weights = 0;      // where the base's digit weights begin in the weight table
-};
-
 struct reversehalton_state {
   bool started = false;
   // Set only by a start that accepted every base; draws need it.
@@ -22,7 +16,7 @@ struct reversehalton_state {
   // The module's bases. A failed start leaves only the entries it accepted
   // before the bad one.
   std::vector<int> base;
-  std::vector<reversehalton_digits> digits;
+  std::vector<ptseq::digit_plan> digits;
   // Digit weights of every dimension's base, one run per dimension.
   std::vector<double> weights;
 };
@@ -39,7 +33,7 @@ void release(std::vector<T> &array) {
 // as the digit loop forms them. Zero for n <= 0. A zero digit adds 0.0,
 // which leaves the sum unchanged bit for bit and spares a branch that the
 // digits would make unpredictable.
-double reversed_inverse(int n, const reversehalton_digits &c) {
+double reversed_inverse(int n, const ptseq::digit_plan &c) {
   const double *x = state.weights.data() + c.weights;
   double s = 0.0;
   uint32_t rest = n > 0 ? static_cast<uint32_t>(n) : 0u;
@@ -89,14 +83,7 @@ void reversehalton_start(int dim, const int *base) {
     state.base.push_back(base[i]);
   }
 
-  state.digits.reserve(dim);
-  for (int b : state.base) {
-    reversehalton_digits c;
-    c.divide = ptseq::fixed_divisor(static_cast<uint32_t>(b));
-    c.weights = state.weights.size();
-    ptseq::append_digit_weights(b, state.weights);
-    state.digits.push_back(c);
-  }
+  ptseq::plan_digits(state.base, state.digits, state.weights);
   state.complete = true;
 }
 

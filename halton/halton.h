@@ -15,7 +15,7 @@ extern "C" {
 /* Validates and copies dim_num entries of base, seed and leap (zero bases
  * become primes); reports a start already done or any bad parameter. */
 PTSEQ_API void halton_start(int dim_num, const int *base, const int *seed, const int *leap);
-/* Fills r[0..dim_num-1] with the point of index i; reports a missing start. */
+/* Fills r[0..dim_num-1] with the point of index i; reports a missing or failed start. */
 PTSEQ_API void halton(int i, double *r);
 /* Releases the generator's arrays; reports a missing start. */
 PTSEQ_API void halton_stop(void);

@@ -278,9 +278,11 @@ TEST_F(Halton, ZeroBaseBeyondThePrimeTable) {
   halton_stop();
 
   halton_start(tabled + 1, zeros.data(), zeros.data(), ones.data());
-  EXPECT_EQ(channel.last_error(),
-            "halton - halton_start - Error!\n  A zero base is replaced by a prime only in the first 1600 "
-            "dimensions.\n  base[1600] = 0\n");
+  // One report, the start's own: the prime table is not asked past its end.
+  EXPECT_EQ(
+      channel.errors(),
+      std::vector<std::string>{"halton - halton_start - Error!\n  A zero base is replaced by a prime only in "
+                               "the first 1600 dimensions.\n  base[1600] = 0\n"});
   EXPECT_TRUE(halton_isstart());
   std::vector<int> held = read_back(halton_base_get, tabled + 1);
   EXPECT_EQ(held.back(), SENTINEL);

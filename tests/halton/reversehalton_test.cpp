@@ -125,6 +125,17 @@ TEST_F(ReverseHalton, LifeCycle) {
   reversehalton_stop();
   EXPECT_EQ(channel.last_error(),
             "reversehalton - reversehalton_shutdown - Error!\n  Shutdown is already done.\n");
+
+  // A new cycle draws with its own bases only, nothing left of the last one.
+  channel.clear();
+  const int next[] = {2, 3, 5};
+  reversehalton_start(3, next);
+  double r[3];
+  reversehalton(3, r);
+  EXPECT_EQ(channel.last_error(), "");
+  EXPECT_DOUBLE_EQ(r[0], 3.0 / 4);
+  EXPECT_DOUBLE_EQ(r[1], 2.0 / 9);
+  EXPECT_DOUBLE_EQ(r[2], 2.0 / 5);
 }
 
 // A failed start: its report, the generator left started, the bases held,

@@ -124,27 +124,33 @@ TEST_F(Faure, DefaultBaseThreePoints) {
 }
 
 TEST_F(Faure, PointsMatchTheReferenceBitForBit) {
-  const int DIM = 6;
   // Primes small and large, and two bases that are not prime (accepted as given).
-  for (int q : {2, 3, 5, 7, 13, 4, 211, 215, 1289, 46337, 46340}) {
-    faure_start(DIM, q);
-    ASSERT_EQ(faure_baseget(), q);
-    const int64_t limit = largest_power(q);
-    std::vector<int64_t> seeds = {0, 1, q - 1, q, q + 1, int64_t{q} * q - 1, 12345, 1000000, limit - 1, -1};
-    for (int64_t s64 : seeds) {
-      if (s64 >= limit || (s64 < 0 && q > 215)) continue;
-      int seed = static_cast<int>(s64);
-      std::vector<double> r(DIM, SENTINEL);
-      faure(&seed, r.data());
-      const std::vector<double> expected = reference_point(q, DIM, s64);
-      for (int i = 0; i < DIM; i++) {
-        EXPECT_EQ(r[i], expected[i]) << "base " << q << " seed " << s64 << " coordinate " << i;
-        EXPECT_TRUE(r[i] >= 0.0 && r[i] < 1.0) << "base " << q << " seed " << s64 << " coordinate " << i;
+  for (int dim : {1, 6}) {
+    for (int q : {2, 3, 5, 7, 13, 4, 211, 215, 1289, 46337, 46340}) {
+      faure_start(dim, q);
+      ASSERT_EQ(faure_baseget(), q);
+      const int64_t limit = largest_power(q);
+      std::vector<int64_t> seeds = {0,     1,       q - 1,     q, q + 1, int64_t{q} * q - 1, int64_t{q} * q,
+                                    12345, 1000000, limit - 1, -1};
+      for (int64_t s64 : seeds) {
+        if (s64 >= limit || (s64 < 0 && q > 215)) continue;
+        int seed = static_cast<int>(s64);
+        // One slot past the point, which the draw must leave alone.
+        std::vector<double> r(dim + 1, SENTINEL);
+        faure(&seed, r.data());
+        const std::vector<double> expected = reference_point(q, dim, s64);
+        for (int i = 0; i < dim; i++) {
+          EXPECT_EQ(r[i], expected[i])
+              << "dim " << dim << " base " << q << " seed " << s64 << " coordinate " << i;
+          EXPECT_TRUE(r[i] >= 0.0 && r[i] < 1.0)
+              << "dim " << dim << " base " << q << " seed " << s64 << " coordinate " << i;
+        }
+        EXPECT_EQ(r[dim], SENTINEL) << "dim " << dim << " base " << q << " seed " << s64;
+        const int64_t used = s64 < 0 ? int64_t{q} * q * q * q - 1 : s64;
+        EXPECT_EQ(seed, used + 1) << "dim " << dim << " base " << q << " seed " << s64;
       }
-      const int64_t used = s64 < 0 ? int64_t{q} * q * q * q - 1 : s64;
-      EXPECT_EQ(seed, used + 1) << "base " << q << " seed " << s64;
+      faure_stop();
     }
-    faure_stop();
   }
   EXPECT_TRUE(capture.errors().empty()) << capture.errors().front();
 }

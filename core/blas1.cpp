@@ -153,14 +153,17 @@ void dswap(int n, double *x, int incx, double *y, int incy) {
       x[i] = y[i];
       y[i] = t;
     }
+    // Pair by pair, so that overlapping vectors end as the plain loop leaves them.
     for (int i = m; i < n; i += 3) {
-      double t0 = x[i], t1 = x[i + 1], t2 = x[i + 2];
+      double t = x[i];
       x[i] = y[i];
+      y[i] = t;
+      t = x[i + 1];
       x[i + 1] = y[i + 1];
+      y[i + 1] = t;
+      t = x[i + 2];
       x[i + 2] = y[i + 2];
-      y[i] = t0;
-      y[i + 1] = t1;
-      y[i + 2] = t2;
+      y[i + 2] = t;
     }
     return;
   }

@@ -62,8 +62,14 @@ double r8_abs(double x) { return x >= 0.0 ? x : -x; }
 
 int r4_nint(float x) { return r8_nint(static_cast<double>(x)); }
 
+// Rounded magnitudes beyond the 32-bit range saturate and NaN gives 0, so the
+// conversion to int is always defined.
 int r8_nint(double x) {
-  int value = static_cast<int>(r8_abs(x) + 0.5);
+  constexpr double LIMIT = 2147483648.0;  // 2^31
+  double magnitude = r8_abs(x) + 0.5;
+  if (!(magnitude == magnitude)) return 0;
+  if (magnitude >= LIMIT) return x < 0.0 ? INT32_MIN : INT32_MAX;
+  int value = static_cast<int>(magnitude);
   return x < 0.0 ? -value : value;
 }
 

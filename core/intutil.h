@@ -26,7 +26,8 @@ PTSEQ_API int i4_bit_lo0(int n);
 PTSEQ_API int i8_bit_lo0(int64_t n);
 PTSEQ_API float r4_abs(float x);
 PTSEQ_API double r8_abs(double x);
-/* Nearest integer, halves away from zero. */
+/* Nearest integer, halves away from zero; saturates outside the int range,
+ * 0 for NaN. */
 PTSEQ_API int r4_nint(float x);
 PTSEQ_API int r8_nint(double x);
 /* -1.0 if x < 0, else +1.0. */

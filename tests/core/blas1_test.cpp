@@ -117,6 +117,18 @@ TEST(Blas1, DcopyMovesOverlappingBlocksIntact) {
   EXPECT_EQ(std::vector<double>(v, v + 6), (std::vector<double>{1, 2, 1, 2, 3, 4}));
 }
 
+TEST(Blas1, DswapOfOverlappingVectorsSwapsPairByPair) {
+  // y one element behind x: the element-by-element definition carries the
+  // first element to the end, whatever the unrolling.
+  for (int n : {1, 3, 4, 6, 7}) {
+    std::vector<double> v(n + 1), expected(n + 1);
+    for (int k = 0; k <= n; k++) v[k] = expected[k] = k + 1;
+    for (int i = 0; i < n; i++) std::swap(expected[i], expected[i + 1]);
+    dswap(n, v.data(), 1, v.data() + 1, 1);
+    EXPECT_EQ(v, expected) << "n " << n;
+  }
+}
+
 TEST(Blas1, DasumReadsForwardFromTheGivenAddress) {
   double v[5] = {1, -2, 3, -4, 5};
   struct {

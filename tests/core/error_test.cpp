@@ -81,6 +81,30 @@ TEST(ErrorChannel, BothFunctionsInstalledAndSlotsCanBeEmptiedAgain) {
   EXPECT_EQ(child.out, "plain");
 }
 
+namespace {
+
+// Empties the error slot when it receives the banner.
+void banner_drops_error_function(const char *text) {
+  marked_message(text);
+  ptseq_errorsetfunction(nullptr);
+}
+
+}  // namespace
+
+TEST(ErrorChannel, EachStepReadsTheSlotsAnew) {
+  // The error function is gone by the time the text is delivered, so the
+  // text goes to the message function and the process ends.
+  auto child = run_in_child([] {
+    ptseq_errorsetfunction(child_error);
+    ptseq_msgsetfunction(banner_drops_error_function);
+    ptseq_error("late\n");
+    std::fputs("not reached", stdout);
+  });
+  ASSERT_TRUE(child.exited);
+  EXPECT_EQ(child.status, 1);
+  EXPECT_EQ(child.out, "<Ptseq Module Error !><late\n>");
+}
+
 TEST(ErrorChannel, StringValueStopsAtFirstZeroCharacter) {
   channel_capture capture;
   ptseq_error(std::string("abc\0def", 7));
@@ -110,10 +134,12 @@ TEST(Timestring, FormatsLocalTimeInTheClassicLocale) {
   EXPECT_NE(strptime(text.c_str(), "%d %B %Y %I:%M:%S %p", &parsed), nullptr) << text;
   EXPECT_EQ(text[2], ' ');
 
+  // timestamp writes the same text and one newline, nothing else.
   auto child = run_in_child([] { timestamp(); });
-  ASSERT_FALSE(child.out.empty());
-  EXPECT_EQ(child.out.back(), '\n');
-  EXPECT_LT(child.out.size(), 40u);
+  std::tm stamped{};
+  const char *end = strptime(child.out.c_str(), "%d %B %Y %I:%M:%S %p", &stamped);
+  ASSERT_NE(end, nullptr) << child.out;
+  EXPECT_STREQ(end, "\n") << child.out;
 }
 
 TEST(Timestring, KnownInstantGivesTwelveHourClockText) {

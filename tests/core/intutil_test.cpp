@@ -57,6 +57,21 @@ TEST(IntUtil, RealHelpers) {
     EXPECT_EQ(r8_nint(c.x), c.nint) << "r8_nint " << c.x;
     EXPECT_EQ(r4_nint(static_cast<float>(c.x)), c.nint) << "r4_nint " << c.x;
   }
+  // |x| + 0.5 is formed in double: for the largest double below 0.5 it rounds
+  // to 1.0; for the largest float below 0.5, widened, it stays below 1.
+  EXPECT_EQ(r8_nint(std::nextafter(0.5, 0.0)), 1);
+  EXPECT_EQ(r4_nint(std::nextafter(0.5f, 0.0f)), 0);
+  // Beyond the int range the result saturates; NaN gives 0.
+  struct {
+    double x;
+    int nint;
+  } beyond[] = {{2147483647.4, INT32_MAX},  {-2147483648.4, INT32_MIN}, {2147483647.5, INT32_MAX},
+                {-2147483648.5, INT32_MIN}, {1e10, INT32_MAX},          {-1e300, INT32_MIN},
+                {INFINITY, INT32_MAX},      {-INFINITY, INT32_MIN},     {NAN, 0}};
+  for (auto c : beyond) EXPECT_EQ(r8_nint(c.x), c.nint) << "r8_nint " << c.x;
+  EXPECT_EQ(r4_nint(3e9f), INT32_MAX);
+  EXPECT_EQ(r4_nint(-2147483648.0f), INT32_MIN);
+  EXPECT_EQ(r4_nint(-3e9f), INT32_MIN);
   EXPECT_EQ(r8_sign(0.0), 1.0);
   EXPECT_EQ(r8_sign(-0.0), 1.0);
   EXPECT_EQ(r8_sign(-1e-300), -1.0);

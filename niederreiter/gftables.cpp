@@ -407,6 +407,13 @@ int read_section_polynomials(const char *file, int count, polynomial_use use) {
         return 0;
       }
     }
+    // The generator matrices are built for monic polynomials; a zero leading
+    // coefficient would also make the stated degree false.
+    if (p.coef[p.deg] != 1) {
+      report(CALCC_HEADER, "  Bad leading coefficient ", p.coef[p.deg], " for Q = ", Q,
+             " in the input file: \"", file, "\"\n");
+      return 0;
+    }
     if (!use(i, p)) return 0;
   }
   return 1;

@@ -36,8 +36,8 @@ int GFPLYS(const char *aritfile, const char *plysfile);
 using polynomial_use = int (*)(int i, const gf_poly &p);
 // The reading half of CALCC: finds the section of the current order Q in the
 // polynomial-table file and passes its first count polynomials (each of
-// degree 1 ... DEG_MAX, coefficients 0 ... Q-1) to use. 1 on success, 0 after
-// an error.
+// degree 1 ... DEG_MAX, coefficients 0 ... Q-1, leading coefficient 1) to
+// use. 1 on success, 0 after an error.
 int read_section_polynomials(const char *file, int count, polynomial_use use);
 
 }  // namespace ptseq

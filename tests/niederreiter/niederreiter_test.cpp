@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,132 @@ TEST_F(Niederreiter, DrawsMatchThePointsComputedFromTheirIndex) {
       }
     }
     niederreiter_stop();
+  }
+}
+
+// The polynomials of section Q of a polynomial-table file, coefficients
+// constant term first.
+std::vector<std::vector<int>> section_polynomials(const std::string &path, int Q) {
+  std::istringstream in(nied_test::read_file(path));
+  std::vector<std::vector<int>> polys;
+  for (int order; in >> order;) {
+    for (int k = 0; k < 50; ++k) {
+      int d = 0;
+      in >> d;
+      std::vector<int> c(d + 1);
+      for (int &v : c) in >> v;
+      if (order == Q) polys.push_back(c);
+    }
+    if (order == Q) break;
+  }
+  return polys;
+}
+
+// The generator matrices over the prime field GF(p) computed with integer
+// residues: for output digit j, the power b = poly^(j / e + 1) and the
+// sequence s with s[0 ... k-1] = 0, s[k ... m-1] = 1 (k = deg b - e,
+// m = deg b) continued by the recurrence with characteristic polynomial b;
+// the entry for counter digit r is s[j mod e + r].
+std::vector<std::vector<int>> reference_matrix(int p, const std::vector<int> &poly, int digits) {
+  const int e = static_cast<int>(poly.size()) - 1;
+  std::vector<std::vector<int>> matrix(digits, std::vector<int>(digits));
+  std::vector<int> b = {1}, s;
+  for (int j = 0; j < digits; ++j) {
+    if (j % e == 0) {
+      std::vector<int> next(b.size() + e, 0);
+      for (std::size_t x = 0; x < b.size(); ++x)
+        for (int y = 0; y <= e; ++y) next[x + y] = (next[x + y] + b[x] * poly[y]) % p;
+      b = next;
+      const int m = static_cast<int>(b.size()) - 1, k = m - e;
+      s.assign(m + digits + e, 0);
+      for (int r = k; r < m; ++r) s[r] = 1;
+      for (std::size_t r = m; r < s.size(); ++r) {
+        int sum = 0;
+        for (int h = 0; h < m; ++h) sum = (sum + b[h] * s[r - m + h]) % p;
+        s[r] = (p - sum) % p;
+      }
+    }
+    for (int r = 0; r < digits; ++r) matrix[j][r] = s[j % e + r];
+  }
+  return matrix;
+}
+
+TEST_F(Niederreiter, MatricesOfEveryDimensionInPrimeBases) {
+  channel_capture capture;
+  for (int base : {2, 3, 5, 7, 47}) {
+    start(50, base, 0);
+    ASSERT_TRUE(capture.errors().empty()) << base;
+    const auto polys = section_polynomials(files().plys, base);
+    ASSERT_EQ(polys.size(), 50u) << base;
+    for (int i = 0; i < 50; ++i) {
+      const auto expected = reference_matrix(base, polys[i], nied.digit_count);
+      for (int j = 0; j < nied.digit_count; ++j)
+        for (int r = 0; r < nied.digit_count; ++r)
+          ASSERT_EQ(nied.gen_matrix[r][i][j], expected[j][r])
+              << "base " << base << ", dimension " << i << ", digit " << j << ", counter digit " << r;
+    }
+    niederreiter_stop();
+  }
+}
+
+// The first Q^m points of a Niederreiter sequence over irreducible
+// polynomials of degrees e_i form a (t, m, s)-net, t = sum of (e_i - 1): every
+// box of the first d_i base-Q digits in dimension i, with d_1 + ... + d_s =
+// m - t, holds exactly Q^t points. This checks the matrices of polynomials of
+// degree 2 and 3 (the powers and the moving window) against that property.
+TEST_F(Niederreiter, FirstPointsFormNetsOfTheExpectedQuality) {
+  const struct {
+    int base, dim, t, m;
+  } cases[] = {
+      // Degrees in order: base 2: 1 1 2 3; base 3: 1 1 1 2 2; base 4: 1 1 1 1 2 2;
+      // base 5: 1 1 1 1 1 2; base 8: eight of degree 1, then 2.
+      {2, 4, 3, 11}, {3, 5, 2, 7}, {4, 6, 2, 6}, {5, 6, 1, 5}, {8, 9, 1, 4},
+  };
+  channel_capture capture;
+  for (const auto &c : cases) {
+    start(c.dim, c.base, 0);
+    ASSERT_TRUE(capture.errors().empty()) << c.base;
+    const int digits = nied.digit_count;
+    const double full = std::pow(static_cast<double>(c.base), digits);
+    int count = 1;
+    for (int k = 0; k < c.m; ++k) count *= c.base;
+    // Each coordinate as its integer of digit_count base-Q digits.
+    std::vector<std::vector<long long>> ints(count, std::vector<long long>(c.dim));
+    for (auto &point : ints) {
+      std::vector<double> x = draw(c.dim);
+      for (int i = 0; i < c.dim; ++i) point[i] = std::llround(x[i] * full);
+    }
+    niederreiter_stop();
+    // Every way of splitting m - t digits among the dimensions.
+    std::vector<int> d(c.dim, 0);
+    d[0] = c.m - c.t;
+    while (true) {
+      std::vector<int> boxes;
+      for (const auto &point : ints) {
+        long long box = 0;
+        for (int i = 0; i < c.dim; ++i) {
+          long long top = point[i];
+          for (int k = d[i]; k < digits; ++k) top /= c.base;
+          for (int k = 0; k < d[i]; ++k) box *= c.base;
+          box += top;
+        }
+        boxes.push_back(static_cast<int>(box));
+      }
+      std::vector<int> per_box(count / static_cast<int>(std::pow(c.base, c.t)), 0);
+      for (int box : boxes) ++per_box[box];
+      for (std::size_t b = 0; b < per_box.size(); ++b) {
+        ASSERT_EQ(per_box[b], static_cast<int>(std::pow(c.base, c.t)))
+            << "base " << c.base << ", box " << b << " of digit split " << ::testing::PrintToString(d);
+      }
+      // Next composition of m - t into dim parts.
+      int last = c.dim - 1;
+      if (d[last] == c.m - c.t) break;
+      int i = last - 1;
+      while (d[i] == 0) --i;
+      --d[i];
+      d[i + 1] = d[last] + 1;
+      if (i + 1 != last) d[last] = 0;
+    }
   }
 }
 

@@ -46,7 +46,11 @@ int run_row_get(char *fname, unsigned long fname_len, int (*dimget)(void), void 
   int columns = dim > 0 ? dim : 0;
   int *array = nullptr;
   if (columns > 0) {
+    // The library copies only the entries it holds (none after a stop, a
+    // prefix after a failed start); the others read as 0, never as
+    // whatever the allocator left there.
     array = ivector(columns);
+    for (int j = 0; j < columns; j++) array[j] = 0;
     get(array);
   }
   double *data = nullptr;

@@ -15,7 +15,7 @@ namespace ptseq_gateway {
 // has reported the error and this returns 0.
 int check_counts(char *fname, unsigned long fname_len, int rhs_min, int rhs_max);
 
-// A point buffer of dim values for one call, or null (after error 112) when
+// A point buffer of dim zeros for one call, or null (after error 112) when
 // it cannot be had; a negative dim is such a case. Release with delete[].
 template <typename T>
 T *new_point_buffer(const char *name, int dim);
@@ -54,13 +54,13 @@ int run_stop(char *fname, unsigned long fname_len, void (*stop)(void));
 int run_scalar_get(char *fname, unsigned long fname_len, int (*get)(void));
 // No input: 1 when started() is true, else 0.
 int run_isstart(char *fname, unsigned long fname_len, bool (*started)(void));
-// No input: a 1 x dim row filled by get(); an empty row while dimget() is
-// not positive (no array is asked for then).
+// No input: a 1 x dim row filled by get(), entries it leaves unfilled 0; an
+// empty row while dimget() is not positive (no array is asked for then).
 int run_row_get(char *fname, unsigned long fname_len, int (*dimget)(void), void (*get)(int *));
 
 template <typename T>
 T *new_point_buffer(const char *name, int dim) {
-  T *buffer = dim < 0 ? nullptr : new (std::nothrow) T[dim > 0 ? dim : 1];
+  T *buffer = dim < 0 ? nullptr : new (std::nothrow) T[dim > 0 ? dim : 1]();
   if (buffer == nullptr) report_no_memory(name);
   return buffer;
 }

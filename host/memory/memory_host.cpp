@@ -233,7 +233,8 @@ int getrhsvar_(int *k, char *type, int *rows, int *cols, void *data, unsigned lo
 
 int iAllocMatrixOfDouble(int index, int rows, int cols, double **data) {
   *data = nullptr;
-  if (rows < 0 || cols < 0) return 1;
+  // Results lie above the inputs; creating one over an input would destroy it.
+  if (index <= com_.rhs || rows < 0 || cols < 0) return 1;
   unsigned long long size = static_cast<unsigned long long>(rows) * static_cast<unsigned long long>(cols);
   if (size > host.capacity) return 1;
   variable &v = host.created[index];

@@ -66,6 +66,14 @@ TEST_F(gateway_test, halton_rows_read_back_the_start) {
     EXPECT_EQ(r.value.real, c.row) << "getter " << c.fin;
   }
   expect_scalar(run(haltonfdimget), 3, "dimget");
+  // A stop releases the rows but keeps the dimension: the library fills
+  // nothing, and the row reads as zeros rather than stale storage.
+  ASSERT_TRUE(run(haltonfstop).errors.empty());
+  for (const getter &c : cases) {
+    mh::call_result r = run(c.fin);
+    expect_matrix(r, 1, 3, "getter after stop " + std::to_string(c.fin));
+    EXPECT_EQ(r.value.real, (std::vector<double>{0, 0, 0})) << "getter after stop " << c.fin;
+  }
 }
 
 TEST_F(gateway_test, halton_started_state_through_the_host) {

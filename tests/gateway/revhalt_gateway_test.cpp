@@ -22,6 +22,17 @@ TEST_F(gateway_test, revhalt_start_yields_no_value) {
   expect_scalar(run(revhaltfisstart), 0, "after stop");
 }
 
+TEST_F(gateway_test, revhalt_bases_after_a_failed_start_hold_only_the_accepted_ones) {
+  // The library keeps the bases before the refused one; the rest read as 0.
+  mh::call_result r = run(revhaltfstart, {num(3), mh::row({2, 3, -1})});
+  EXPECT_EQ(r.error_text(),
+            library_error("reversehalton - revhal_baseset - Error!\n  Negative prime base at index idim=2, "
+                          "newbase[i] = -1\n"));
+  mh::call_result bases = run(revhaltfbaseget);
+  expect_matrix(bases, 1, 3, "baseget after the failed start");
+  EXPECT_EQ(bases.value.real, (std::vector<double>{2, 3, 0}));
+}
+
 TEST_F(gateway_test, revhalt_start_arguments_are_refused_before_the_library) {
   const std::string name = "_ptseq_revhaltfstart";
   struct bad_start {

@@ -34,19 +34,27 @@ inline std::vector<std::uint64_t> reference_directions(int dim, int bits) {
   return v;
 }
 
-// The first dim_num coordinates of the point of index n: the 30-bit
-// numerator of the Gray code of n, rounded to single precision, times 2^-30.
-inline std::vector<float> reference_point(int dim_num, std::uint32_t n) {
+// The 30-bit numerators of the first dim_num coordinates of the point of
+// index n: the exclusive OR of the directions selected by the Gray code of n.
+inline std::vector<std::int32_t> reference_numerators(int dim_num, std::uint32_t n) {
   const std::uint32_t gray = n ^ (n >> 1);
-  std::vector<float> point(dim_num);
+  std::vector<std::int32_t> numerators(dim_num);
   for (int d = 1; d <= dim_num; d++) {
     const std::vector<std::uint64_t> v = reference_directions(d, 30);
     std::uint64_t numerator = 0;
     for (int j = 0; j < 30; j++) {
       if ((gray >> j) & 1u) numerator ^= v[j];
     }
-    point[d - 1] = static_cast<float>(static_cast<std::int32_t>(numerator)) * 0x1p-30f;
+    numerators[d - 1] = static_cast<std::int32_t>(numerator);
   }
+  return numerators;
+}
+
+// The point of index n: its numerators rounded to single precision, times 2^-30.
+inline std::vector<float> reference_point(int dim_num, std::uint32_t n) {
+  std::vector<float> point;
+  for (std::int32_t numerator : reference_numerators(dim_num, n))
+    point.push_back(static_cast<float>(numerator) * 0x1p-30f);
   return point;
 }
 

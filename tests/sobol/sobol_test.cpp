@@ -10,10 +10,12 @@
 
 #include "sobol/sobol64.h"
 #include "sobol/sobol_internal.h"
+#include "sobol/sobol_tables_internal.h"
 #include "tests/sobol/sobol_reference.h"
 #include "tests/support/channel_capture.h"
 
 using ptseq_test::channel_capture;
+using sobol_test::reference_numerators;
 using sobol_test::reference_point;
 
 namespace {
@@ -47,6 +49,43 @@ std::vector<float> draw(int &seed, int dim_num) {
   i4_sobol(&seed, quasi.data());
   return quasi;
 }
+
+// The draw as one step per index, on any direction table: index t steps the
+// pending point along column c, the position of its lowest 0 bit, which is
+// the c with t = 2^c - 1 modulo 2^(c + 1). Two steps along one column cancel,
+// so a run of indices counts only by the parity of its steps per column; the
+// indices below b give floor((b + 2^c) / 2^(c + 1)) steps along column c.
+struct draw_model {
+  std::vector<std::vector<std::int32_t>> directions;  // [dimension - 1][column]
+  std::vector<std::int32_t> pending;
+  int previous_seed;
+
+  void step_indices(int from, int to) {
+    for (int c = 0; c < 30; c++) {
+      const std::int64_t half = std::int64_t{1} << c;
+      const std::int64_t steps = ((to + half) >> (c + 1)) - ((from + half) >> (c + 1));
+      if (steps % 2 == 1) step(c);
+    }
+  }
+  void step(int c) {
+    for (std::size_t i = 0; i < pending.size(); i++) pending[i] ^= directions[i][c];
+  }
+  std::vector<float> draw(int n) {
+    if (n == 0 || n <= previous_seed) {
+      pending.assign(pending.size(), 0);
+      step_indices(0, n);
+    } else if (n != previous_seed + 1) {
+      step_indices(previous_seed + 1, n);
+    }
+    int c = 0;
+    while ((n >> c) & 1) c++;
+    std::vector<float> point;
+    for (std::int32_t numerator : pending) point.push_back(static_cast<float>(numerator) * 0x1p-30f);
+    step(c);
+    previous_seed = n;
+    return point;
+  }
+};
 
 }  // namespace
 
@@ -192,18 +231,23 @@ TEST(Sobol, SinglePrecisionRoundsToOne) {
   EXPECT_TRUE(capture.errors().empty());
 }
 
+// The former run ends on index 127, so that the next index, 128, steps
+// along columns 6 and 7, where the initial values of degrees 7 and 8 are too
+// large to vanish in the rounding of the pending numerators.
 TEST(Sobol, RefusedStartLeavesTheGeneratorStarted) {
+  const int dim_num = 40, last = 127;
   channel_capture capture;
   for (int bad : {0, 1112, -4}) {
-    restart(capture, 4);
-    int seed = 0;
-    for (int n = 0; n < 3; n++) draw(seed, 4);
+    restart(capture, dim_num);
+    int seed = last;
+    draw(seed, dim_num);
     i4_sobol_stop();
     i4_sobol_start(bad);
     EXPECT_EQ(capture.last_error(), dimension_error(bad));
     EXPECT_TRUE(i4_sobol_isstart()) << "DIM_NUM " << bad;
-    EXPECT_EQ(i4_sobol_dimget(), 4) << "DIM_NUM " << bad;
+    EXPECT_EQ(i4_sobol_dimget(), dim_num) << "DIM_NUM " << bad;
     EXPECT_EQ(ptseq::sobol_maxcol(), 30) << "DIM_NUM " << bad;
+    EXPECT_EQ(ptseq::sobol_scale(), 0x1p-30f) << "DIM_NUM " << bad;
     // Only the initial values are back: dimension 4 holds 1, 3, 7 and zeros.
     EXPECT_EQ(ptseq::sobol_direction(3, 0), 1);
     EXPECT_EQ(ptseq::sobol_direction(3, 2), 7);
@@ -212,21 +256,29 @@ TEST(Sobol, RefusedStartLeavesTheGeneratorStarted) {
     capture.clear();
     i4_sobol_start(2);
     EXPECT_EQ(capture.last_error(), STARTED_ERROR) << "DIM_NUM " << bad;
-    EXPECT_EQ(i4_sobol_dimget(), 4);
-    // Draws still run (on the former dimension) and stay within the table.
+    EXPECT_EQ(i4_sobol_dimget(), dim_num);
+    // Draws still run on the former dimension, scale, pending point and
+    // last index, but with the unexpanded table: each reaches its index as
+    // one step per index would.
+    draw_model model{{}, reference_numerators(dim_num, last + 1), last};
+    for (int i = 0; i < dim_num; i++) {
+      model.directions.emplace_back(30, 0);
+      for (int k = 0; k < ptseq::SOBOL_DEGREE_MAX; k++)
+        model.directions[i][k] = ptseq::sobol_initial_directions[i][k];
+    }
     capture.clear();
-    for (int s : {3, 100, 99, 1073741822}) {
+    for (int s : {128, 129, 300, 299, 299, 0, 1, 1000, 1073741822, 5}) {
       seed = s;
-      draw(seed, 4);
+      EXPECT_EQ(draw(seed, dim_num), model.draw(s)) << "DIM_NUM " << bad << ", seed " << s;
       EXPECT_EQ(seed, s + 1);
     }
     EXPECT_TRUE(capture.errors().empty());
     i4_sobol_stop();
     EXPECT_FALSE(i4_sobol_isstart());
-    i4_sobol_start(4);
+    i4_sobol_start(dim_num);
     EXPECT_TRUE(capture.errors().empty());
     seed = 5;
-    EXPECT_EQ(draw(seed, 4), reference_point(4, 5)) << "after restarting from DIM_NUM " << bad;
+    EXPECT_EQ(draw(seed, dim_num), reference_point(dim_num, 5)) << "after restarting from DIM_NUM " << bad;
   }
 }
 

@@ -4,6 +4,7 @@
 #ifndef PTSEQ_CORE_REPORT_INTERNAL_H
 #define PTSEQ_CORE_REPORT_INTERNAL_H
 
+#include <locale>
 #include <sstream>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace ptseq {
 template <typename... Pieces>
 std::string compose(const Pieces &...pieces) {
   std::ostringstream text;
+  // The classic locale keeps integers plain even if the program installed a
+  // global locale that groups digits.
+  text.imbue(std::locale::classic());
   (text << ... << pieces);
   return text.str();
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,19 @@ TEST(ErrorChannel, ComposeWritesPiecesAndIntegersInPlainDecimal) {
   channel_capture capture;
   ptseq::report("a", 1, "b");
   EXPECT_EQ(capture.last_error(), "a1b");
+}
+
+// A global locale that groups digits by three with a comma.
+struct grouping : std::numpunct<char> {
+  char do_thousands_sep() const override { return ','; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(ErrorChannel, ComposeIgnoresAGroupingGlobalLocale) {
+  std::locale previous = std::locale::global(std::locale(std::locale::classic(), new grouping));
+  std::string text = ptseq::compose("  n = ", 1234567, ", m = ", -16001, "\n");
+  std::locale::global(previous);
+  EXPECT_EQ(text, "  n = 1234567, m = -16001\n");
 }
 
 TEST(Timestring, FormatsLocalTimeInTheClassicLocale) {

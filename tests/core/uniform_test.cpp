@@ -118,6 +118,25 @@ TEST(Uniform, IntegerFormsRespectTheirBounds) {
   EXPECT_EQ(seen8.size(), 12u);
 }
 
+TEST(Uniform, IntegerFormsComputeInTheirOwnPrecision) {
+  // i4_uniform works in single precision: above 2^26 a float is a multiple
+  // of 8, and so is every value drawn there.
+  // i8_uniform works in double precision: above 2^30 its values are not
+  // confined to the multiples of 128 that single precision would give.
+  int s4 = 2718, s8 = 2718, high4 = 0, odd8 = 0;
+  for (int k = 0; k < 500; k++) {
+    int v = i4_uniform(0, 100000000, &s4);
+    if (v >= (1 << 26)) {
+      high4++;
+      EXPECT_EQ(v % 8, 0) << "i4_uniform drew " << v;
+    }
+    int64_t w = i8_uniform(0, 2000000000, &s8);
+    if (w >= (1 << 30) && w % 128 != 0) odd8++;
+  }
+  EXPECT_GT(high4, 0);
+  EXPECT_GT(odd8, 0);
+}
+
 TEST(Uniform, WideBoundsStayInRange) {
   struct {
     int64_t lo, hi;

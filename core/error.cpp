@@ -56,7 +56,10 @@ void ptseq_errorsetfunction(ptseq_textfunction f) { channel.error_function = f; 
 
 void ptseq_msgsetfunction(ptseq_textfunction f) { channel.message_function = f; }
 
+// A null text counts as an empty one: streaming a null pointer would leave
+// standard output failed for every later text.
 void ptseq_error(const char *text) {
+  if (text == nullptr) text = "";
   say(BANNER);
   if (channel.error_function != nullptr) {
     channel.error_function(text);
@@ -67,7 +70,7 @@ void ptseq_error(const char *text) {
   std::exit(1);
 }
 
-void ptseq_message(const char *text) { say(text); }
+void ptseq_message(const char *text) { say(text == nullptr ? "" : text); }
 
 void timestamp(void) {
   format_now(channel.time_buffer);

@@ -18,10 +18,12 @@ typedef void (*ptseq_textfunction)(const char *text);
 PTSEQ_API void ptseq_errorsetfunction(ptseq_textfunction f);
 /* Installs the message function (null empties the slot). */
 PTSEQ_API void ptseq_msgsetfunction(ptseq_textfunction f);
-/* Reports an error: the banner, then the text. Returns only when an error
- * function is installed; otherwise the process exits with status 1. */
+/* Reports an error: the banner, then the text (null counts as empty). Returns
+ * only when an error function is installed; otherwise the process exits with
+ * status 1. */
 PTSEQ_API void ptseq_error(const char *text);
-/* Prints a message through the message function or standard output. */
+/* Prints a message through the message function or standard output (null
+ * counts as empty). */
 PTSEQ_API void ptseq_message(const char *text);
 /* Writes the current local date and time and a newline to standard output. */
 PTSEQ_API void timestamp(void);

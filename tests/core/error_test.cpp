@@ -114,6 +114,22 @@ TEST(ErrorChannel, StringValueStopsAtFirstZeroCharacter) {
   EXPECT_EQ(capture.messages().back(), "xy");
 }
 
+TEST(ErrorChannel, NullTextCountsAsEmpty) {
+  {
+    channel_capture capture;
+    ptseq_error(static_cast<const char *>(nullptr));
+    ptseq_message(static_cast<const char *>(nullptr));
+    EXPECT_EQ(capture.errors(), std::vector<std::string>{""});
+    EXPECT_EQ(capture.messages(), (std::vector<std::string>{"Ptseq Module Error !", ""}));
+  }
+  // Standard output still works after a null text.
+  auto child = run_in_child([] {
+    ptseq_message(static_cast<const char *>(nullptr));
+    ptseq_message("after");
+  });
+  EXPECT_EQ(child.out, "after");
+}
+
 TEST(ErrorChannel, ComposeWritesPiecesAndIntegersInPlainDecimal) {
   EXPECT_EQ(ptseq::compose("sobol - I4_SOBOL - Error!\n", "  N = ", -42, ", M = ", 1073741823, "\n"),
             "sobol - I4_SOBOL - Error!\n  N = -42, M = 1073741823\n");

@@ -56,6 +56,26 @@ TEST(gateway_lifecycle, from_load_to_shutdown_and_back) {
     EXPECT_EQ(r.console, "") << i;
   }
 
+  // Never started, the other generators report dimension 0: no buffer is
+  // missing, so every point (and every dropped one) reaches the library.
+  struct unstarted {
+    int dimget, next;
+    std::vector<mh::variable> inputs;
+    size_t calls;
+  };
+  const unstarted never_started[] = {{sobolfdimget, sobolfnext, {num(0), num(2), num(1)}, 2},
+                                     {faurefdimget, faurefnext, {num(0), num(2), num(1)}, 2},
+                                     {revhaltfdimget, revhaltfnext, {num(0), num(2), num(1)}, 2},
+                                     {niedfdimget, niedfnext, {num(2), num(1)}, 4}};
+  for (const unstarted &c : never_started) {
+    std::string label = "never started, function " + std::to_string(c.next);
+    expect_scalar(run(c.dimget), 0, label);
+    r = run(c.next, c.inputs);
+    EXPECT_FALSE(r.has_value) << label;
+    ASSERT_EQ(r.errors.size(), c.calls) << label;
+    for (const mh::error_record &e : r.errors) EXPECT_EQ(e.number, 999) << label << ": " << e.text;
+  }
+
   // The road of a request: start, draw, then a draw on a stopped generator.
   expect_scalar(run(haltonfstart, {num(2), mh::row({2, 3}), mh::row({0, 0})}), 0, "halton start");
   r = run(haltonfnext, {num(0), num(3), num(0)});

@@ -91,3 +91,57 @@ TEST_F(gateway_test, api_context_is_obtained_once) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace gw;
+
+// A stopped generator: every library call the host function makes is
+// reported, a leap's dropped Niederreiter points included, and no value is
+// given.
+TEST_F(gateway_test, stopped_generators_report_every_library_call) {
+  // Halton's dimension must be known (not -1) for its draw to reach the library.
+  ASSERT_TRUE(run(haltonfstart, {num(1), mh::row({2}), mh::row({0})}).errors.empty());
+  ASSERT_TRUE(run(haltonfstop).errors.empty());
+  struct stopped_case {
+    int fin;
+    std::vector<mh::variable> inputs;
+    size_t calls;
+    std::string text;
+  };
+  const std::string sobol_draw = "sobol - i4_sobol - Fatal error!\n  startup is not done.\n";
+  const std::string halton_draw = "halton - halton - Error!\n  Startup is not done.\n";
+  const std::string faure_draw = "faure - FAURE - Error!\n  Startup is not done.\n";
+  const std::string revhalt_draw = "reversehalton - reversehalton - Error!\n  revhal_startup is not done.\n";
+  const std::string nied_draw = "niederreiter - niederreiter - Error!\n  Startup is not done.\n";
+  const stopped_case cases[] = {
+      {sobolfnext, {num(0), num(2), num(1)}, 2, sobol_draw},
+      {haltonfnext, {num(0), num(2), num(1)}, 2, halton_draw},
+      {faurefnext, {num(0), num(2), num(1)}, 2, faure_draw},
+      {revhaltfnext, {num(0), num(2), num(1)}, 2, revhalt_draw},
+      {niedfnext, {num(2), num(1)}, 4, nied_draw},
+      {niedfnext, {num(2), num(-3)}, 2, nied_draw},
+      {sobolfstop, {}, 1, "sobol - i4_sobol_stop - Fatal error!\n  startup is not done.\n"},
+      {haltonfstop, {}, 1, "halton - halton_stop - Error!\n  Startup is not done.\n"},
+      {faurefstop, {}, 1, "faure - faure_stop - Error!\n  Shutdown is already done.\n"},
+      {revhaltfstop, {}, 1, "reversehalton - reversehalton_shutdown - Error!\n  Shutdown is already done.\n"},
+      {niedfstop, {}, 1, "niederreiter - niederreiter_stop - Error!\n  Startup is not done.\n"},
+  };
+  for (const stopped_case &c : cases) {
+    std::string label = "function " + std::to_string(c.fin) + " with " + std::to_string(c.inputs.size()) +
+                        " inputs, " + std::to_string(c.calls) + " calls";
+    mh::call_result r = run(c.fin, c.inputs);
+    EXPECT_TRUE(r.ran) << label;
+    EXPECT_FALSE(r.has_value) << label;
+    ASSERT_EQ(r.errors.size(), c.calls) << label;
+    for (const mh::error_record &e : r.errors) {
+      EXPECT_EQ(e.number, 999) << label;
+      EXPECT_EQ(e.text, library_error(c.text)) << label;
+    }
+    std::string banners;
+    for (size_t i = 0; i < c.calls; i++) banners += BANNER;
+    EXPECT_EQ(r.console, banners) << label;
+  }
+}
+
+}  // namespace

@@ -80,6 +80,45 @@ TEST_F(gateway_test, scalar_integer_arguments_are_checked_in_order) {
   }
 }
 
+// Every argument of every host function with inputs names its own number
+// in its message: a bad element at argument k, good ones before it.
+TEST_F(gateway_test, each_argument_is_reported_under_its_own_number) {
+  struct signature {
+    int fin;
+    const char *name;
+    const char *kinds;  // per argument: i scalar integer, r 1 x 1 row, s string
+  };
+  const signature cases[] = {
+      {sobolfnext, "_ptseq_sobolfnext", "iii"},     {sobolfstart, "_ptseq_sobolfstart", "i"},
+      {haltonfnext, "_ptseq_haltonfnext", "iii"},   {haltonfstart, "_ptseq_haltonfstart", "irr"},
+      {faurefnext, "_ptseq_faurefnext", "iii"},     {faurefstart, "_ptseq_faurefstart", "ii"},
+      {revhaltfnext, "_ptseq_revhaltfnext", "iii"}, {revhaltfstart, "_ptseq_revhaltfstart", "ir"},
+      {niedfnext, "_ptseq_niedfnext", "ii"},        {niedfstart, "_ptseq_niedfstart", "iiissi"},
+  };
+  for (const signature &c : cases) {
+    const std::string kinds = c.kinds;
+    for (size_t bad = 0; bad < kinds.size(); bad++) {
+      // Good values: dim 1 (or index 0), a one-entry row, a file name.
+      std::vector<mh::variable> inputs;
+      for (size_t k = 0; k < kinds.size(); k++) {
+        char kind = kinds[k];
+        if (kind == 's')
+          inputs.push_back(k == bad ? num(0) : mh::string("unused"));
+        else if (kind == 'r')
+          inputs.push_back(mh::row({k == bad ? 0.5 : 2}));
+        else
+          inputs.push_back(num(k == bad ? 0.5 : (k == 0 ? 1 : 0)));
+      }
+      int arg = static_cast<int>(bad) + 1;
+      std::string label = std::string(c.name) + " argument " + std::to_string(arg);
+      if (kinds[bad] == 's')
+        expect_error(run(c.fin, inputs), 204, type_message(c.name, arg, "String"), label);
+      else
+        expect_error(run(c.fin, inputs), 999, not_integer(c.name, arg, 0.5, 0), label);
+    }
+  }
+}
+
 TEST_F(gateway_test, first_failing_argument_ends_the_call) {
   const char *name = "_ptseq_haltonfnext";
   // Argument 1 is wholly checked before argument 2, and so on.
@@ -189,6 +228,8 @@ TEST_F(gateway_test, argument_messages_are_translated) {
       "%s: Too large integer value in argument #%d: found %e while minimum value is %d.\n",
       "%s: Wrong integer in argument #%d: found %e which is different from the closest integer %d.\n",
       "%s: Wrong number of points in argument #%d: found %d while minimum value is %d.\n",
+      "%s: Too large index in argument #%d: the index after the last point would be %lld while maximum "
+      "value is %d.\n",
   };
   std::map<std::string, std::string> catalogue;
   for (const char *f : formats) catalogue[f] = std::string("[fr] ") + f;
@@ -206,6 +247,7 @@ TEST_F(gateway_test, argument_messages_are_translated) {
       {sobolfstart, {num(-3e9)}},
       {sobolfstart, {num(1.25)}},
       {niedfnext, {num(-3), num(0)}},
+      {revhaltfnext, {num(2147483647), num(1), num(0)}},
   };
   std::vector<std::string> texts;
   for (const translated &c : cases) texts.push_back(run(c.fin, c.inputs).error_text());

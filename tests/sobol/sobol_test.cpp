@@ -191,10 +191,8 @@ TEST(Sobol, DirectionTableMatchesTheRecurrenceInEveryDimension) {
 TEST(Sobol, LargestSeedAndTooLargeSeeds) {
   channel_capture capture;
   restart(capture, 2);
-  int seed = 1073741822;
-  const std::vector<float> last = draw(seed, 2);
-  EXPECT_EQ(seed, 1073741823);
-  EXPECT_EQ(last, reference_point(2, 1073741822u));
+  int seed = 1073741821;
+  EXPECT_EQ(draw(seed, 2), reference_point(2, 1073741821u));
   EXPECT_TRUE(capture.errors().empty());
   for (int s : {1073741823, 1073741824, INT_MAX}) {
     capture.clear();
@@ -203,10 +201,12 @@ TEST(Sobol, LargestSeedAndTooLargeSeeds) {
     EXPECT_EQ(seed, s);
     EXPECT_EQ(capture.last_error(), too_large_error(s, 30));
   }
-  // The refused draws left the generator where it was: the next index follows on.
+  // The refused draws left the pending point where it was: the largest
+  // accepted index follows on sequentially.
   capture.clear();
   seed = 1073741822;
-  EXPECT_EQ(draw(seed, 2), last);
+  EXPECT_EQ(draw(seed, 2), reference_point(2, 1073741822u));
+  EXPECT_EQ(seed, 1073741823);
   EXPECT_TRUE(capture.errors().empty());
 }
 

@@ -66,10 +66,11 @@ class replacing_file {
       }
     }
     // An existing target that could not be opened for writing (a directory,
-    // a file without write permission) is refused; one that could keeps its
-    // permission bits.
+    // a file without write permission) is refused, and so is one that is no
+    // regular file (a device, a pipe), which a rename would replace; a regular
+    // file keeps its permission bits.
     const bool exists = stat(target_.c_str(), &found) == 0;
-    if (exists && (S_ISDIR(found.st_mode) || access(target_.c_str(), W_OK) != 0)) return;
+    if (exists && (!S_ISREG(found.st_mode) || access(target_.c_str(), W_OK) != 0)) return;
     static unsigned serial = 0;
     for (int attempt = 0; attempt < 100 && out_ == nullptr; ++attempt) {
       char suffix[48];

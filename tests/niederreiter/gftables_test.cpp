@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
@@ -386,8 +387,9 @@ TEST(Writers, OpenAndWriteFailuresAreReportedAndKeepTheEarlierFile) {
 }
 
 // A rewrite behaves like writing into the named file: through a symbolic
-// link, keeping the file's permission bits, and refused for a directory.
-TEST(Writers, ReplacementWritesThroughLinksKeepsPermissionsAndRefusesDirectories) {
+// link, keeping the file's permission bits; it is refused for a directory and
+// for a pipe, which stay in place.
+TEST(Writers, ReplacementWritesThroughLinksKeepsPermissionsAndRefusesDirectoriesAndPipes) {
   namespace fs = std::filesystem;
   channel_capture capture;
   temp_dir dir;
@@ -407,4 +409,13 @@ TEST(Writers, ReplacementWritesThroughLinksKeepsPermissionsAndRefusesDirectories
   EXPECT_EQ(capture.last_error(),
             "niederreiter - GFPLYS - Error!\n  Could not open the output file: \"" + folder + "\"\n");
   EXPECT_TRUE(fs::is_directory(folder));
+
+  const std::string pipe = dir.file("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  capture.clear();
+  EXPECT_EQ(ptseq::GFARIT(pipe.c_str()), 0);
+  EXPECT_EQ(capture.last_error(),
+            "niederreiter - GFARIT - Error!\n  Could not open the output file: \"" + pipe + "\"\n");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(dir.entries().size(), 4u) << "no temporary file left";
 }

@@ -105,6 +105,39 @@ TEST(gateway_lifecycle, from_load_to_shutdown_and_back) {
   expect_error(run(haltonfstop), 999,
                library_error("halton - halton_stop - Error!\n  Startup is not done.\n"),
                "stop after a second startup");
+
+  // The started flag, seen through a foreign error function put in the
+  // channel while started: only a startup after a shutdown replaces it.
+  const std::string stop_error = "halton - halton_stop - Error!\n  Startup is not done.\n";
+  {
+    ptseq_test::channel_capture foreign;
+    struct flag_step {
+      int fin;
+      std::vector<mh::variable> inputs;
+      bool foreign_kept;  // the next library error still reaches the foreign function
+    };
+    const flag_step steps[] = {
+        {startup, {}, true},         // already started: nothing installed
+        {shutdown, {num(1)}, true},  // refused by the count check: flag still 1
+        {startup, {}, true},         // so this changes nothing either
+        {shutdown, {}, true},        // flag 0, callbacks left as they are
+        {startup, {}, false},        // installs the gateway's callbacks again
+    };
+    for (size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); i++) {
+      const flag_step &step = steps[i];
+      std::string label = "flag step " + std::to_string(i);
+      run(step.fin, step.inputs);
+      foreign.clear();
+      r = run(haltonfstop);
+      if (step.foreign_kept) {
+        EXPECT_TRUE(r.errors.empty()) << label;
+        EXPECT_EQ(foreign.last_error(), stop_error) << label;
+      } else {
+        expect_error(r, 999, library_error(stop_error), label);
+        EXPECT_TRUE(foreign.errors().empty()) << label;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -184,6 +184,8 @@ TEST_F(gateway_test, indices_that_would_leave_the_integer_range_are_refused) {
       {haltonfnext, "_ptseq_haltonfnext", 2147483640, 7, -5, 0},
       {revhaltfnext, "_ptseq_revhaltfnext", 2000000000, 3, 100000000, 2300000003LL},
       {faurefnext, "_ptseq_faurefnext", 2147483000, 1000, 0, 2147484000LL},
+      // A negative Faure seed is drawn as base^4 - 1 = 15 (base 2 for dim 1).
+      {faurefnext, "_ptseq_faurefnext", -1, 2147483633, 0, 2147483648LL},
       // A negative Sobol seed is drawn as 0.
       {sobolfnext, "_ptseq_sobolfnext", -2147483648.0, 2, 1073741823, 2147483648LL},
   };

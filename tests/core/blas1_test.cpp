@@ -10,7 +10,6 @@
 #include "tests/support/channel_capture.h"
 
 using ptseq_test::channel_capture;
-using ptseq_test::run_in_child;
 
 namespace {
 
@@ -257,13 +256,5 @@ TEST(Blas1, DmachAndXerblaWithoutErrorFunctionEndTheProcess) {
       {"xerbla", [] { xerbla("DROT", 7); },
        "\nXERBLA - Error!\n  On entry to routine DROT\n  input parameter number 7 had an illegal value.\n"},
   };
-  for (auto c : cases) {
-    auto child = run_in_child([&] {
-      c.call();
-      std::fputs("returned", stdout);
-    });
-    ASSERT_TRUE(child.exited) << c.name;
-    EXPECT_EQ(child.status, 1) << c.name;
-    EXPECT_EQ(child.out, std::string("Ptseq Module Error !") + c.text) << c.name;
-  }
+  for (auto c : cases) EXPECT_TRUE(ptseq_test::ends_process_with_error(c.call, c.text)) << c.name;
 }

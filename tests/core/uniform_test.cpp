@@ -12,7 +12,6 @@
 #include "tests/support/channel_capture.h"
 
 using ptseq_test::channel_capture;
-using ptseq_test::run_in_child;
 
 namespace {
 
@@ -238,13 +237,5 @@ TEST(Uniform, ZeroSeedWithoutErrorFunctionEndsTheProcess) {
        },
        "shared - I8_UNIFORM - Error!\n  Input value of SEED = 0.\n"},
   };
-  for (auto c : cases) {
-    auto child = run_in_child([&] {
-      c.call();
-      std::fputs("returned", stdout);
-    });
-    ASSERT_TRUE(child.exited) << c.name;
-    EXPECT_EQ(child.status, 1) << c.name;
-    EXPECT_EQ(child.out, std::string("Ptseq Module Error !") + c.text) << c.name;
-  }
+  for (auto c : cases) EXPECT_TRUE(ptseq_test::ends_process_with_error(c.call, c.text)) << c.name;
 }

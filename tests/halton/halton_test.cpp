@@ -297,14 +297,13 @@ TEST_F(Halton, ZeroBaseBeyondThePrimeTable) {
 // Without an error function an error ends the process with status 1 after
 // the banner and the text.
 TEST(HaltonWithoutErrorFunction, DrawBeforeStartEndsTheProcess) {
-  const auto child = ptseq_test::run_in_child([] {
-    if (halton_isstart()) return;
-    double r[1];
-    halton(0, r);
-  });
-  ASSERT_TRUE(child.exited);
-  EXPECT_EQ(child.status, 1);
-  EXPECT_EQ(child.out, std::string("Ptseq Module Error !") + NOT_DONE);
+  ASSERT_FALSE(halton_isstart());
+  EXPECT_TRUE(ptseq_test::ends_process_with_error(
+      [] {
+        double r[1];
+        halton(0, r);
+      },
+      NOT_DONE));
 }
 
 }  // namespace

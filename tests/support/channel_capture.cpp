@@ -73,4 +73,21 @@ child_result run_in_child(const std::function<void()> &body) {
   return result;
 }
 
+::testing::AssertionResult ends_process_with_error(const std::function<void()> &body,
+                                                   const std::string &text) {
+  child_result child = run_in_child([&] {
+    ptseq_errorsetfunction(nullptr);
+    ptseq_msgsetfunction(nullptr);
+    body();
+    std::fputs("[returned]", stdout);
+  });
+  const std::string expected = "Ptseq Module Error !" + text;
+  if (!child.exited) return ::testing::AssertionFailure() << "the child did not exit normally";
+  if (child.status != 1 || child.out != expected) {
+    return ::testing::AssertionFailure() << "status " << child.status << ", output \"" << child.out
+                                         << "\"; expected status 1, output \"" << expected << "\"";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace ptseq_test

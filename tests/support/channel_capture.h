@@ -4,6 +4,8 @@
 #ifndef PTSEQ_TESTS_CHANNEL_CAPTURE_H
 #define PTSEQ_TESTS_CHANNEL_CAPTURE_H
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +38,12 @@ struct child_result {
 // Runs body in a forked child whose standard output is captured; a body
 // that returns makes the child exit with status 0.
 child_result run_in_child(const std::function<void()> &body);
+
+// Runs body in a child process with both channel slots empty and succeeds
+// when the child ended with status 1 after writing exactly the banner and
+// then text to standard output (an error's path without an error function).
+::testing::AssertionResult ends_process_with_error(const std::function<void()> &body,
+                                                   const std::string &text);
 
 }  // namespace ptseq_test
 

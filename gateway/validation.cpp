@@ -130,14 +130,24 @@ int double_to_int_arg(const char *name, int arg, double value, int *out) {
   return 0;
 }
 
-int get_scalar_int_arg(const char *name, int arg, int *out) {
+namespace {
+
+// Argument arg as a 1 x columns real row: its type, then its row count, then
+// its column count are checked, each failure reported.
+int read_row(const char *name, int arg, int columns, double **data) {
   if (!check_arg_type(name, arg, TYPE_MATRIX)) return 0;
-  int rows = 0;
-  int columns = 0;
+  int rows_found = 0;
+  int columns_found = 0;
+  if (!read_matrix(name, arg, &rows_found, &columns_found, data)) return 0;
+  if (!check_row_count(name, arg, 1, rows_found)) return 0;
+  return check_column_count(name, arg, columns, columns_found);
+}
+
+}  // namespace
+
+int get_scalar_int_arg(const char *name, int arg, int *out) {
   double *data = nullptr;
-  if (!read_matrix(name, arg, &rows, &columns, &data)) return 0;
-  if (!check_row_count(name, arg, 1, rows)) return 0;
-  if (!check_column_count(name, arg, 1, columns)) return 0;
+  if (!read_row(name, arg, 1, &data)) return 0;
   return double_to_int_arg(name, arg, data[0], out);
 }
 
@@ -166,13 +176,8 @@ int check_index_range(const char *name, int arg, long long first, int n, int lea
 }
 
 int get_int_row_arg(const char *name, int arg, int dim, int **out) {
-  if (!check_arg_type(name, arg, TYPE_MATRIX)) return 0;
-  int rows = 0;
-  int columns = 0;
   double *data = nullptr;
-  if (!read_matrix(name, arg, &rows, &columns, &data)) return 0;
-  if (!check_row_count(name, arg, 1, rows)) return 0;
-  if (!check_column_count(name, arg, dim, columns)) return 0;
+  if (!read_row(name, arg, dim, &data)) return 0;
   int *array = ivector(dim);
   for (int j = 0; j < dim; j++) {
     if (!double_to_int_arg(name, arg, data[j], &array[j])) {

@@ -291,48 +291,36 @@ TEST(Gfplys, FileLayoutAndTheFirstFiftyIrreduciblesOfEveryField) {
   EXPECT_EQ(dir.entries().size(), 2u);
 }
 
-TEST(Gftab, RangeErrorsAndSectionsOnlyForNonPrimeOrders) {
+// GFTAB writes sections only for non-prime orders and IRRED only for prime
+// powers; both refuse orders outside 2 ... 50 before writing anything.
+TEST(SectionWriters, RangeErrorsAndNothingWrittenForOrdersWithoutSections) {
   channel_capture capture;
+  using writer = int (*)(std::FILE *, int, const char *);
   const struct {
+    const char *name;
+    writer write;
     int Q;
     int result;
     const char *text;
   } cases[] = {
-      {1, 0, "niederreiter - GFTAB - Error!\n  Bad value of Q_INIT.\n"},
-      {51, 0, "niederreiter - GFTAB - Error!\n  Bad value of Q_INIT.\n"},
-      {7, 1, ""},
-      {12, 1, ""},
+      {"GFTAB", ptseq::GFTAB, 1, 0, "niederreiter - GFTAB - Error!\n  Bad value of Q_INIT.\n"},
+      {"GFTAB", ptseq::GFTAB, 51, 0, "niederreiter - GFTAB - Error!\n  Bad value of Q_INIT.\n"},
+      {"GFTAB", ptseq::GFTAB, 7, 1, ""},
+      {"GFTAB", ptseq::GFTAB, 12, 1, ""},
+      {"IRRED", ptseq::IRRED, 1, 0,
+       "\nniederreiter - IRRED - Fatal error!\n  Bad value of Q = 1 is greater than Q_MAX = 50\n"},
+      {"IRRED", ptseq::IRRED, 51, 0,
+       "\nniederreiter - IRRED - Fatal error!\n  Bad value of Q = 51 is greater than Q_MAX = 50\n"},
+      {"IRRED", ptseq::IRRED, 6, 1, ""},
   };
   for (const auto &c : cases) {
     capture.clear();
     std::FILE *out = std::tmpfile();
     ASSERT_NE(out, nullptr);
-    EXPECT_EQ(ptseq::GFTAB(out, c.Q, "unused"), c.result) << c.Q;
-    EXPECT_EQ(std::ftell(out), 0L) << c.Q << ": nothing written";
+    EXPECT_EQ(c.write(out, c.Q, "unused"), c.result) << c.name << " " << c.Q;
+    EXPECT_EQ(std::ftell(out), 0L) << c.name << " " << c.Q << ": nothing written";
     std::fclose(out);
-    EXPECT_EQ(capture.last_error(), c.text) << c.Q;
-  }
-}
-
-TEST(Irred, RangeErrorsAndNothingForNonPrimePowers) {
-  channel_capture capture;
-  const struct {
-    int Q;
-    int result;
-    const char *text;
-  } cases[] = {
-      {1, 0, "\nniederreiter - IRRED - Fatal error!\n  Bad value of Q = 1 is greater than Q_MAX = 50\n"},
-      {51, 0, "\nniederreiter - IRRED - Fatal error!\n  Bad value of Q = 51 is greater than Q_MAX = 50\n"},
-      {6, 1, ""},
-  };
-  for (const auto &c : cases) {
-    capture.clear();
-    std::FILE *out = std::tmpfile();
-    ASSERT_NE(out, nullptr);
-    EXPECT_EQ(ptseq::IRRED(out, c.Q, "unused"), c.result) << c.Q;
-    EXPECT_EQ(std::ftell(out), 0L) << c.Q;
-    std::fclose(out);
-    EXPECT_EQ(capture.last_error(), c.text) << c.Q;
+    EXPECT_EQ(capture.last_error(), c.text) << c.name << " " << c.Q;
   }
 }
 

@@ -5,10 +5,10 @@ foreach(sub IN LISTS PTSEQ_SUBSYSTEMS)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
     # Headers named *_internal.h stay private to the library.
     install(DIRECTORY ${sub}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ptseq/${sub}
-            FILES_MATCHING PATTERN "*.h" PATTERN "*_internal.h" EXCLUDE)
+            FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp" PATTERN "*_internal.h" EXCLUDE)
   endif()
 endforeach()
-install(FILES ptseq.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ptseq)
+install(FILES ptseq.h ptseq.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ptseq)
 
 install(TARGETS ptseq EXPORT ptseqTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -16,6 +16,10 @@ extern "C" {
 PTSEQ_API void faure_start(int dim_num, int base);
 /* Fills r[0 .. dim_num-1] with the point of *seed and advances *seed by one. */
 PTSEQ_API void faure(int *seed, double r[]);
+/* The same as n calls of faure(seed, point), each followed by adding
+ * max(leap, 0) to *seed, with point k written into out[k + j * n]
+ * (column-major); stops at the first error, having reported it. */
+PTSEQ_API void faure_columns(int *seed, int n, int leap, double *out);
 /* Stops the generator and releases its tables. */
 PTSEQ_API void faure_stop(void);
 /* The base of the current run; -1 before any start and after a stop. */

@@ -17,6 +17,10 @@ extern "C" {
 PTSEQ_API void halton_start(int dim_num, const int *base, const int *seed, const int *leap);
 /* Fills r[0..dim_num-1] with the point of index i; reports a missing or failed start. */
 PTSEQ_API void halton(int i, double *r);
+/* The same as n calls of halton(i, point), the index advanced by
+ * 1 + max(leap, 0) after each, with point k written into out[k + j * n]
+ * (column-major); stops at the first error, having reported it. */
+PTSEQ_API void halton_columns(int i, int n, int leap, double *out);
 /* Releases the generator's arrays; reports a missing start. */
 PTSEQ_API void halton_stop(void);
 /* The spatial dimension of the last start (-1 before the first start). */

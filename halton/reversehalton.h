@@ -18,6 +18,10 @@ extern "C" {
 PTSEQ_API void reversehalton_start(int dim, const int *base);
 /* Fills r[0..dim-1] with the point of index i; reports a missing start or a refused base. */
 PTSEQ_API void reversehalton(int i, double *r);
+/* The same as n calls of reversehalton(i, point), the index advanced by
+ * 1 + max(leap, 0) after each, with point k written into out[k + j * n]
+ * (column-major); stops at the first error, having reported it. */
+PTSEQ_API void reversehalton_columns(int i, int n, int leap, double *out);
 /* Releases the bases and sets the dimension to 0; reports a missing start. */
 PTSEQ_API void reversehalton_stop(void);
 /* Copies the bases into base (nothing while the dimension is 0). */

@@ -19,6 +19,10 @@ PTSEQ_API void niederreiter_start(int dim_num, int base, int skip, const char *g
 /* Writes the next point (dim_num coordinates in [0, 1)) into out and advances;
  * reports a draw while not started and the end of the index range. */
 PTSEQ_API void niederreiter(double *out);
+/* The same as n rounds of niederreiter(point) followed by max(leap, 0)
+ * further draws that are dropped, with the point of round k written into
+ * out[k + j * n] (column-major); stops at the first error, having reported it. */
+PTSEQ_API void niederreiter_columns(int n, int leap, double *out);
 /* Stops the generator; reports a stop while not started. */
 PTSEQ_API void niederreiter_stop(void);
 /* The dimension recorded by the last start. */

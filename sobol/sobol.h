@@ -20,6 +20,10 @@ PTSEQ_API void i4_sobol_start(int dim_num);
  * quasi[0 ... dim_num - 1] and adds 1 to *seed; reports a missing start or
  * a seed of 2^30 - 1 or more. */
 PTSEQ_API void i4_sobol(int *seed, float quasi[]);
+/* The same as n calls of i4_sobol(seed, point), each followed by adding
+ * max(leap, 0) to *seed, with point k written widened to double into
+ * out[k + j * n] (column-major); stops at the first error, having reported it. */
+PTSEQ_API void i4_sobol_columns(int *seed, int n, int leap, double *out);
 /* Stops the generator; reports a missing start. */
 PTSEQ_API void i4_sobol_stop(void);
 /* The dimension of the last valid start (0 before the first). */

@@ -1,0 +1,22 @@
+/* What the C handle interfaces of all generator objects share: the status
+ * every handle function returns and the two layouts of a bulk draw. */
+#ifndef PTSEQ_CORE_OBJECT_H
+#define PTSEQ_CORE_OBJECT_H
+
+#include "core/export.h"
+
+/* Status of a handle function. On any status but PTSEQ_OK the handle is
+ * unchanged and, when the caller gave a buffer, its text is copied there
+ * (cut to the buffer's length, always zero-terminated). */
+#define PTSEQ_OK 0
+#define PTSEQ_ERROR 1 /* bad parameter, bad call or range exceeded */
+#define PTSEQ_NO_MEMORY 2
+
+/* Layout of n points of dim coordinates in a caller's buffer of n * dim
+ * doubles: point after point (coordinate j of point i at i * dim + j, as C
+ * and NumPy's default order), or coordinate after coordinate (at i + j * n,
+ * as Scilab, Fortran and NumPy's order 'F'). */
+#define PTSEQ_ROWS 0
+#define PTSEQ_COLUMNS 1
+
+#endif

@@ -1,0 +1,60 @@
+// Helpers for the generator objects and their C handles: an object's error
+// site names the pieces of its text, as the module's error sites do, and
+// every handle function runs its body through one guard that turns
+// exceptions into a status and a copied text.
+#ifndef PTSEQ_CORE_OBJECT_INTERNAL_H
+#define PTSEQ_CORE_OBJECT_INTERNAL_H
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "core/object.hpp"
+#include "core/report_internal.h"
+
+namespace ptseq {
+
+// Throws ptseq::error with the text made of the given pieces.
+template <typename... Pieces>
+[[noreturn]] void fail(const Pieces &...pieces) {
+  throw error(compose(pieces...));
+}
+
+// Copies text into err[0 .. errlen - 1], cut and always zero-terminated;
+// nothing when err is null or errlen is 0.
+inline void copy_error_text(const std::string &text, char *err, std::size_t errlen) {
+  if (err == nullptr || errlen == 0) return;
+  std::size_t length = text.size() < errlen - 1 ? text.size() : errlen - 1;
+  std::memcpy(err, text.data(), length);
+  err[length] = '\0';
+}
+
+// Runs body() and returns PTSEQ_OK; an exception becomes PTSEQ_ERROR
+// (ptseq::error and any other std::exception, with its text) or
+// PTSEQ_NO_MEMORY, and nothing escapes into C.
+template <typename Body>
+int handle_call(char *err, std::size_t errlen, Body body) noexcept {
+  try {
+    body();
+    return PTSEQ_OK;
+  } catch (const std::bad_alloc &) {
+    copy_error_text("Not enough memory.\n", err, errlen);
+    return PTSEQ_NO_MEMORY;
+  } catch (const std::exception &e) {
+    copy_error_text(e.what(), err, errlen);
+    return PTSEQ_ERROR;
+  } catch (...) {
+    copy_error_text("Unknown error.\n", err, errlen);
+    return PTSEQ_ERROR;
+  }
+}
+
+// The error of a handle function called with a null handle.
+[[noreturn]] inline void fail_null_handle(const char *function) {
+  fail(function, ": the generator handle is null.\n");
+}
+
+}  // namespace ptseq
+
+#endif

@@ -1,0 +1,80 @@
+// Sobol generator objects: any number of independent Sobol sequences, each
+// holding its own expanded direction table and position, with bulk draws.
+// Point k is the exclusive OR of the direction numbers selected by the bits
+// of the Gray code k ^ (k >> 1), as in the process-wide module.
+#ifndef PTSEQ_SOBOL_SOBOL_HPP
+#define PTSEQ_SOBOL_SOBOL_HPP
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/object.hpp"
+
+namespace ptseq {
+
+// The direction-number table of a Sobol object: Joe and Kuo's 2003 table
+// (1111 dimensions, the one the process-wide module uses) or their 2008
+// table (21201 dimensions, better two-dimensional projections).
+enum class sobol_table { joe_kuo_2003 = 2003, joe_kuo_2008 = 2008 };
+
+// "2003" or "2008"; anything else throws ptseq::error.
+PTSEQ_API sobol_table sobol_table_from_name(const std::string &name);
+// The largest dimension of a table.
+PTSEQ_API int sobol_table_dim_max(sobol_table table);
+
+// 30-bit Sobol points: coordinate = numerator / 2^30 exactly, indices
+// 0 ... 2^30 - 2, as the process-wide i4_sobol.
+class PTSEQ_API sobol {
+ public:
+  explicit sobol(int dim, sobol_table table = sobol_table::joe_kuo_2003);
+
+  int dim() const;
+  sobol_table table() const;
+  // The index of the next point drawn.
+  std::uint64_t index() const;
+  // The largest index a point may have.
+  std::uint64_t index_max() const;
+  // Positions the object at index (at most index_max() + 1).
+  void seek(std::uint64_t index);
+  void reset();
+
+  // Draws the n points of index index(), index() + 1 + leap, ... into out
+  // (n * dim() values in the given layout) and moves the index past them by
+  // n * (1 + leap). Throws, writing nothing, when the last of them would be
+  // past index_max().
+  void draw(std::uint64_t n, double *out, layout order = layout::rows, std::uint64_t leap = 0);
+  // The same points as the single-precision values i4_sobol gives.
+  void draw(std::uint64_t n, float *out, layout order = layout::rows, std::uint64_t leap = 0);
+
+  // From now on, draws give the points under a random linear matrix
+  // scrambling and digital shift made from seed (the same seed gives the
+  // same points everywhere). The index is kept.
+  void scramble(std::uint64_t seed);
+  bool scrambled() const;
+
+  // private: state chosen by the implementation
+};
+
+// Sobol points of the 64-bit table (62 direction columns): indices past 2^30,
+// up to index_max().
+class PTSEQ_API sobol64 {
+ public:
+  explicit sobol64(int dim, sobol_table table = sobol_table::joe_kuo_2003);
+
+  int dim() const;
+  sobol_table table() const;
+  std::uint64_t index() const;
+  std::uint64_t index_max() const;
+  void seek(std::uint64_t index);
+  void reset();
+  void draw(std::uint64_t n, double *out, layout order = layout::rows, std::uint64_t leap = 0);
+  void scramble(std::uint64_t seed);
+  bool scrambled() const;
+
+  // private: state chosen by the implementation
+};
+
+}  // namespace ptseq
+
+#endif

@@ -99,8 +99,8 @@ py::tuple to_tuple(const Values &values) {
 // ---------------------------------------------------------------------------
 // One Python object: the library object, its scrambling seed and its lock.
 // The parameters never change after construction; the index does, so every
-// access to it holds the lock.
-
+// access to it holds the lock, taken with the GIL released so that a thread
+// waiting for another's draw does not stop the interpreter.
 template <typename Engine>
 struct generator {
   template <typename... Args>
@@ -109,25 +109,30 @@ struct generator {
     if (seed) engine.scramble(*seed);
   }
 
-  std::uint64_t index() {
+  template <typename Body>
+  auto locked(Body body) {
+    py::gil_scoped_release unlocked;
     std::lock_guard<std::mutex> hold(lock);
-    return engine.index();
+    return body();
+  }
+
+  std::uint64_t index() {
+    return locked([this] { return engine.index(); });
   }
   void seek(std::uint64_t index) {
-    std::lock_guard<std::mutex> hold(lock);
-    engine.seek(index);
+    locked([this, index] { engine.seek(index); });
   }
   void fast_forward(std::uint64_t k) {
-    std::lock_guard<std::mutex> hold(lock);
-    std::uint64_t from = engine.index();
-    if (k > std::numeric_limits<std::uint64_t>::max() - from)
-      throw py::value_error("fast_forward(" + std::to_string(k) + ") from index " + std::to_string(from) +
-                            " passes 2**64 - 1");
-    engine.seek(from + k);
+    locked([this, k] {
+      std::uint64_t from = engine.index();
+      if (k > std::numeric_limits<std::uint64_t>::max() - from)
+        throw py::value_error("fast_forward(" + std::to_string(k) + ") from index " + std::to_string(from) +
+                              " passes 2**64 - 1");
+      engine.seek(from + k);
+    });
   }
   void reset() {
-    std::lock_guard<std::mutex> hold(lock);
-    engine.reset();
+    locked([this] { engine.reset(); });
   }
 
   py::array_t<double> random(std::uint64_t n, std::uint64_t leap) {
@@ -138,11 +143,7 @@ struct generator {
     py::array_t<double, py::array::c_style> points(
         {static_cast<py::ssize_t>(n), static_cast<py::ssize_t>(dim)});
     double *out = points.mutable_data();
-    {
-      py::gil_scoped_release unlocked;
-      std::lock_guard<std::mutex> hold(lock);
-      engine.draw(n, out, ptseq::layout::rows, leap);
-    }
+    locked([this, n, out, leap] { engine.draw(n, out, ptseq::layout::rows, leap); });
     return points;
   }
 

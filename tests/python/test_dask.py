@@ -60,7 +60,7 @@ def test_refusals_come_before_any_task():
 def test_a_cluster_of_worker_processes_gives_the_local_array_and_estimate():
     n, d = 10**6, 20
     with distributed.LocalCluster(
-        n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None
+        n_workers=2, threads_per_worker=1, processes=True, dashboard_address=":0"
     ) as cluster, distributed.Client(cluster) as client:
         assert len(client.scheduler_info()["workers"]) == 2
         # Scrambled: the unscrambled first point, the origin, alone adds

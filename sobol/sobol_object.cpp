@@ -43,8 +43,6 @@ void check_table(sobol_table table) {
 // table's own limit; the 2003 table points to the larger one.
 void check_dim(const variant &v, int dim, sobol_table table) {
   check_table(table);
-  if (table == sobol_table::joe_kuo_2008)
-    fail("sobol - sobol - Error!\n", "  The 2008 direction-number table is not built in yet.\n");
   const int dim_max = sobol_table_dim_max(table);
   if (dim >= 1 && dim <= dim_max) return;
   const int dim_max_2008 = sobol_table_dim_max(sobol_table::joe_kuo_2008);

@@ -473,3 +473,36 @@ TEST(SobolColumns, EqualsThePerPointLoop) {
   EXPECT_EQ(seed, -2);
   EXPECT_EQ(out[0], -1.0);
 }
+
+// The 2008 table in both objects: its limits, and the 62-bit points below
+// 2^30 are the 30-bit ones (their numerators followed by zeros).
+TEST(SobolObject, TheTwoThousandEightTable) {
+  const ptseq::sobol_table t = ptseq::sobol_table::joe_kuo_2008;
+  EXPECT_EQ(ptseq::sobol_table_dim_max(t), 21201);
+  EXPECT_EQ(error_of([t] { ptseq::sobol g(21202, t); }),
+            "sobol - i4_sobol_start - Fatal Error\n  The spatial dimension DIM_NUM should satisfy\n"
+            "    1 <= DIM_NUM <= 21201\n  But this input value is DIM_NUM = 21202\n");
+  EXPECT_EQ(error_of([t] { ptseq::sobol64 g(0, t); }),
+            "sobol - i8_sobol - Error\n  The spatial dimension DIM_NUM should satisfy\n"
+            "    1 <= DIM_NUM <= 21201\n  But this input value is DIM_NUM = 0\n");
+  const int dim = 3000;
+  ptseq::sobol a(dim, t);
+  ptseq::sobol64 b(dim, t);
+  EXPECT_EQ(b.table(), t);
+  for (std::uint64_t first : {std::uint64_t{0}, std::uint64_t{777777}, INDEX_MAX_32 - 3}) {
+    a.seek(first);
+    b.seek(first);
+    std::vector<double> x(4 * dim), y(4 * dim);
+    a.draw(4, x.data());
+    b.draw(4, y.data());
+    EXPECT_EQ(x, y) << "from " << first;
+  }
+  // The 2003 table differs from dimension 3 on.
+  ptseq::sobol c(3);
+  ptseq::sobol d(3, t);
+  std::vector<double> x(3 * 4), y(3 * 4);
+  c.draw(4, x.data());
+  d.draw(4, y.data());
+  EXPECT_EQ(x[2 * 3 + 2], 0.75);
+  EXPECT_EQ(y[2 * 3 + 2], 0.25);
+}

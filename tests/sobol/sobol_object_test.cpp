@@ -80,7 +80,7 @@ TEST(SobolObject, InterleavedObjectsGiveTheModulePoints) {
   std::vector<std::vector<float>> expected[2] = {module_points(dims[0], indices),
                                                  module_points(dims[1], indices)};
   ptseq::sobol a(dims[0]), b(dims[1]);
-  ptseq::sobol a_float(dims[0]);
+  ptseq::sobol a_float(dims[0]), b_float(dims[1]);
   const int chunks[] = {1, 7, 2, 64, 33, 1, 100, 52};
   int drawn[2] = {0, 0};
   for (int chunk : chunks) {
@@ -101,12 +101,17 @@ TEST(SobolObject, InterleavedObjectsGiveTheModulePoints) {
       drawn[g] += chunk;
       EXPECT_EQ(object.index(), static_cast<std::uint64_t>(drawn[g]));
     }
-    std::vector<float> f(static_cast<std::size_t>(chunk * dims[0]));
-    const std::uint64_t first = a_float.index();
-    a_float.draw(static_cast<std::uint64_t>(chunk), f.data());
-    for (int k = 0; k < chunk; k++) {
-      for (int i = 0; i < dims[0]; i++) {
-        ASSERT_EQ(f[k * dims[0] + i], expected[0][first + k][i]) << "float index " << first + k;
+    for (int g = 0; g < 2; g++) {
+      ptseq::sobol &object = g == 0 ? a_float : b_float;
+      const int dim = dims[g];
+      std::vector<float> f(static_cast<std::size_t>(chunk * dim));
+      const std::uint64_t first = object.index();
+      object.draw(static_cast<std::uint64_t>(chunk), f.data());
+      for (int k = 0; k < chunk; k++) {
+        for (int i = 0; i < dim; i++) {
+          ASSERT_EQ(f[k * dim + i], expected[g][first + k][i])
+              << "float, dim " << dim << " index " << first + k;
+        }
       }
     }
   }
@@ -189,6 +194,8 @@ TEST(SobolObject, BulkLayoutsAndLeaps) {
       {1111, 0, 9, 0},
       {1111, 3, 5, 5},
       {2, INDEX_MAX_32 - 8, 5, 1},
+      {13, 0, 6, 0},
+      {13, 77, 30, 0},
   };
   for (const auto &c : cases) {
     ptseq::sobol single(c.dim);

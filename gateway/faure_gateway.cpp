@@ -4,6 +4,7 @@
 
 #include "faure/faure.h"
 #include "gateway/host_function_internal.h"
+#include "gateway/point_columns_internal.h"
 #include "gateway/ptseqgateway.h"
 
 using namespace ptseq_gateway;
@@ -30,14 +31,7 @@ int sci_ptseq_faurefbaseget(char *fname, unsigned long fname_len) {
 
 // Row i holds the point of seed seed0 + i * (1 + max(leap, 0)).
 int sci_ptseq_faurefnext(char *fname, unsigned long fname_len) {
-  draw_args args;
-  if (!get_draw_args(fname, fname_len, &args)) return 0;
-  if (!check_index_range(fname, 1, first_seed(args.index), args.n, args.leap)) return 0;
-  fill_points<double>(fname, args.n, faure_dimget(), [&args](double *point) {
-    faure(&args.index, point);
-    if (args.leap > 0) args.index = args.index + args.leap;
-  });
-  return 0;
+  return run_indexed_draw(fname, fname_len, {faure_dimget, first_seed, faure_point_columns});
 }
 
 // The result is dim; a missing base is 0, the library's default.

@@ -2,24 +2,24 @@
 // single precision and are widened to double; the library advances the
 // seed by one per point, the gateway adds the leap.
 #include "gateway/host_function_internal.h"
+#include "gateway/point_columns_internal.h"
 #include "gateway/ptseqgateway.h"
 #include "sobol/sobol.h"
 
 using namespace ptseq_gateway;
+
+namespace {
+
+long long first_seed(int seed) { return seed > 0 ? seed : 0; }
+
+}  // namespace
 
 extern "C" {
 
 // Row i holds the point of seed seed0 + i * (1 + max(leap, 0)); the library
 // draws a negative seed as 0.
 int sci_ptseq_sobolfnext(char *fname, unsigned long fname_len) {
-  draw_args args;
-  if (!get_draw_args(fname, fname_len, &args)) return 0;
-  if (!check_index_range(fname, 1, args.index > 0 ? args.index : 0, args.n, args.leap)) return 0;
-  fill_points<float>(fname, args.n, i4_sobol_dimget(), [&args](float *point) {
-    i4_sobol(&args.index, point);
-    if (args.leap > 0) args.index = args.index + args.leap;
-  });
-  return 0;
+  return run_indexed_draw(fname, fname_len, {i4_sobol_dimget, first_seed, sobol_point_columns});
 }
 
 int sci_ptseq_sobolfstart(char *fname, unsigned long fname_len) {

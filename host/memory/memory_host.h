@@ -10,10 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "host/host_interface.h"
+
 namespace ptseq_memory_host {
 
 // Variable types and their host type codes.
-enum class kind { matrix = 1, boolean = 4, string = 10 };
+enum class kind {
+  matrix = PTSEQ_HOST_TYPE_MATRIX,
+  boolean = PTSEQ_HOST_TYPE_BOOLEAN,
+  string = PTSEQ_HOST_TYPE_STRING
+};
 
 // A host variable; elements in column-major order.
 struct variable {

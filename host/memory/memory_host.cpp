@@ -35,8 +35,7 @@ struct host_state {
   std::vector<variable> stack;                    // absolute index i at stack[i - 1]
   std::map<int, variable> created;                // results by position
   std::vector<std::vector<char *>> string_views;  // getrhsvar_ "S" arrays of the call
-  call_result *current = nullptr;
-  std::string console;
+  call_result *current = nullptr;                 // the running call's errors and console
   std::vector<heap_request> heap;
   std::size_t capacity = DEFAULT_CAPACITY;
   std::map<std::string, std::string> catalogue;
@@ -138,7 +137,6 @@ call_result call_with_count(entry_function entry, int fin, const std::vector<var
   host.stack.insert(host.stack.end(), inputs.begin(), inputs.end());
   host.created.clear();
   host.string_views.clear();
-  std::size_t console_start = host.console.size();
 
   com_.fin = fin;
   com_.fun = 1;
@@ -151,7 +149,6 @@ call_result call_with_count(entry_function entry, int fin, const std::vector<var
   entry();
   host.current = nullptr;
 
-  result.console = host.console.substr(console_start);
   host.string_views.clear();
   return result;
 }
@@ -254,7 +251,8 @@ int Scierror(int number, const char *format, ...) {
 void sciprint(const char *format, ...) {
   va_list values;
   va_start(values, format);
-  host.console += vformat(format, values);
+  // Text written outside a call reaches no call's console.
+  if (host.current != nullptr) host.current->console += vformat(format, values);
   va_end(values);
 }
 

@@ -1,7 +1,9 @@
 // An in-memory host for the gateway: a stack of typed variables, input and
-// output counts, output slots, an error record per call and a console
-// buffer. It implements host/host_interface.h; tests drive it with call(),
-// which runs one host function the way a host does.
+// output counts, output slots, and the error record and console of each
+// call, kept in that call's result (nothing accumulates from call to call,
+// so a driver may make any number of calls). It implements
+// host/host_interface.h; tests drive it with call(), which runs one host
+// function the way a host does.
 #ifndef PTSEQ_HOST_MEMORY_MEMORY_HOST_H
 #define PTSEQ_HOST_MEMORY_MEMORY_HOST_H
 
@@ -51,7 +53,7 @@ struct call_result {
   bool has_value = false;    // output 1 was handed back
   variable value;            // output 1, when has_value
   std::vector<error_record> errors;
-  std::string console;             // console text written during the call
+  std::string console;             // console text written during the call, and only that
   int error() const;               // number of the first error, 0 for none
   std::string error_text() const;  // text of the first error, "" for none
 };

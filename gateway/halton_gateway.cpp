@@ -2,7 +2,6 @@
 // the library; the index of the next point stays with the caller.
 #include "core/vector.h"
 #include "gateway/host_function_internal.h"
-#include "gateway/point_columns_internal.h"
 #include "gateway/ptseqgateway.h"
 #include "halton/halton.h"
 
@@ -18,7 +17,7 @@ extern "C" {
 
 // Row i holds the point of index index0 + i * (1 + max(leap, 0)).
 int sci_ptseq_haltonfnext(char *fname, unsigned long fname_len) {
-  return run_indexed_draw(fname, fname_len, {halton_dim_num_get, same_index, halton_point_columns});
+  return run_indexed_draw(fname, fname_len, {halton_dim_num_get, same_index, halton_columns});
 }
 
 // Every leap is 1; the library validates dim, bases and seeds.

@@ -4,11 +4,8 @@
 #include "faure/faure.h"
 #include "gateway/point_columns_internal.h"
 #include "gateway/validation_internal.h"
-#include "halton/halton.h"
-#include "halton/reversehalton.h"
 #include "host/host_interface.h"
 #include "niederreiter/niederreiter.h"
-#include "sobol/sobol.h"
 
 namespace ptseq_gateway {
 
@@ -47,39 +44,11 @@ void leap_seed(int *seed, int leap) {
 
 }  // namespace
 
-void sobol_point_columns(int seed, int n, int leap, double *out) {
-  draw_columns<float>(
-      i4_sobol_isstart(), i4_sobol_dimget(), n, out, [&seed](float *p) { i4_sobol(&seed, p); },
-      [&seed, leap] {
-        leap_seed(&seed, leap);
-        return true;
-      });
-}
-
 void faure_point_columns(int seed, int n, int leap, double *out) {
   draw_columns<double>(
       faure_isstart(), faure_dimget(), n, out, [&seed](double *p) { faure(&seed, p); },
       [&seed, leap] {
         leap_seed(&seed, leap);
-        return true;
-      });
-}
-
-void halton_point_columns(int index, int n, int leap, double *out) {
-  draw_columns<double>(
-      halton_isstart(), halton_dim_num_get(), n, out, [&index](double *p) { halton(index++, p); },
-      [&index, leap] {
-        leap_seed(&index, leap);
-        return true;
-      });
-}
-
-void reversehalton_point_columns(int index, int n, int leap, double *out) {
-  draw_columns<double>(
-      reversehalton_isstart(), reversehalton_dimget(), n, out,
-      [&index](double *p) { reversehalton(index++, p); },
-      [&index, leap] {
-        leap_seed(&index, leap);
         return true;
       });
 }

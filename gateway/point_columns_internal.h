@@ -11,12 +11,9 @@ namespace ptseq_gateway {
 // Library errors that reached the gateway's error callback since load.
 unsigned long library_errors();
 
-// The signatures of columns_function (host_function_internal.h); Sobol and
-// Faure start from a seed, which the generator itself may replace.
-void sobol_point_columns(int seed, int n, int leap, double *out);
-void halton_point_columns(int index, int n, int leap, double *out);
+// The signature of columns_function (host_function_internal.h); Faure
+// starts from a seed, which the generator itself may replace.
 void faure_point_columns(int seed, int n, int leap, double *out);
-void reversehalton_point_columns(int index, int n, int leap, double *out);
 // n rounds of one kept and max(leap, 0) dropped points.
 void niederreiter_point_columns(int n, int leap, double *out);
 

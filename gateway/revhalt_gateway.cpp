@@ -1,7 +1,6 @@
 // Host functions of the reverse Halton generator, shaped like Halton's.
 #include "core/vector.h"
 #include "gateway/host_function_internal.h"
-#include "gateway/point_columns_internal.h"
 #include "gateway/ptseqgateway.h"
 #include "halton/reversehalton.h"
 
@@ -17,7 +16,7 @@ extern "C" {
 
 // Row i holds the point of index index0 + i * (1 + max(leap, 0)).
 int sci_ptseq_revhaltfnext(char *fname, unsigned long fname_len) {
-  return run_indexed_draw(fname, fname_len, {reversehalton_dimget, same_index, reversehalton_point_columns});
+  return run_indexed_draw(fname, fname_len, {reversehalton_dimget, same_index, reversehalton_columns});
 }
 
 // Yields no value, also on success.

@@ -2,7 +2,6 @@
 // single precision and are widened to double; the library advances the
 // seed by one per point, the gateway adds the leap.
 #include "gateway/host_function_internal.h"
-#include "gateway/point_columns_internal.h"
 #include "gateway/ptseqgateway.h"
 #include "sobol/sobol.h"
 
@@ -12,6 +11,9 @@ namespace {
 
 long long first_seed(int seed) { return seed > 0 ? seed : 0; }
 
+// The library's draw advances the caller's seed; the gateway returns none.
+void sobol_columns(int seed, int n, int leap, double *out) { i4_sobol_columns(&seed, n, leap, out); }
+
 }  // namespace
 
 extern "C" {
@@ -19,7 +21,7 @@ extern "C" {
 // Row i holds the point of seed seed0 + i * (1 + max(leap, 0)); the library
 // draws a negative seed as 0.
 int sci_ptseq_sobolfnext(char *fname, unsigned long fname_len) {
-  return run_indexed_draw(fname, fname_len, {i4_sobol_dimget, first_seed, sobol_point_columns});
+  return run_indexed_draw(fname, fname_len, {i4_sobol_dimget, first_seed, sobol_columns});
 }
 
 int sci_ptseq_sobolfstart(char *fname, unsigned long fname_len) {

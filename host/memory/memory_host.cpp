@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/host_interface.h"
+#include "host/huge_pages.h"
 
 struct ptseq_host_com com_ = {};
 struct ptseq_host_vstk vstk_ = {};
@@ -68,6 +69,16 @@ variable *input(int k) {
 
 const char *current_name() {
   return pvApiCtx != nullptr && pvApiCtx->pstName != nullptr ? pvApiCtx->pstName : "";
+}
+
+// Zeroed storage of size doubles, huge pages offered before the zeros are
+// written.
+std::vector<double> zeroed_storage(std::size_t size) {
+  std::vector<double> storage;
+  storage.reserve(size);
+  ptseq_host::advise_huge_pages(storage.data(), size * sizeof(double));
+  storage.resize(size);
+  return storage;
 }
 
 int check_count(const char *fname, int count, int low, int high, int number, const char *what) {
@@ -181,7 +192,7 @@ int sci_gateway(char *fname, ptseq_gateway_function f) {
   auto found = host.created.find(position);
   if (position > 0 && found != host.created.end()) {
     result->has_value = true;
-    result->value = found->second;
+    result->value = std::move(found->second);
   }
   return 0;
 }
@@ -235,7 +246,7 @@ int iAllocMatrixOfDouble(int index, int rows, int cols, double **data) {
   unsigned long long size = static_cast<unsigned long long>(rows) * static_cast<unsigned long long>(cols);
   if (size > host.capacity) return 1;
   variable &v = host.created[index];
-  v = matrix(rows, cols, std::vector<double>(static_cast<std::size_t>(size), 0.0));
+  v = matrix(rows, cols, zeroed_storage(static_cast<std::size_t>(size)));
   *data = v.real.data();
   return 0;
 }

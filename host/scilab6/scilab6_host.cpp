@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "host/host_interface.h"
+#include "host/huge_pages.h"
 #include "host/scilab6/scilab6_host_internal.h"
 
 extern "C" {
@@ -287,6 +288,9 @@ int iAllocMatrixOfDouble(int index, int rows, int cols, double **data) {
     values = nullptr;
   }
   if (values == nullptr) return 1;
+  // Scilab leaves the storage unwritten: the gateway's draw is the first write.
+  ptseq_host::advise_huge_pages(
+      values, static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * sizeof(double));
   call.created.push_back(index);
   *data = values;
   return 0;

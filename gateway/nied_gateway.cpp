@@ -2,7 +2,6 @@
 // position, so a draw takes no index: each call continues where the last
 // one stopped.
 #include "gateway/host_function_internal.h"
-#include "gateway/point_columns_internal.h"
 #include "gateway/ptseqgateway.h"
 #include "niederreiter/niederreiter.h"
 
@@ -18,7 +17,7 @@ int sci_ptseq_niedfnext(char *fname, unsigned long fname_len) {
   if (!get_point_count_arg(fname, 1, &n)) return 0;
   if (!get_scalar_int_arg(fname, 2, &leap)) return 0;
   fill_points(fname, n, niederreiter_dim_num_get(),
-              [n, leap](double *data) { niederreiter_point_columns(n, leap, data); });
+              [n, leap](double *data) { niederreiter_columns(n, leap, data); });
   return 0;
 }
 

@@ -5,7 +5,6 @@
 #include "gateway/ptseqgateway.h"
 
 #include "core/error.h"
-#include "gateway/point_columns_internal.h"
 #include "gateway/ptseqgateway_functions.h"
 #include "gateway/validation_internal.h"
 #include "host/host_interface.h"
@@ -33,12 +32,8 @@ constexpr int CONTEXT_LINE = 84;
 // 1 after a startup that installed the callbacks, 0 when loaded and after a shutdown.
 int started = 0;
 
-// Library errors that reached gateway_error_callback.
-unsigned long library_error_count = 0;
-
 // Library errors become host error 999 with the library's text.
 void gateway_error_callback(const char *text) {
-  ++library_error_count;
   Scierror(ptseq_gateway::ERROR_VALUE, gettext("Ptseq: Error at the library level:\n%s\n"), text);
 }
 
@@ -54,8 +49,6 @@ int check_no_input(char *fname, unsigned long fname_len) {
 }
 
 }  // namespace
-
-unsigned long ptseq_gateway::library_errors() { return library_error_count; }
 
 extern "C" {
 

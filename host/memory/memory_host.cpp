@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "host/host_interface.h"
-#include "host/huge_pages.h"
+#include "host/huge_pages_internal.h"
 
 struct ptseq_host_com com_ = {};
 struct ptseq_host_vstk vstk_ = {};

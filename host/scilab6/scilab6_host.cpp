@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "host/host_interface.h"
-#include "host/huge_pages.h"
+#include "host/huge_pages_internal.h"
 #include "host/scilab6/scilab6_host_internal.h"
 
 extern "C" {

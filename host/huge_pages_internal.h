@@ -3,8 +3,8 @@
 // before anything is written to it, which spares most of the page faults
 // of its first write. Advice only: the values are the same either way, and
 // a kernel that declines changes nothing.
-#ifndef PTSEQ_HOST_HUGE_PAGES_H
-#define PTSEQ_HOST_HUGE_PAGES_H
+#ifndef PTSEQ_HOST_HUGE_PAGES_INTERNAL_H
+#define PTSEQ_HOST_HUGE_PAGES_INTERNAL_H
 
 #include <cstddef>
 #include <cstdint>

@@ -486,10 +486,10 @@ TEST(SobolColumns, EqualsThePerPointLoop) {
 TEST(SobolObject, TheTwoThousandEightTable) {
   const ptseq::sobol_table t = ptseq::sobol_table::joe_kuo_2008;
   EXPECT_EQ(ptseq::sobol_table_dim_max(t), 21201);
-  EXPECT_EQ(error_of([t] { ptseq::sobol g(21202, t); }),
+  EXPECT_EQ(error_of([] { ptseq::sobol g(21202, ptseq::sobol_table::joe_kuo_2008); }),
             "sobol - i4_sobol_start - Fatal Error\n  The spatial dimension DIM_NUM should satisfy\n"
             "    1 <= DIM_NUM <= 21201\n  But this input value is DIM_NUM = 21202\n");
-  EXPECT_EQ(error_of([t] { ptseq::sobol64 g(0, t); }),
+  EXPECT_EQ(error_of([] { ptseq::sobol64 g(0, ptseq::sobol_table::joe_kuo_2008); }),
             "sobol - i8_sobol - Error\n  The spatial dimension DIM_NUM should satisfy\n"
             "    1 <= DIM_NUM <= 21201\n  But this input value is DIM_NUM = 0\n");
   const int dim = 3000;

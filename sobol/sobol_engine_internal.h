@@ -187,13 +187,18 @@ class sobol_engine {
     for (; i + ROW_GROUP <= dim; i += ROW_GROUP) {
       Word x[ROW_GROUP];
       for (std::size_t g = 0; g < ROW_GROUP; g++) x[g] = point_[i + g];
-      for (std::uint64_t k = 0; k < count; k++) {
-        if (k > 0 || step_first) {
-          const Word *d = base + static_cast<std::size_t>(sobol_trailing_zeros(first + k)) * dim + i;
-          for (std::size_t g = 0; g < ROW_GROUP; g++) x[g] ^= d[g];
-        }
+      std::uint64_t k = 0;
+      if (!step_first) {
+        for (std::size_t g = 0; g < ROW_GROUP; g++) out[i + g] = convert(x[g]);
+        k = 1;
+      }
+      for (; k < count; k++) {
+        const Word *d = base + static_cast<std::size_t>(sobol_trailing_zeros(first + k)) * dim + i;
         Value *o = out + k * dim + i;
-        for (std::size_t g = 0; g < ROW_GROUP; g++) o[g] = convert(x[g]);
+        for (std::size_t g = 0; g < ROW_GROUP; g++) {
+          x[g] ^= d[g];
+          o[g] = convert(x[g]);
+        }
       }
       for (std::size_t g = 0; g < ROW_GROUP; g++) point_[i + g] = x[g];
     }

@@ -370,6 +370,13 @@ TEST(SobolHandle, StatusTextsAndPoints) {
   EXPECT_EQ(ptseq_sobol_seek(nullptr, 0, err, sizeof err), PTSEQ_ERROR);
   EXPECT_EQ(std::string(err), "ptseq_sobol_seek: the generator handle is null.\n");
   EXPECT_EQ(ptseq_sobol_new(nullptr, 2, 0, err, sizeof err), PTSEQ_ERROR);
+  ASSERT_EQ(ptseq_sobol_new(&g, 2, 0, err, sizeof err), PTSEQ_OK);
+  EXPECT_EQ(ptseq_sobol_next(g, 1, 0, PTSEQ_ROWS, nullptr, err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(std::string(err), "ptseq_sobol_next: the output buffer is null.\n");
+  EXPECT_EQ(ptseq_sobol_next_float(g, 1, 0, PTSEQ_ROWS, nullptr, err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(ptseq_sobol_index(g), 0u);
+  EXPECT_EQ(ptseq_sobol_next(g, 0, 0, PTSEQ_ROWS, nullptr, err, sizeof err), PTSEQ_OK);
+  ptseq_sobol_free(g);
   ptseq_sobol_free(nullptr);
 
   ptseq_sobol64_t *h = nullptr;

@@ -72,6 +72,12 @@ struct digit_tables {
   std::vector<int> positions;  // digit_positions(bases[d])
   std::vector<double> weights;
   digit_map map = digit_map::plain;
+  // The unscrambled sum over the first low_digits[d] digits of every number
+  // below b^low_digits[d], at low_values[low_runs[d] + number] (small bases
+  // only; low_digits[d] = 1 and no entries for the others).
+  std::vector<int> low_digits;
+  std::vector<std::size_t> low_runs;
+  std::vector<double> low_values;
 
   // Filled by scramble only. The permuted digit of digit a at position k of
   // dimension d is permutations[permutation_runs[d] + k * b + a] (the mirror
@@ -83,6 +89,13 @@ struct digit_tables {
   std::vector<std::uint16_t> permutations;
   std::vector<std::size_t> permutation_runs;
   std::vector<double> tails;
+  // The terms double(pi_k(a_k)) * w_k of positions k < scrambled_low_digits[d]
+  // for every number below b^scrambled_low_digits[d], side by side from
+  // scrambled_low_values[scrambled_low_runs[d] + number * scrambled_low_digits[d]]
+  // (small bases only; 1 and no entries for the others).
+  std::vector<int> scrambled_low_digits;
+  std::vector<std::size_t> scrambled_low_runs;
+  std::vector<double> scrambled_low_values;
 };
 
 // Per-dimension constants for these bases (each at least 2).

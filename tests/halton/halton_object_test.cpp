@@ -206,6 +206,47 @@ TEST_F(HaltonObjects, BulkDrawsEqualSingleDraws) {
   }
 }
 
+// Runs from many seeds, leaps and positions (a fixed pseudo-random sweep)
+// against the plain formula, in bases with and without a table of low sums:
+// every way a kept digit run can carry.
+TEST_F(HaltonObjects, KeptDigitsAgreeWithThePlainFormulaEverywhere) {
+  const std::vector<int> bases = {2, 3, 5, 7, 11, 13, 16, 61, 64, 67, 4093, 4096, 65537, 1000003};
+  const int dim = static_cast<int>(bases.size());
+  uint64_t state = 0x9e3779b97f4a7c15u;
+  auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return state;
+  };
+  for (int round = 0; round < 60; round++) {
+    // Magnitudes from a few digits up to 62 bits.
+    const int bits = 4 + round % 59;
+    std::vector<uint64_t> seeds(dim), leaps(dim);
+    for (int d = 0; d < dim; d++) {
+      seeds[d] = next() >> (64 - bits);
+      leaps[d] = round % 3 == 0 ? 1 : 1 + (next() >> (64 - bits / 2));
+    }
+    ptseq::halton g(dim, bases, seeds, leaps);
+    const uint64_t index = next() >> (64 - bits / 2), draw_leap = round % 4 == 0 ? 0 : next() % 50;
+    if (index + 200 * (draw_leap + 1) > g.index_max()) continue;
+    g.seek(index);
+    const std::vector<double> points = draw(g, 200, ptseq::layout::rows, draw_leap);
+
+    ptseq::reverse_halton r(dim, bases);
+    r.seek(seeds[round % dim]);
+    const std::vector<double> mirrored = draw(r, 200, ptseq::layout::columns, draw_leap);
+    for (uint64_t k = 0; k < 200; k++) {
+      const uint64_t point = index + k * (1 + draw_leap);
+      const uint64_t mirrored_index = seeds[round % dim] + k * (1 + draw_leap);
+      for (int d = 0; d < dim; d++) {
+        ASSERT_EQ(points[k * dim + d], radical_inverse(seeds[d] + point * leaps[d], bases[d]))
+            << "round " << round << " point " << point << " base " << bases[d];
+        ASSERT_EQ(mirrored[k + d * 200], mirrored_inverse(mirrored_index, bases[d]))
+            << "round " << round << " index " << mirrored_index << " base " << bases[d];
+      }
+    }
+  }
+}
+
 // Every refusal: the text, nothing written, the index kept. Constructors
 // refuse what the module's start refuses with the module's text.
 TEST_F(HaltonObjects, RefusalsWriteNothing) {

@@ -76,7 +76,7 @@ struct cursor {
   const uint32_t *high_step = nullptr;  // digits of step / size
   int step_count = 0;
   double *terms = nullptr;  // unscrambled: high digit k's term, digit * weight
-  double chain = 0.0;       // scrambled: the sum over positions 1 and up
+  double chain = 0.0;       // scrambled: the sum over the high positions
 };
 
 struct dimension_view {
@@ -271,6 +271,13 @@ struct draw_space {
       digits{high_step.data() + at, c.step_count}.set(step[e] / c.size, v.b, positions);
       c.high_step = high_step.data() + at;
       v.update(c);
+      if (t.scrambled && c.low_digits == 1) {
+        // The permuted first digits of a large base lie far apart for each
+        // dimension; ask for the first of them now, while the other
+        // dimensions are set up, rather than wait on each in turn.
+        const std::uint16_t *p0 = t.permutations.data() + t.permutation_runs[first_dim + e] + c.low;
+        for (int line = 0; line < 4; line++) __builtin_prefetch(p0 + 32 * line);
+      }
       at += static_cast<std::size_t>(positions);
     }
   }
@@ -279,10 +286,6 @@ struct draw_space {
 // Points per block of a row-major draw: a block of rows stays in cache while
 // every dimension writes its coordinates into it.
 constexpr std::uint64_t BLOCK_VALUES = 131072;
-
-}  // namespace
-
-namespace {
 
 // The unscrambled sum over the first LOW digits of every number below b^LOW,
 // for a base that has such a table (LOW = 1 otherwise, and no table).
@@ -436,23 +439,41 @@ double mirrored_inverse(const digit_tables &t, int d, uint32_t n) {
   return s;
 }
 
+// The cursors of every dimension and the blocks of a draw over them.
+struct digit_cursors::space : draw_space {
+  using draw_space::draw_space;
+
+  void fill(const digit_tables &t, std::uint64_t n, double *out, layout order, bool keep_going) {
+    const int dims = static_cast<int>(cursors.size());
+    const std::uint64_t udims = static_cast<std::uint64_t>(dims);
+    const std::uint64_t block =
+        order == layout::columns ? n : std::max<std::uint64_t>(8, BLOCK_VALUES / udims);
+    for (std::uint64_t start = 0; start < n; start += block) {
+      const std::uint64_t length = std::min(block, n - start);
+      const bool advance_last = start + length < n || keep_going;
+      for (int d = 0; d < dims; d++) {
+        const std::size_t ud = static_cast<std::size_t>(d);
+        double *o = order == layout::columns ? out + ud * n + start : out + start * udims + ud;
+        const std::size_t stride = order == layout::columns ? 1 : dims;
+        dimension_view(t, d).run(cursors[d], length, advance_last, o, stride);
+      }
+    }
+  }
+};
+
+digit_cursors::digit_cursors(const digit_tables &t, const std::uint64_t *first, const std::uint64_t *step)
+    : t_(t), space_(std::make_unique<space>(t, 0, static_cast<int>(t.bases.size()), first, step)) {}
+
+digit_cursors::~digit_cursors() = default;
+
+void digit_cursors::fill(std::uint64_t n, double *out, layout order, bool keep_going) {
+  space_->fill(t_, n, out, order, keep_going);
+}
+
 void fill_points(const digit_tables &t, const std::uint64_t *first, const std::uint64_t *step,
                  std::uint64_t n, double *out, layout order) {
   if (n == 0) return;
-  const int dims = static_cast<int>(t.bases.size());
-  draw_space space(t, 0, dims, first, step);
-  const std::uint64_t udims = static_cast<std::uint64_t>(dims);
-  const std::uint64_t block = order == layout::columns ? n : std::max<std::uint64_t>(8, BLOCK_VALUES / udims);
-  for (std::uint64_t start = 0; start < n; start += block) {
-    const std::uint64_t length = std::min(block, n - start);
-    const bool advance_last = start + length < n;
-    for (int d = 0; d < dims; d++) {
-      const std::size_t ud = static_cast<std::size_t>(d);
-      double *o = order == layout::columns ? out + ud * n + start : out + start * udims + ud;
-      const std::size_t stride = order == layout::columns ? 1 : dims;
-      dimension_view(t, d).run(space.cursors[d], length, advance_last, o, stride);
-    }
-  }
+  digit_cursors(t, first, step).fill(n, out, order, false);
 }
 
 void fill_dimension(const digit_tables &t, int d, std::uint64_t first, std::uint64_t step, std::uint64_t n,

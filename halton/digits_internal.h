@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/object.hpp"
@@ -124,6 +125,28 @@ void fill_points(const digit_tables &t, const std::uint64_t *first, const std::u
 // The same for one dimension d, its n values written at out[j * stride].
 void fill_dimension(const digit_tables &t, int d, std::uint64_t first, std::uint64_t step, std::uint64_t n,
                     double *out, std::size_t stride);
+
+// The digits of every dimension's number during bulk draws, kept so that a
+// draw that goes on where the last one ended starts from them instead of
+// dividing again. Built for the numbers first[d] and the steps step[d].
+class digit_cursors {
+ public:
+  digit_cursors(const digit_tables &t, const std::uint64_t *first, const std::uint64_t *step);
+  ~digit_cursors();
+  digit_cursors(const digit_cursors &) = delete;
+  digit_cursors &operator=(const digit_cursors &) = delete;
+
+  // Fills n points as fill_points does from the current numbers; then, when
+  // keep_going, moves every number on to the point after the last (the
+  // caller has checked that it is a 64-bit number), else leaves the cursors
+  // unusable.
+  void fill(std::uint64_t n, double *out, layout order, bool keep_going);
+
+ private:
+  struct space;
+  const digit_tables &t_;
+  std::unique_ptr<space> space_;
+};
 
 }  // namespace ptseq
 

@@ -65,6 +65,11 @@ class PTSEQ_API halton {
   struct tables;                // read-only after construction, shared by copies
   std::shared_ptr<const tables> tables_;
   std::uint64_t index_ = 0;
+  // Where the last bulk draw left the digits, for a draw that goes on from
+  // there; changed only while this object alone holds it (copies share it
+  // until either draws).
+  struct draw_cache;
+  std::shared_ptr<draw_cache> cache_;
 };
 
 }  // namespace ptseq

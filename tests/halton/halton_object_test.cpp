@@ -316,6 +316,50 @@ TEST_F(HaltonObjects, RefusalsWriteNothing) {
   EXPECT_EQ(r.index(), UINT64_MAX);
 }
 
+// Draws that go on where the last one ended (which reuse its digits) give
+// the points of one long draw, whatever their sizes and layouts, also
+// through copies, scrambling and the end of the range.
+TEST_F(HaltonObjects, DrawsThatGoOnEqualOneLongDraw) {
+  const uint64_t sizes[] = {1, 7, 1, 100, 3, 250, 2, 1};
+  const uint64_t total = 365, leap = 2;
+  for (bool scrambled : {false, true}) {
+    ptseq::halton g(12, {}, std::vector<uint64_t>(12, 5), std::vector<uint64_t>(12, 3));
+    ptseq::reverse_halton r(12);
+    if (scrambled) {
+      g.scramble(7);
+      r.scramble(7);
+    }
+    ptseq::halton g_long = g;
+    ptseq::reverse_halton r_long = r;
+    const std::vector<double> want = draw(g_long, total, ptseq::layout::rows, leap);
+    const std::vector<double> want_mirrored = draw(r_long, total, ptseq::layout::rows, leap);
+    uint64_t done = 0;
+    int turn = 0;
+    for (uint64_t size : sizes) {
+      const ptseq::layout order = turn++ % 2 == 0 ? ptseq::layout::rows : ptseq::layout::columns;
+      const std::vector<double> got = draw(g, size, order, leap);
+      const std::vector<double> got_mirrored = draw(r, size, order, leap);
+      if (turn == 4) g = ptseq::halton(g);  // a copy goes on as well
+      for (uint64_t k = 0; k < size; k++) {
+        for (int d = 0; d < 12; d++) {
+          const std::size_t at = order == ptseq::layout::rows ? k * 12 + d : k + d * size;
+          ASSERT_EQ(got[at], want[(done + k) * 12 + d]) << "point " << done + k << " scrambled " << scrambled;
+          ASSERT_EQ(got_mirrored[at], want_mirrored[(done + k) * 12 + d]) << "point " << done + k;
+        }
+      }
+      done += size;
+    }
+  }
+
+  // Up to the last point of the range, in pieces.
+  ptseq::halton g(1, {3}, {UINT64_MAX - 30}, {1});
+  const std::vector<double> a = draw(g, 10), b = draw(g, 20), c = draw(g, 1);
+  EXPECT_EQ(g.index(), 31u);
+  EXPECT_EQ(c[0], radical_inverse(UINT64_MAX, 3));
+  EXPECT_EQ(b[19], radical_inverse(UINT64_MAX - 1, 3));
+  EXPECT_EQ(a[0], radical_inverse(UINT64_MAX - 30, 3));
+}
+
 // A copy is an independent object with the same parameters and position.
 TEST_F(HaltonObjects, CopiesAreIndependent) {
   ptseq::halton g(3, {2, 5, 9}, {1, 2, 3}, {4, 5, 6});

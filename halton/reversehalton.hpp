@@ -14,8 +14,10 @@ namespace ptseq {
 
 class PTSEQ_API reverse_halton {
  public:
-  // An empty vector means the first dim primes; otherwise dim bases, each
-  // at least 2, as reversehalton_start checks them.
+  // An empty vector means the first dim primes (dim at most 1600);
+  // otherwise dim bases, each at least 2, checked as reversehalton_start
+  // checks them: what it refuses, the constructor refuses by throwing
+  // ptseq::error with the text it reports.
   explicit reverse_halton(int dim, std::vector<int> bases = {});
 
   int dim() const;

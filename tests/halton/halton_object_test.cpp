@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/intutil.h"
@@ -358,6 +359,44 @@ TEST_F(HaltonObjects, DrawsThatGoOnEqualOneLongDraw) {
   EXPECT_EQ(c[0], radical_inverse(UINT64_MAX, 3));
   EXPECT_EQ(b[19], radical_inverse(UINT64_MAX - 1, 3));
   EXPECT_EQ(a[0], radical_inverse(UINT64_MAX - 30, 3));
+}
+
+// Distinct objects in threads at once, copies of one object among them
+// (they share its kept digits until they draw): each gives the points a
+// serial draw of its parameters gives.
+TEST_F(HaltonObjects, ObjectsInThreadsGiveTheSerialPoints) {
+  ptseq::halton base(40);
+  ptseq::reverse_halton mirrored(40);
+  draw(base, 10);
+  draw(mirrored, 10);
+  const int workers = 4, rounds = 30;
+  const uint64_t n = 64;
+  std::vector<ptseq::halton> copies(workers, base);
+  std::vector<ptseq::reverse_halton> mirrored_copies(workers, mirrored);
+  copies[3].scramble(5);
+  std::vector<std::vector<double>> got(workers), got_mirrored(workers);
+  std::vector<std::thread> threads;
+  for (int w = 0; w < workers; w++) {
+    threads.emplace_back([&, w] {
+      for (int k = 0; k < rounds; k++) {
+        const std::vector<double> x = draw(copies[w], n, ptseq::layout::rows, static_cast<uint64_t>(w));
+        const std::vector<double> y = draw(mirrored_copies[w], n);
+        got[w].insert(got[w].end(), x.begin(), x.end());
+        got_mirrored[w].insert(got_mirrored[w].end(), y.begin(), y.end());
+      }
+    });
+  }
+  for (std::thread &t : threads) t.join();
+  for (int w = 0; w < workers; w++) {
+    ptseq::halton serial(40);
+    ptseq::reverse_halton serial_mirrored(40);
+    if (w == 3) serial.scramble(5);
+    serial.seek(10);
+    serial_mirrored.seek(10);
+    EXPECT_EQ(got[w], draw(serial, n * rounds, ptseq::layout::rows, static_cast<uint64_t>(w)))
+        << "worker " << w;
+    EXPECT_EQ(got_mirrored[w], draw(serial_mirrored, n * rounds)) << "worker " << w;
+  }
 }
 
 // A copy is an independent object with the same parameters and position.

@@ -21,6 +21,9 @@ struct faure_work {
   int base = 0;
   // The number of base-q digits of the largest 64-bit index.
   int digit_max = 0;
+  // For q = 2^shift, 1 / q (exact) and shift; else 0 and -1.
+  double inverse = 0.0;
+  int shift = -1;
 
   // Point by point: C(i, j) mod q at i + j * (top_digit + 1) for the top
   // digit of the last point so drawn (-1 when none), and the digits of its

@@ -113,6 +113,25 @@ namespace {
 
 using ptseq::detail::faure_work;
 
+// z / q. Dividing by a power of two is exact, so multiplying by its exact
+// inverse gives the same double, faster.
+double over_base(const faure_work &w, double z) {
+  return w.shift >= 0 ? z * w.inverse : z / static_cast<double>(w.base);
+}
+
+// The lowest base-q digit of *k, which loses it.
+std::uint64_t take_digit(const faure_work &w, std::uint64_t *k) {
+  std::uint64_t digit;
+  if (w.shift >= 0) {
+    digit = *k & ((std::uint64_t{1} << w.shift) - 1);
+    *k >>= w.shift;
+  } else {
+    digit = *k % static_cast<std::uint64_t>(w.base);
+    *k /= static_cast<std::uint64_t>(w.base);
+  }
+  return digit;
+}
+
 // Point k into out[0], out[stride], ...: the digits of k, then one
 // multiplication by the Pascal matrix per further coordinate.
 void point(faure_work &w, std::uint64_t k, double *out, std::size_t stride) {
@@ -128,15 +147,14 @@ void point(faure_work &w, std::uint64_t k, double *out, std::size_t stride) {
   const int *binomial = w.binomial.data();
   const int rows = top_digit + 1;
   for (int j = 0; j <= top_digit; j++) {
-    digits[j] = static_cast<int>(k % uq);
-    k /= uq;
+    digits[j] = static_cast<int>(take_digit(w, &k));
   }
 
   // Radical inverse by Horner's rule from the highest digit.
   const double qd = static_cast<double>(q);
   double z = digits[top_digit];
-  for (int j = top_digit - 1; j >= 0; j--) z = digits[j] + z / qd;
-  out[0] = z / qd;
+  for (int j = top_digit - 1; j >= 0; j--) z = digits[j] + over_base(w, z);
+  out[0] = over_base(w, z);
 
   // Each new digit j uses the previous coordinate's digits j .. top_digit,
   // so digits[j] may be overwritten once its own sum is formed. The sum of
@@ -187,20 +205,15 @@ void pascal_columns(const faure_work &w, double *rows, int top) {
 
 // The digits and Horner partials of point k, every coordinate kept.
 void start_run(faure_work &w, std::uint64_t k) {
-  const std::uint64_t uq = static_cast<std::uint64_t>(w.base);
   const std::size_t dim = static_cast<std::size_t>(w.dim);
   w.run_digits.assign(static_cast<std::size_t>(w.digit_max) * dim, 0.0);
   w.run_horner.assign(w.digit_max, 0.0);
   w.run_top = digit_count(k, w.base) - 1;
   double *y = w.run_digits.data();
-  for (int j = 0; j <= w.run_top; j++) {
-    y[j * dim] = static_cast<double>(k % uq);
-    k /= uq;
-  }
+  for (int j = 0; j <= w.run_top; j++) y[j * dim] = static_cast<double>(take_digit(w, &k));
   pascal_columns(w, y, w.run_top);
-  const double qd = static_cast<double>(w.base);
   w.run_horner[w.run_top] = y[w.run_top * dim];
-  for (int j = w.run_top - 1; j >= 0; j--) w.run_horner[j] = y[j * dim] + w.run_horner[j + 1] / qd;
+  for (int j = w.run_top - 1; j >= 0; j--) w.run_horner[j] = y[j * dim] + over_base(w, w.run_horner[j + 1]);
 }
 
 std::size_t step_offset(std::size_t dim, int carry) {
@@ -247,7 +260,7 @@ void step(faure_work &w) {
     w.run_horner[j] = y[j * dim];
     j--;
   }
-  for (; j >= 0; j--) w.run_horner[j] = y[j * dim] + w.run_horner[j + 1] / qd;
+  for (; j >= 0; j--) w.run_horner[j] = y[j * dim] + over_base(w, w.run_horner[j + 1]);
 }
 
 // The current point of a run into row[0 .. dim - 1].
@@ -255,7 +268,8 @@ void write_run_point(const faure_work &w, double *row) {
   const std::size_t dim = static_cast<std::size_t>(w.dim);
   const double *y = w.run_digits.data();
   const double *weights = w.weights.data();
-  row[0] = w.run_horner[0] / static_cast<double>(w.base);
+  row[0] = over_base(w, w.run_horner[0]);
+  if (dim == 1) return;
   for (std::size_t i = 1; i < dim; i++) row[i] = y[i] * weights[0];
   for (int j = 1; j <= w.run_top; j++) {
     const double *digit = y + j * dim;
@@ -301,6 +315,11 @@ faure::faure(int dim, int base) {
   check_base_found(work_.base);
   check_base_drawable(work_.base);
   work_.digit_max = digit_count(INDEX_END, work_.base);
+  if ((work_.base & (work_.base - 1)) == 0) {
+    work_.shift = 0;
+    while ((1 << work_.shift) < work_.base) work_.shift++;
+    work_.inverse = 1.0 / static_cast<double>(work_.base);
+  }
 }
 
 int faure::dim() const { return work_.dim; }

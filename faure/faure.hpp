@@ -62,6 +62,13 @@ struct faure_work {
   std::vector<std::int32_t> scrambled;
   std::vector<std::int32_t> scrambled_steps;
   int scrambled_steps_top = -1;
+  // In base 2 a run packs the K = 53 scrambled digits of coordinate i into
+  // bits[i], digit j at bit 52 - j, so that the point is bits[i] * 2^-53
+  // exactly and adding digits modulo 2 is an exclusive or with the dim
+  // words bit_steps[c * dim ...] of carry c, up to bit_steps_top.
+  std::vector<std::uint64_t> bits;
+  std::vector<std::uint64_t> bit_steps;
+  int bit_steps_top = -1;
 };
 
 }  // namespace detail

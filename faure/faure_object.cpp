@@ -352,16 +352,55 @@ const std::int32_t *scrambled_increment(faure_work &w, int carry) {
   return w.scrambled_steps.data() + size * carry;
 }
 
-// From the current point of a scrambled run to the one of the next index:
-// the index's own digits for the next carry, and every scrambled digit.
-void scrambled_step(faure_work &w) {
+// Moves the index's own digits of a scrambled run on by one; the carry.
+int next_index_carry(faure_work &w) {
   const std::size_t dim = static_cast<std::size_t>(w.dim);
   std::int32_t *y = w.run_digits.data();
   int carry = 0;
   while (y[carry * dim] == w.base - 1) y[carry++ * dim] = 0;
   y[carry * dim] += 1;
-  const std::int32_t *u = scrambled_increment(w, carry);
-  add_digits(w.scrambled.data(), u, static_cast<std::size_t>(w.scramble_digits) * dim, w.base);
+  return carry;
+}
+
+// From the current point of a scrambled run to the one of the next index.
+void scrambled_step(faure_work &w) {
+  const std::int32_t *u = scrambled_increment(w, next_index_carry(w));
+  add_digits(w.scrambled.data(), u, static_cast<std::size_t>(w.scramble_digits) * w.dim, w.base);
+}
+
+// Base 2: the K digits z[j * stride] as one word, digit j at bit K - 1 - j.
+std::uint64_t pack_bits(const std::int32_t *z, std::size_t stride, int k) {
+  std::uint64_t word = 0;
+  for (int j = 0; j < k; j++) word |= static_cast<std::uint64_t>(z[j * stride]) << (k - 1 - j);
+  return word;
+}
+
+void start_bit_run(faure_work &w) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  w.bits.resize(dim);
+  for (std::size_t i = 0; i < dim; i++) w.bits[i] = pack_bits(w.scrambled.data() + i, dim, w.scramble_digits);
+}
+
+void bit_step(faure_work &w) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  const int carry = next_index_carry(w);
+  if (carry > w.bit_steps_top) {
+    w.bit_steps.resize(dim * (carry + 1));
+    for (int c = w.bit_steps_top + 1; c <= carry; c++) {
+      const std::int32_t *u = scrambled_increment(w, c);
+      for (std::size_t i = 0; i < dim; i++)
+        w.bit_steps[c * dim + i] = pack_bits(u + i, dim, w.scramble_digits);
+    }
+    w.bit_steps_top = carry;
+  }
+  const std::uint64_t *u = w.bit_steps.data() + carry * dim;
+  for (std::size_t i = 0; i < dim; i++) w.bits[i] ^= u[i];
+}
+
+void write_bit_point(const faure_work &w, double *row) {
+  const double scale = 1.0 / static_cast<double>(SCRAMBLE_RESOLUTION);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(w.dim); i++)
+    row[i] = static_cast<double>(static_cast<std::int64_t>(w.bits[i])) * scale;
 }
 
 void write_scrambled_point(const faure_work &w, double *row) {
@@ -382,9 +421,14 @@ void consecutive(faure_work &w, std::uint64_t k, std::uint64_t n, double *out, p
   prepare_runs(w);
   start_run(w, k);
   const bool scrambled = w.scramble_digits > 0;
+  const bool packed = scrambled && w.base == 2;
   if (scrambled) start_scrambled_run(w);
-  auto next_point = [&w, scrambled](bool first, double *row) {
-    if (scrambled) {
+  if (packed) start_bit_run(w);
+  auto next_point = [&w, scrambled, packed](bool first, double *row) {
+    if (packed) {
+      if (!first) bit_step(w);
+      write_bit_point(w, row);
+    } else if (scrambled) {
       if (!first) scrambled_step(w);
       write_scrambled_point(w, row);
     } else {
@@ -487,6 +531,8 @@ void faure::scramble(std::uint64_t seed) {
   w.scrambled.assign(kk * dim, 0);
   w.scrambled_steps.clear();
   w.scrambled_steps_top = -1;
+  w.bit_steps.clear();
+  w.bit_steps_top = -1;
   scrambled_ = true;
 }
 

@@ -4,7 +4,9 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "faure/faure.h"
@@ -276,6 +278,37 @@ TEST_F(FaureObject, CopiesDrawOnFromTheSamePlace) {
   b.reset();
   EXPECT_EQ(b.index(), 0u);
   EXPECT_EQ(a.index(), 16u);
+}
+
+TEST_F(FaureObject, ObjectsInThreadsDrawWhatTheyDrawSerially) {
+  struct job {
+    int dim;
+    bool scrambled;
+    std::vector<double> points;
+  };
+  auto run = [](job &j) {
+    ptseq::faure g(j.dim);
+    if (j.scrambled) g.scramble(static_cast<std::uint64_t>(j.dim));
+    g.seek(static_cast<std::uint64_t>(j.dim) * 1000);
+    std::vector<double> block(static_cast<size_t>(j.dim) * 50);
+    for (int round = 0; round < 20; round++) {
+      g.draw(50, block.data(), round % 2 ? ptseq::layout::columns : ptseq::layout::rows, round % 3);
+      j.points.insert(j.points.end(), block.begin(), block.end());
+    }
+  };
+  std::vector<job> serial, parallel;
+  for (int dim : {1, 2, 5, 13, 40, 100})
+    for (bool scrambled : {false, true}) {
+      serial.push_back({dim, scrambled, {}});
+      parallel.push_back({dim, scrambled, {}});
+    }
+  for (job &j : serial) run(j);
+  std::vector<std::thread> threads;
+  for (job &j : parallel) threads.emplace_back(run, std::ref(j));
+  for (std::thread &t : threads) t.join();
+  for (size_t t = 0; t < serial.size(); t++)
+    EXPECT_EQ(parallel[t].points, serial[t].points)
+        << "dim " << serial[t].dim << " scrambled " << serial[t].scrambled;
 }
 
 TEST_F(FaureObject, HandlesDrawAsTheObjectsAndReportThroughTheirStatus) {

@@ -424,11 +424,12 @@ TEST_F(FaureObject, ColumnDrawEqualsThePerPointLoopAndStopsAtTheFirstError) {
       {3, 0, 0, 50, 0},
       {3, 0, -4, 10, 0},  // a negative seed stands for 80
       {5, 0, 7, 30, 2},
-      {5, 0, 7, 30, -3},            // a negative leap counts as 0
-      {2, 2, (1 << 30) - 5, 9, 0},  // stops at the seed limit
-      {2, 2, (1 << 30) - 9, 9, 1},  // the limit between two leaps
-      {2, 2, 5, 3, INT_MAX - 10},   // a leap past the 32-bit range
-      {2, 216, -1, 3, 0},           // a negative seed the base cannot hold
+      {5, 0, 7, 30, -3},                  // a negative leap counts as 0
+      {2, 2, (1 << 30) - 5, 9, 0},        // stops at the seed limit
+      {2, 2, (1 << 30) - 9, 9, 1},        // the limit between two leaps
+      {3, 2, (1 << 30) - 9000, 9100, 0},  // many points before the limit
+      {2, 2, 5, 3, INT_MAX - 10},         // a leap past the 32-bit range
+      {2, 216, -1, 3, 0},                 // a negative seed the base cannot hold
       {4, 0, 12, 0, 0},
   };
   for (auto &c : cases) {

@@ -109,7 +109,7 @@ int object_digits(int q) {
 // The module's digit count: Q^digits - 1 fits a 32-bit signed integer.
 int module_digits(int q) {
   int fitting = static_cast<int>(std::log(std::pow(2.0, 31.0) - 1.0) / std::log(static_cast<double>(q)));
-  return i4_min(DIGIT_MAX, fitting);
+  return i4_min(NIED_DIGIT_MAX, fitting);
 }
 
 // The matrices of every dimension for each order, computed in memory once
@@ -119,7 +119,7 @@ std::shared_ptr<const nied_matrices> matrices_in_memory(int q) {
   static std::shared_ptr<const nied_matrices> made[Q_MAX + 1];
   std::call_once(once[q], [q] {
     const computed_tables &t = tables_in_memory(q);
-    made[q] = build_matrices(t.field, t.polynomials, DIM_MAX, object_digits(q));
+    made[q] = build_matrices(t.field, t.polynomials, NIED_DIM_MAX, object_digits(q));
   });
   return made[q];
 }
@@ -269,9 +269,11 @@ void nied_engine::scramble(std::uint64_t seed) {
 
 nied_engine make_engine(int dim, int base, std::int64_t skip, const char *arithmetic_file,
                         const char *polynomial_file, nied_digits rule, gf_field *current) {
-  if (dim <= 0 || dim > DIM_MAX) fail("niederreiter - INLO - Error!\n", "  Bad spatial dimension.\n");
-  if (base < 1)
+  if (dim <= 0 || dim > NIED_DIM_MAX) fail("niederreiter - INLO - Error!\n", "  Bad spatial dimension.\n");
+  if (base < 1) {
+    // Callers match this text exactly, with its lower-case step name.
     fail("niederreiter - inlo - Error!\n", "  Base must be greater than 1.\n", "  base = ", base, "\n");
+  }
   if (prime_power_base(base) == 0) {
     fail("niederreiter - INLO - Error!\n", "  Base not prime power or out of range.\n");
   }
@@ -297,8 +299,10 @@ nied_engine make_engine(int dim, int base, std::int64_t skip, const char *arithm
         read_polynomials(polynomial_file != nullptr ? polynomial_file : "", base, dim);
     m = build_matrices(*f, polys, dim, digits);
   }
-  if (skip < 0)
+  if (skip < 0) {
+    // Callers match this text exactly, although skips 0 and 1 are accepted.
     fail("niederreiter - inlo - Error!\n", "  Skip must be greater than 1.\n", "  skip = ", skip, "\n");
+  }
   nied_engine engine(f, m, dim);
   if (static_cast<std::uint64_t>(skip) >= engine.index_end()) {
     fail("niederreiter - INLO - Error!\n", "  SKIP is too long!\n");

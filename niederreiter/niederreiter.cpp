@@ -62,14 +62,14 @@ void niederreiter_start(int dim_num, int base, int skip, const char *gfarit_file
   // A missing name is a file that cannot be opened.
   const char *arit = gfarit_file != nullptr ? gfarit_file : "";
   const char *plys = gfplys_file != nullptr ? gfplys_file : "";
-  if (regenerate && (!ptseq::GFARIT(arit) || !ptseq::GFPLYS(arit, plys))) return;
+  if (regenerate && (!ptseq::gfarit(arit) || !ptseq::gfplys(arit, plys))) return;
   nied.base = base;
   nied.skip = skip;
   nied.dim_num = dim_num;
   nied.engine.reset();
   try {
-    nied.engine.emplace(
-        ptseq::make_engine(dim_num, base, skip, arit, plys, ptseq::nied_digits::module, &ptseq::field));
+    nied.engine.emplace(ptseq::make_engine(dim_num, base, skip, arit, plys, ptseq::nied_digits::module,
+                                           &ptseq::current_field()));
   } catch (const ptseq::error &e) {
     ptseq_error(e.what());
     return;

@@ -13,9 +13,9 @@
 
 namespace ptseq {
 
-constexpr int DIM_MAX = 50;           // largest spatial dimension of the generator
-constexpr int DIGIT_MAX = 20;         // most base-Q digits the process-wide module keeps
-constexpr int OBJECT_DIGIT_MAX = 53;  // most base-q digits an object keeps (q = 2: a double's mantissa)
+constexpr int NIED_DIM_MAX = 50;           // largest spatial dimension of the generator
+constexpr int NIED_DIGIT_MAX = 20;         // most base-Q digits the process-wide module keeps
+constexpr int NIED_OBJECT_DIGIT_MAX = 53;  // most base-q digits an object keeps (q = 2: a double's mantissa)
 
 // The generator matrices of the first dim polynomials of one field, for
 // digits output and counter digits, in the layouts the draws read. Never
@@ -41,7 +41,7 @@ struct nied_matrices {
 };
 
 // The matrices of polynomials polys[0 .. dim - 1] over f (each monic, of
-// degree 1 ... DEG_MAX), digits 1 ... OBJECT_DIGIT_MAX.
+// degree 1 ... DEG_MAX), digits 1 ... NIED_OBJECT_DIGIT_MAX.
 std::shared_ptr<const nied_matrices> build_matrices(const gf_field &f, const std::vector<gf_poly> &polys,
                                                     int dim, int digits);
 
@@ -107,7 +107,7 @@ class nied_engine {
 };
 
 // Which digit count a start gives: the module's (Q^digits - 1 fits a 32-bit
-// int, at most DIGIT_MAX) or an object's (q^digits <= 2^53).
+// int, at most NIED_DIGIT_MAX) or an object's (q^digits <= 2^53).
 enum class nied_digits { module, object };
 
 // The checks and reads of a start, in the module's order and with its texts

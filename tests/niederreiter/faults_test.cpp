@@ -34,8 +34,8 @@ class Faults : public nied_test::stopped_generator {
   void SetUp() override {
     stopped_generator::SetUp();
     channel_capture capture;
-    ASSERT_EQ(ptseq::GFARIT(arith.c_str()), 1);
-    ASSERT_EQ(ptseq::GFPLYS(arith.c_str(), plys.c_str()), 1);
+    ASSERT_EQ(ptseq::gfarit(arith.c_str()), 1);
+    ASSERT_EQ(ptseq::gfplys(arith.c_str(), plys.c_str()), 1);
   }
 };
 
@@ -101,7 +101,7 @@ TEST_F(Faults, PipesAsTableFilesAreRefusedWithoutWaiting) {
             "niederreiter - calcc - Error!\n  Could not open the input file: \"" + pipe + "\"\n");
   niederreiter_stop();
   capture.clear();
-  EXPECT_EQ(ptseq::GFPLYS(pipe.c_str(), plys.c_str()), 0) << "the writer reads the arithmetic tables too";
+  EXPECT_EQ(ptseq::gfplys(pipe.c_str(), plys.c_str()), 0) << "the writer reads the arithmetic tables too";
   const std::string folder = dir.file("folder");
   std::filesystem::create_directory(folder);
   EXPECT_THROW(ptseq::niederreiter(2, 4, 0, folder, plys), ptseq::error);
@@ -150,7 +150,7 @@ TEST(Writers, DanglingLinksAreWrittenThroughAndLinkLoopsRefused) {
   const std::string first = dir.file("first"), second = dir.file("sub/second");
   fs::create_symlink("sub/second", first);
   fs::create_symlink("../absent.txt", second);  // relative to the link's own directory
-  ASSERT_EQ(ptseq::GFARIT(first.c_str()), 1);
+  ASSERT_EQ(ptseq::gfarit(first.c_str()), 1);
   EXPECT_TRUE(fs::is_symlink(first));
   EXPECT_TRUE(fs::is_symlink(second));
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("absent.txt"))));
@@ -159,7 +159,7 @@ TEST(Writers, DanglingLinksAreWrittenThroughAndLinkLoopsRefused) {
   const std::string a = dir.file("a"), b = dir.file("b");
   fs::create_symlink("b", a);
   fs::create_symlink("a", b);
-  EXPECT_EQ(ptseq::GFPLYS(first.c_str(), a.c_str()), 0);
+  EXPECT_EQ(ptseq::gfplys(first.c_str(), a.c_str()), 0);
   EXPECT_EQ(capture.last_error(),
             "niederreiter - GFPLYS - Error!\n  Could not open the output file: \"" + a + "\"\n");
   EXPECT_TRUE(fs::is_symlink(a));
@@ -183,7 +183,7 @@ TEST(Writers, TheNextWriteRemovesTemporaryFilesOfKilledWriters) {
   const std::string other = dir.file("other.txt.tmp-" + std::to_string(child) + "-3");
   const std::string not_ours = target + ".tmp-" + std::to_string(child) + "-x";
   for (const std::string &name : {dead, running, other, not_ours}) write_file(name, "partial");
-  ASSERT_EQ(ptseq::GFARIT(target.c_str()), 1);
+  ASSERT_EQ(ptseq::gfarit(target.c_str()), 1);
   namespace fs = std::filesystem;
   EXPECT_FALSE(fs::exists(dead));
   EXPECT_TRUE(fs::exists(running));

@@ -30,8 +30,8 @@ struct table_files {
   std::string plys = dir.file("gfplys.txt");
   table_files() {
     channel_capture capture;
-    EXPECT_EQ(ptseq::GFARIT(arith.c_str()), 1);
-    EXPECT_EQ(ptseq::GFPLYS(arith.c_str(), plys.c_str()), 1);
+    EXPECT_EQ(ptseq::gfarit(arith.c_str()), 1);
+    EXPECT_EQ(ptseq::gfplys(arith.c_str(), plys.c_str()), 1);
   }
 };
 const table_files &files() {

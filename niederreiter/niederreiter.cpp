@@ -80,6 +80,13 @@ void niederreiter_start(int dim_num, int base, int skip, const char *gfarit_file
 void niederreiter(double *out) { ptseq::golo(out, 1); }
 
 void niederreiter_columns(int n, int leap, double *out) {
+  if (n <= 0) return;
+  // Consecutive points that do not reach the last index: one run.
+  if (leap <= 0 && nied.life.started && nied.life.complete &&
+      nied.engine->index() + static_cast<std::uint64_t>(n) < nied.engine->index_end()) {
+    nied.engine->draw_run(static_cast<std::uint64_t>(n), out, 1, static_cast<std::size_t>(n));
+    return;
+  }
   for (int k = 0; k < n; ++k) {
     if (!ptseq::golo(out + k, static_cast<std::size_t>(n))) return;
     // Dropped points: moving the index on is the same as drawing them while

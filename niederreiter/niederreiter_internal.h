@@ -28,8 +28,10 @@ struct nied_matrices {
   std::vector<std::uint8_t> gen;
   // The nonzero entries of each column (r, i), for the draw's update:
   // entries column_start[r * dim + i] ... column_start[r * dim + i + 1] - 1
-  // of column_digit (j) and column_code (the code).
+  // of column_dim (i), column_digit (j) and column_code (the code); those of
+  // counter digit r and dimensions 0 ... d - 1 are one run.
   std::vector<std::uint32_t> column_start;
+  std::vector<std::uint8_t> column_dim;
   std::vector<std::uint8_t> column_digit;
   std::vector<std::uint8_t> column_code;
   // Base 2 only: column (r, i) packed into one word, output digit j at bit
@@ -75,8 +77,12 @@ class nied_engine {
   // Coordinate i of the current point at out[i * stride].
   void point(double *out, std::size_t stride) const {
     const std::uint64_t *v = hold_ ? held_.data() : value_.data();
-    for (int i = 0; i < dim_; ++i) out[i * stride] = static_cast<double>(v[i]) * scale_;
+    for (int i = 0; i < dim_; ++i) out[i * stride] = as_double(v[i]) * scale_;
   }
+  // The n points from index() on, point k's coordinate i at
+  // out[k * point_stride + i * coordinate_stride], and the index moved by n;
+  // index() + n <= index_end().
+  void draw_run(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
   // Coordinate i of the current point times q^digits.
   std::uint64_t value(int i) const { return hold_ ? held_[i] : value_[i]; }
   // Moves on by one, as the module's draw does: from the last index the
@@ -89,6 +95,10 @@ class nied_engine {
 
  private:
   void step_digit(int r, int d);
+  // The next index's digits from the current ones, below index_end().
+  void step_within();
+  // Values stay below 2^53: the signed conversion gives the same double.
+  static double as_double(std::uint64_t v) { return static_cast<double>(static_cast<std::int64_t>(v)); }
 
   std::shared_ptr<const gf_field> field_;
   std::shared_ptr<const nied_matrices> matrices_;

@@ -3,6 +3,7 @@
 // same refusals as the module's start, and the C handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -313,4 +314,28 @@ TEST_F(NiederreiterObject, ModuleColumnsAreThePerPointDraws) {
   };
   EXPECT_EQ(out, (std::vector<double>{radical(1048573), radical(1048574), radical(1048575), -1.0}));
   EXPECT_EQ(capture.errors(), std::vector<std::string>{"niederrreiter - GOLO - Error!\n  Too many calls!\n"});
+}
+
+// A bulk draw through blocks, carries and up to the last index gives the
+// points that seeking each index computes from its digits afresh.
+TEST(NiederreiterObjectDraws, BulkDrawsEqualThePointsSeekComputesForEachIndex) {
+  for (int base : {2, 3, 4, 7, 8, 9, 25, 49}) {
+    const int dim = 20;
+    ptseq::niederreiter probe(dim, base);
+    const std::uint64_t q = static_cast<std::uint64_t>(base);
+    for (std::uint64_t first : {std::uint64_t{0}, q * q - 3, q * q * q * q - q - 1, probe.index_max() - 2 * q}) {
+      const std::uint64_t n = std::min<std::uint64_t>(3 * q * q + 5, probe.index_max() - first + 1);
+      ptseq::niederreiter bulk(dim, base, first);
+      std::vector<double> points(n * dim);
+      bulk.draw(n, points.data());
+      for (std::uint64_t k = 0; k < n; ++k) {
+        probe.seek(first + k);
+        std::vector<double> one(dim);
+        probe.draw(1, one.data());
+        for (int i = 0; i < dim; ++i) {
+          ASSERT_EQ(points[k * dim + i], one[i]) << "base " << base << ", index " << first + k << ", dim " << i;
+        }
+      }
+    }
+  }
 }

@@ -148,7 +148,11 @@ std::shared_ptr<const nied_matrices> build_matrices(const gf_field &f, const std
 }
 
 nied_engine::nied_engine(std::shared_ptr<const gf_field> f, std::shared_ptr<const nied_matrices> m, int dim)
-    : field_(std::move(f)), matrices_(std::move(m)), dim_(dim), digits_(matrices_->digits) {
+    : field_(std::move(f)),
+      matrices_(std::move(m)),
+      original_(matrices_),
+      dim_(dim),
+      digits_(matrices_->digits) {
   const std::uint64_t q = static_cast<std::uint64_t>(field_->Q);
   weight_.assign(digits_, 1);
   for (int j = digits_ - 2; j >= 0; --j) weight_[j] = weight_[j + 1] * q;
@@ -343,20 +347,24 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
       }
       double *o = out + k * point_stride + i * coordinate_stride;
       if (prime) {
-        // In GF(q), q prime, the difference is t and each digit is
-        // (digit + t * code) mod q: a running sum of the code, no lookups.
-        int multiple[NIED_OBJECT_DIGIT_MAX] = {};
-        for (int t = 0; t < run; ++t, o += point_stride) {
-          std::uint64_t v = rest;
-          for (int c = 0; c < count; ++c) {
-            int u = digit[c] + multiple[c];
+        // In GF(q), q prime, the difference is t and digit c of point a0 + t
+        // is (digit + code * t) mod q, code * t read along one row of the
+        // table. The sums are kept in doubles: every partial sum is an
+        // integer below q^digits <= 2^53, so each is exact and the result is
+        // the integer value itself.
+        double sum[Q_MAX];
+        for (int t = 0; t < run; ++t) sum[t] = as_double(rest);
+        for (int c = 0; c < count; ++c) {
+          const int *times = f.gf_mul[code[c]];
+          const int y = digit[c];
+          const double w = as_double(weight[c]);
+          for (int t = 0; t < run; ++t) {
+            int u = y + times[t];
             u -= u >= q ? q : 0;
-            v += static_cast<std::uint64_t>(u) * weight[c];
-            multiple[c] += code[c];
-            multiple[c] -= multiple[c] >= q ? q : 0;
+            sum[t] += static_cast<double>(u) * w;
           }
-          *o = as_double(v) * scale;
         }
+        for (int t = 0; t < run; ++t, o += point_stride) *o = sum[t] * scale;
         continue;
       }
       for (int t = 0; t < run; ++t, o += point_stride) {
@@ -389,8 +397,57 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
 }
 
 void nied_engine::scramble(std::uint64_t seed) {
-  (void)seed;
-  fail("niederreiter - scramble - Error!\n", "  Not available.\n");
+  const gf_field &f = *field_;
+  const std::uint64_t q = static_cast<std::uint64_t>(f.Q);
+  const nied_matrices &c = *original_;
+  const std::size_t digits = static_cast<std::size_t>(digits_);
+  auto m = std::make_shared<nied_matrices>();
+  m->dim = dim_;
+  m->digits = digits_;
+  m->gen.assign(digits * dim_ * digits, 0);
+  std::vector<std::uint8_t> shift(static_cast<std::size_t>(dim_) * digits);
+  std::vector<int> lower(digits * digits);
+  for (int i = 0; i < dim_; ++i) {
+    counter_random matrix(seed, 2 * static_cast<std::uint64_t>(i));
+    for (std::size_t j = 0; j < digits; ++j) {
+      for (std::size_t k = 0; k < j; ++k) lower[j * digits + k] = static_cast<int>(matrix.below(q));
+      lower[j * digits + j] = 1 + static_cast<int>(matrix.below(q - 1));
+    }
+    counter_random digital_shift(seed, 2 * static_cast<std::uint64_t>(i) + 1);
+    for (std::size_t j = 0; j < digits; ++j)
+      shift[i * digits + j] = static_cast<std::uint8_t>(digital_shift.below(q));
+    // Column r of the new matrix: L times column r of the old one; in GF(2)
+    // digit j is the parity of row j of L and the packed column.
+    if (q == 2) {
+      std::vector<std::uint64_t> row(digits, 0);
+      for (std::size_t j = 0; j < digits; ++j) {
+        for (std::size_t k = 0; k <= j; ++k)
+          row[j] |= std::uint64_t(lower[j * digits + k]) << (digits - 1 - k);
+      }
+      for (std::size_t r = 0; r < digits; ++r) {
+        const std::uint64_t old_column = c.packed_column[r * c.dim + i];
+        std::uint8_t *new_column = &m->gen[(r * m->dim + i) * digits];
+        for (std::size_t j = 0; j < digits; ++j) {
+          new_column[j] = static_cast<std::uint8_t>(__builtin_parityll(row[j] & old_column));
+        }
+      }
+      continue;
+    }
+    for (std::size_t r = 0; r < digits; ++r) {
+      const std::uint8_t *old_column = &c.gen[(r * c.dim + i) * digits];
+      std::uint8_t *new_column = &m->gen[(r * m->dim + i) * digits];
+      for (std::size_t j = 0; j < digits; ++j) {
+        int sum = 0;
+        for (std::size_t k = 0; k <= j; ++k)
+          sum = f.gf_add[sum][f.gf_mul[lower[j * digits + k]][old_column[k]]];
+        new_column[j] = static_cast<std::uint8_t>(sum);
+      }
+    }
+  }
+  fill_layouts(f.Q, *m);
+  matrices_ = std::move(m);
+  shift_ = std::move(shift);
+  if (index_ < index_end_) seek(index_);
 }
 
 nied_engine make_engine(int dim, int base, std::int64_t skip, const char *arithmetic_file,

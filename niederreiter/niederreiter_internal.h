@@ -90,7 +90,12 @@ class nied_engine {
   // is then kept for one more point() before the index moves to 1.
   bool step();
   // Random linear matrix scrambling and digital shift made from seed, for
-  // the points from now on; the index is kept.
+  // the points from now on (replacing an earlier scrambling); the index is
+  // kept. Dimension i's output digits become L_i y + e_i, with L_i a
+  // nonsingular lower-triangular digits x digits matrix over GF(q) and e_i a
+  // digit vector: L_i's rows are stream 2 i of counter_random(seed, .), its
+  // entries L_i[j][0 .. j-1] each below(q) and L_i[j][j] 1 + below(q - 1),
+  // row after row; e_i is stream 2 i + 1, digit j = below(q) in order.
   void scramble(std::uint64_t seed);
 
  private:
@@ -102,6 +107,7 @@ class nied_engine {
 
   std::shared_ptr<const gf_field> field_;
   std::shared_ptr<const nied_matrices> matrices_;
+  std::shared_ptr<const nied_matrices> original_;  // the matrices before any scrambling
   int dim_ = 0;
   int digits_ = 0;
   std::uint64_t index_ = 0;

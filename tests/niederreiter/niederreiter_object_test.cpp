@@ -323,7 +323,8 @@ TEST(NiederreiterObjectDraws, BulkDrawsEqualThePointsSeekComputesForEachIndex) {
     const int dim = 20;
     ptseq::niederreiter probe(dim, base);
     const std::uint64_t q = static_cast<std::uint64_t>(base);
-    for (std::uint64_t first : {std::uint64_t{0}, q * q - 3, q * q * q * q - q - 1, probe.index_max() - 2 * q}) {
+    for (std::uint64_t first :
+         {std::uint64_t{0}, q * q - 3, q * q * q * q - q - 1, probe.index_max() - 2 * q}) {
       const std::uint64_t n = std::min<std::uint64_t>(3 * q * q + 5, probe.index_max() - first + 1);
       ptseq::niederreiter bulk(dim, base, first);
       std::vector<double> points(n * dim);
@@ -333,7 +334,8 @@ TEST(NiederreiterObjectDraws, BulkDrawsEqualThePointsSeekComputesForEachIndex) {
         std::vector<double> one(dim);
         probe.draw(1, one.data());
         for (int i = 0; i < dim; ++i) {
-          ASSERT_EQ(points[k * dim + i], one[i]) << "base " << base << ", index " << first + k << ", dim " << i;
+          ASSERT_EQ(points[k * dim + i], one[i])
+              << "base " << base << ", index " << first + k << ", dim " << i;
         }
       }
     }

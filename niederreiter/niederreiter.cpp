@@ -45,7 +45,7 @@ bool golo(double *out, std::size_t stride) {
 
 int nied_digit_count() { return nied.engine ? nied.engine->digits() : 0; }
 
-int nied_gen_matrix(int r, int i, int j) { return nied.engine->gen(r, i, j); }
+int nied_gen_matrix(int r, int i, int j) { return nied.engine ? nied.engine->gen(r, i, j) : 0; }
 
 }  // namespace ptseq
 

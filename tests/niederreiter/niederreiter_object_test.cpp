@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "niederreiter/gftables_internal.h"
@@ -340,4 +341,26 @@ TEST(NiederreiterObjectDraws, BulkDrawsEqualThePointsSeekComputesForEachIndex) {
       }
     }
   }
+}
+
+// Objects in parallel threads, each base's tables computed on first use by
+// whichever thread comes first, draw what the same objects draw one after
+// the other.
+TEST(NiederreiterObjectThreads, ParallelObjectsDrawWhatSerialOnesDraw) {
+  const int bases[] = {5, 11, 13, 27, 5, 11, 13, 27};
+  const int dim = 12, n = 3000;
+  auto run = [&](int k) {
+    ptseq::niederreiter g(dim, bases[k], 1000 * static_cast<std::uint64_t>(k));
+    if (k % 2 == 1) g.scramble(static_cast<std::uint64_t>(k));
+    std::vector<double> points(static_cast<std::size_t>(n) * dim);
+    g.draw(n, points.data(), k % 3 == 0 ? ptseq::layout::columns : ptseq::layout::rows);
+    return points;
+  };
+  std::vector<std::vector<double>> parallel(std::size(bases));
+  std::vector<std::thread> threads;
+  for (std::size_t k = 0; k < std::size(bases); ++k) {
+    threads.emplace_back([&, k] { parallel[k] = run(static_cast<int>(k)); });
+  }
+  for (auto &t : threads) t.join();
+  for (std::size_t k = 0; k < std::size(bases); ++k) EXPECT_EQ(parallel[k], run(static_cast<int>(k))) << k;
 }

@@ -85,6 +85,22 @@ TEST_F(Faults, DrawsAfterAFailedStartAreRefusedAndWriteNothing) {
   }
 }
 
+// The sequence that once wrote 50 coordinates into a buffer of 2: a start in
+// 50 dimensions, a stop, then a start whose rewrite fails (so its dimension
+// is never recorded) and a draw.
+TEST_F(Faults, DrawAfterAFailedRewriteWritesNoMoreThanItsBuffer) {
+  channel_capture capture;
+  niederreiter_start(50, 2, 0, arith.c_str(), plys.c_str(), false);
+  niederreiter_stop();
+  niederreiter_start(2, 2, 0, "/nonexistent/a", "/nonexistent/p", true);
+  EXPECT_EQ(niederreiter_dim_num_get(), 50);
+  capture.clear();
+  std::vector<double> x(2, -1.0);
+  niederreiter(x.data());
+  EXPECT_EQ(capture.last_error(), FAILED_START);
+  EXPECT_EQ(x, std::vector<double>(2, -1.0));
+}
+
 // A pipe named as a table file is refused at once, as a file that cannot be
 // opened (reading it would wait for a writer that never comes).
 TEST_F(Faults, PipesAsTableFilesAreRefusedWithoutWaiting) {

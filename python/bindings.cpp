@@ -5,6 +5,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <limits>
@@ -101,6 +102,9 @@ py::tuple to_tuple(const Values &values) {
 // The parameters never change after construction; the index does, so every
 // access to it holds the lock, taken with the GIL released so that a thread
 // waiting for another's draw does not stop the interpreter.
+// Coordinates written per call of an object's draw: 256 KiB of doubles.
+constexpr std::uint64_t BLOCK_VALUES = 32768;
+
 template <typename Engine>
 struct generator {
   template <typename... Args>
@@ -143,7 +147,22 @@ struct generator {
     py::array_t<double, py::array::c_style> points(
         {static_cast<py::ssize_t>(n), static_cast<py::ssize_t>(dim)});
     double *out = points.mutable_data();
-    locked([this, n, out, leap] { engine.draw(n, out, ptseq::layout::rows, leap); });
+    locked([this, n, out, leap, dim] {
+      // Block after block of rows that stay in cache while the engine
+      // writes them (a long draw in one call may pass over its output once
+      // per group of dimensions). Consecutive draws give the same points as
+      // one; a refused block moves the index back, so a refused call leaves
+      // the object where it was (the new array is dropped).
+      const std::uint64_t block = std::max<std::uint64_t>(1, BLOCK_VALUES / dim);
+      const std::uint64_t start = engine.index();
+      try {
+        for (std::uint64_t done = 0; done < n; done += block)
+          engine.draw(std::min(block, n - done), out + done * dim, ptseq::layout::rows, leap);
+      } catch (...) {
+        engine.seek(start);
+        throw;
+      }
+    });
     return points;
   }
 

@@ -2,6 +2,7 @@
 arguments, pickling, threads and documentation."""
 
 import copy
+import ctypes
 import pickle
 import pydoc
 import threading
@@ -10,6 +11,7 @@ import numpy as np
 import pytest
 
 import ptseq
+from reference import ModuleError
 
 GENERATORS = {
     "sobol": lambda: ptseq.Sobol(6),
@@ -93,22 +95,30 @@ def test_bad_arguments_raise_without_moving(make):
 
 
 @pytest.mark.parametrize(
-    "make",
-    [lambda: ptseq.Sobol(3), lambda: ptseq.Sobol(3, table="2008"), lambda: ptseq.Niederreiter(3, base=5)],
+    "make, kind, args",
+    [
+        (lambda: ptseq.Sobol(40), "sobol", (40, 2003)),
+        (lambda: ptseq.Sobol(3, table="2008"), "sobol", (3, 2008)),
+        (lambda: ptseq.Niederreiter(40, base=5), "niederreiter", (40, 5, ctypes.c_uint64(0), None, None)),
+    ],
     ids=["sobol", "sobol-2008", "niederreiter"],
 )
-def test_a_draw_past_the_last_index_writes_nothing_and_keeps_the_index(make):
+def test_a_draw_past_the_last_index_writes_nothing_and_keeps_the_index(library, make, kind, args):
     last = make()
     last.index = last.index_max
     expected = last.random(1)
-    generator = make()
-    generator.index = generator.index_max - 1
-    with pytest.raises(ValueError):
-        generator.random(3)
-    with pytest.raises(ValueError):
-        generator.random(2, leap=1)
-    assert generator.index == generator.index_max - 1
-    np.testing.assert_array_equal(generator.random(2)[1:], expected)
+    # Short draws, and draws long enough to be written in several blocks.
+    for before, n, leap in [(1, 3, 0), (1, 2, 1), (1000, 5000, 0), (3000, 2000, 1)]:
+        generator = make()
+        generator.index = generator.index_max - before
+        with pytest.raises(ValueError) as raised:
+            generator.random(n, leap=leap)
+        assert generator.index == generator.index_max - before
+        # The text of the same draw through the C handle, in one call.
+        with pytest.raises(ModuleError) as theirs:
+            library.handle_points(kind, args, None, n, generator.d, generator.index_max - before, leap)
+        assert str(raised.value) == str(theirs.value)
+    np.testing.assert_array_equal(generator.fast_forward(3000).random(1), expected)
 
 
 def test_threads_sharing_one_object_take_turns():

@@ -135,9 +135,10 @@ class Library:
         )
 
     # The C handles of the objects, scrambled by seed unless it is None: n
-    # points in rows from index, leap points left out between two.
+    # points in rows from index (None: where a new handle starts), leap
+    # points left out between two.
 
-    def handle_points(self, kind, new_args, seed, n, d, index=0, leap=0):
+    def handle_points(self, kind, new_args, seed, n, d, index=None, leap=0):
         lib = self.lib
         err = ctypes.create_string_buffer(ERR_LEN)
         handle = ctypes.c_void_p()
@@ -151,9 +152,10 @@ class Library:
                 status = getattr(lib, f"ptseq_{kind}_scramble")(handle, u64(seed), err, ctypes.c_size_t(ERR_LEN))
                 if status != 0:
                     raise ModuleError(err.value.decode())
-            status = getattr(lib, f"ptseq_{kind}_seek")(handle, u64(index), err, ctypes.c_size_t(ERR_LEN))
-            if status != 0:
-                raise ModuleError(err.value.decode())
+            if index is not None:
+                status = getattr(lib, f"ptseq_{kind}_seek")(handle, u64(index), err, ctypes.c_size_t(ERR_LEN))
+                if status != 0:
+                    raise ModuleError(err.value.decode())
             out = np.zeros((n, d), dtype=np.float64)
             status = getattr(lib, f"ptseq_{kind}_next")(
                 handle, u64(n), u64(leap), ROWS, self._pointer(out), err, ctypes.c_size_t(ERR_LEN)

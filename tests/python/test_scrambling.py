@@ -45,13 +45,16 @@ HANDLES = [
 
 @pytest.mark.parametrize("make, kind, args", [h[1:] for h in HANDLES], ids=[h[0] for h in HANDLES])
 def test_same_seed_same_points_as_the_c_handle(library, make, kind, args):
+    # Enough points that the Python draw writes several blocks, against the
+    # handle's one call.
+    n = 25000
     generator = make(scramble=True, seed=SEED)
     assert generator.scrambled and generator.seed == SEED
-    ours = generator.random(2000)
-    theirs = library.handle_points(kind, args(), SEED, 2000, generator.d)
+    ours = generator.random(n)
+    theirs = library.handle_points(kind, args(), SEED, n, generator.d)
     np.testing.assert_array_equal(ours.view(np.uint64), theirs.view(np.uint64))
-    plain = library.handle_points(kind, args(), None, 2000, generator.d)
-    np.testing.assert_array_equal(make().random(2000), plain)
+    plain = library.handle_points(kind, args(), None, n, generator.d)
+    np.testing.assert_array_equal(make().random(n).view(np.uint64), plain.view(np.uint64))
 
 
 @pytest.mark.parametrize("make", [h[1] for h in HANDLES], ids=[h[0] for h in HANDLES])

@@ -11,7 +11,10 @@
 // - Consecutive indices in bulk draws: each dimension keeps the digits of its
 //   current number and adds the step's digits with carry, instead of
 //   dividing again; the coordinate is then summed over the kept digits in the
-//   same order as the digit loop sums them, so it is the same double.
+//   same order as the digit loop sums them, so it is the same double. The
+//   sum over the lowest digits of a small base is read from a table of those
+//   sums (formed by the same operations), and the high digits' terms stay
+//   formed while the low part runs up to its next carry.
 #ifndef PTSEQ_HALTON_DIGITS_INTERNAL_H
 #define PTSEQ_HALTON_DIGITS_INTERNAL_H
 

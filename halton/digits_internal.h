@@ -129,6 +129,10 @@ void fill_points(const digit_tables &t, const std::uint64_t *first, const std::u
 void fill_dimension(const digit_tables &t, int d, std::uint64_t first, std::uint64_t step, std::uint64_t n,
                     double *out, std::size_t stride);
 
+// Setting up the kept digits costs about what a few points cost one by one:
+// the modules' column fills keep digits for runs of at least this.
+constexpr int KEPT_DIGITS_MIN = 16;
+
 // The digits of every dimension's number during bulk draws, kept so that a
 // draw that goes on where the last one ended starts from them instead of
 // dividing again. Built for the numbers first[d] and the steps step[d].

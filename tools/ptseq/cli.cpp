@@ -160,12 +160,14 @@ void add_own(CLI::App &app, generator kind, arguments &args) {
     case generator::niederreiter:
       app.add_option("-b,--base", args.base, "a prime power from 2 to 50, e.g. -b 4 (default 2)")
           ->type_name("Q");
-      app.add_option(
-             "--arithmetic-file", args.arithmetic_file,
-             "read GF(q) arithmetic from this table file instead of computing it (with --polynomial-file)")
+      app.add_option("--arithmetic-file", args.arithmetic_file,
+                     "read the GF(q) arithmetic table from this file instead of computing it (with "
+                     "--polynomial-file), e.g. "
+                     "--arithmetic-file gfarit.txt")
           ->type_name("FILE");
       app.add_option("--polynomial-file", args.polynomial_file,
-                     "read the irreducible polynomials from this table file (with --arithmetic-file)")
+                     "read the irreducible polynomials from this table file (with --arithmetic-file), e.g. "
+                     "--polynomial-file gfplys.txt")
           ->type_name("FILE");
       break;
   }
@@ -256,9 +258,11 @@ void read_generator(generator kind, const arguments &args, sequence_spec &spec) 
       spec.base = args.base.empty() ? 2 : to_int(parse_count(args.base, "-b", INT_LIMIT));
       if (spec.base > NIEDERREITER_BASE_MAX || !is_prime_power(static_cast<std::uint64_t>(spec.base)))
         refuse("-b", fmt::format("{} is not a prime power from 2 to {}", spec.base, NIEDERREITER_BASE_MAX));
-      if (args.arithmetic_file.empty() != args.polynomial_file.empty())
-        refuse(args.arithmetic_file.empty() ? "--polynomial-file" : "--arithmetic-file",
-               "give both table files or neither");
+      if (args.arithmetic_file.empty() != args.polynomial_file.empty()) {
+        bool arithmetic = !args.arithmetic_file.empty();
+        refuse(arithmetic ? "--arithmetic-file" : "--polynomial-file",
+               arithmetic ? "needs --polynomial-file too" : "needs --arithmetic-file too");
+      }
       spec.arithmetic_file = args.arithmetic_file;
       spec.polynomial_file = args.polynomial_file;
       return;
@@ -330,6 +334,15 @@ std::optional<job> parse_command_line(int argc, char **argv, int &status) {
     add_common(*sub, args);
     add_own(*sub, s.kind, args);
     subs.emplace_back(sub, s.kind);
+  }
+  // CLI11 reports an unknown subcommand as a missing one; name it instead.
+  bool known = argc < 2 || argv[1][0] == '-';
+  for (const auto &s : SUBCOMMANDS) known = known || std::string(argv[1]) == generator_name(s.kind);
+  if (!known) {
+    fmt::print(stderr, "ptseq: unknown subcommand '{}' (sobol, halton, revhalton, faure or niederreiter)\n",
+               argv[1]);
+    status = EXIT_BAD_USAGE;
+    return std::nullopt;
   }
   try {
     app.parse(argc, argv);

@@ -23,7 +23,7 @@ namespace {
 
 // Largest accepted values where the objects take an int.
 constexpr std::uint64_t INT_LIMIT = INT_MAX;
-constexpr std::uint64_t THREADS_MAX = 1024;
+constexpr std::uint64_t THREADS_MAX = 256;
 constexpr int NIEDERREITER_DIM_MAX = 50;
 constexpr int NIEDERREITER_BASE_MAX = 50;
 

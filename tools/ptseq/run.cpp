@@ -43,11 +43,29 @@ std::optional<std::uint64_t> seed_of(const job &request, std::uint64_t replicate
   return *request.scramble + replicate;  // replicates take seed, seed + 1, ...
 }
 
+// The options a generator's refusal can come from.
+std::string own_options(const sequence_spec &spec) {
+  switch (spec.kind) {
+    case generator::sobol:
+      return "-d, --table";
+    case generator::halton:
+      return "-d, --bases, --seeds, --leaps";
+    case generator::revhalton:
+      return "-d, --bases";
+    case generator::faure:
+      return "-d, -b";
+    case generator::niederreiter:
+      return spec.arithmetic_file.empty() ? "-d, -b" : "-d, -b, --arithmetic-file, --polynomial-file";
+  }
+  return "";
+}
+
 std::unique_ptr<sequence> make_checked(const job &request, std::uint64_t replicate) {
   try {
     return make_sequence(request.spec, seed_of(request, replicate));
   } catch (const ptseq::error &e) {
-    throw usage_error(std::string(generator_name(request.spec.kind)) + ": " + one_line(e.what()));
+    throw usage_error(fmt::format("{} ({}): {}", generator_name(request.spec.kind), own_options(request.spec),
+                                  one_line(e.what())));
   }
 }
 
@@ -72,13 +90,25 @@ void check_range(const job &request, sequence &probe) {
 }
 
 // Blocks in flight between the drawing threads and the writer: block g
-// lives in slot g % slots.size() from its drawing until it is written.
+// lives in slot g % slots.size() from its drawing until it is written. The
+// buffers are kept from block to block.
 struct block_slot {
-  std::string bytes;
+  std::vector<double> values;
+  std::string bytes;  // the formatted block, unless values are written as they are
   std::uint64_t points = 0;
   std::exception_ptr failure;
   bool ready = false;
 };
+
+// Raw and .npy data are the doubles' own bytes on a little-endian machine.
+constexpr bool native_binary(format f) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  return f == format::raw || f == format::npy;
+#else
+  (void)f;
+  return false;
+#endif
+}
 
 class block_writer {
  public:
@@ -119,7 +149,6 @@ class block_writer {
   void draw_blocks(unsigned thread) {
     std::unique_ptr<sequence> object;
     std::uint64_t object_replicate = 0;
-    std::vector<double> points;
     for (std::uint64_t g = thread; g < blocks_; g += request_.threads) {
       block_slot &slot = slots_[g % slots_.size()];
       {
@@ -135,13 +164,16 @@ class block_writer {
           object_replicate = replicate;
         }
         object->seek(request_.spec.first + b * block_points_ * (request_.leap + 1));
-        points.resize(count * static_cast<std::uint64_t>(request_.spec.dim));
-        object->draw(count, points.data(), request_.leap);
-        slot.bytes.clear();
-        std::optional<std::uint64_t> column;
-        if (request_.replicates) column = replicate;
-        format_points(request_.out_format, points.data(), count, request_.spec.dim, column, slot.bytes);
+        slot.values.resize(count * static_cast<std::uint64_t>(request_.spec.dim));
+        object->draw(count, slot.values.data(), request_.leap);
         slot.points = count;
+        if (!native_binary(request_.out_format)) {
+          slot.bytes.clear();
+          std::optional<std::uint64_t> column;
+          if (request_.replicates) column = replicate;
+          format_points(request_.out_format, slot.values.data(), count, request_.spec.dim, column,
+                        slot.bytes);
+        }
       } catch (...) {
         slot.failure = std::current_exception();
       }
@@ -152,7 +184,6 @@ class block_writer {
   }
 
   void write_blocks() {
-    std::string bytes;
     std::uint64_t done = 0;
     for (std::uint64_t g = 0; g < blocks_; g++) {
       block_slot &slot = slots_[g % slots_.size()];
@@ -160,14 +191,18 @@ class block_writer {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [&] { return slot.ready; });
         if (slot.failure) std::rethrow_exception(slot.failure);
-        bytes.swap(slot.bytes);
-        done += slot.points;
-        slot.ready = false;
-        written_++;
-        changed_.notify_all();
       }
-      out_.write(bytes.data(), bytes.size());
+      // The slot is not drawn into again before written_ passes g.
+      if (native_binary(request_.out_format))
+        out_.write(reinterpret_cast<const char *>(slot.values.data()), slot.values.size() * sizeof(double));
+      else
+        out_.write(slot.bytes.data(), slot.bytes.size());
+      done += slot.points;
       bar_.update(done);
+      std::lock_guard<std::mutex> lock(mutex_);
+      slot.ready = false;
+      written_++;
+      changed_.notify_all();
     }
   }
 

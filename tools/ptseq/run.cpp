@@ -60,19 +60,28 @@ std::string own_options(const sequence_spec &spec) {
   return "";
 }
 
-std::unique_ptr<sequence> make_checked(const job &request, std::uint64_t replicate) {
+std::unique_ptr<sequence> make_checked(const job &request) {
   try {
-    return make_sequence(request.spec, seed_of(request, replicate));
+    make_sequence(request.spec, std::nullopt);
   } catch (const ptseq::error &e) {
     throw usage_error(fmt::format("{} ({}): {}", generator_name(request.spec.kind), own_options(request.spec),
                                   one_line(e.what())));
+  }
+  try {
+    return make_sequence(request.spec, seed_of(request, 0));
+  } catch (const ptseq::error &e) {
+    refuse("--scramble", one_line(e.what()));
   }
 }
 
 // The index of the last point, refused when it leaves the generator's range.
 void check_range(const job &request, sequence &probe) {
+  const std::uint64_t first = request.spec.first;
+  if (first > probe.index_max())
+    refuse("--start", fmt::format("{} is past {}'s largest index {}", first,
+                                  generator_name(request.spec.kind), probe.index_max()));
   if (request.points == 0) return;
-  const std::uint64_t n = request.points - 1, step = request.leap + 1, first = request.spec.first;
+  const std::uint64_t n = request.points - 1, step = request.leap + 1;
   if (step == 0 || (n != 0 && step > (UINT64_MAX - first) / n))
     refuse("-n", "the last point's index is past 2^64 - 1 (check -n, --start and --leap)");
   std::uint64_t last = first + n * step;
@@ -224,6 +233,7 @@ plot_data plot_points(const job &request, const sequence &probe) {
   std::uint64_t dim = static_cast<std::uint64_t>(request.spec.dim);
   std::vector<double> points(count * dim);
   auto object = make_sequence(request.spec, seed_of(request, 0));
+  object->seek(request.spec.first);
   object->draw(count, points.data(), request.leap);
   for (std::uint64_t i = 0; i < count; i++) {
     plot.x.push_back(points[i * dim + static_cast<std::uint64_t>(request.plot_x)]);
@@ -242,7 +252,7 @@ plot_data plot_points(const job &request, const sequence &probe) {
 }  // namespace
 
 void run(const job &request) {
-  auto probe = make_checked(request, 0);
+  auto probe = make_checked(request);
   check_range(request, *probe);
   output out(request.output, "-o");
   std::optional<output> plot_out;

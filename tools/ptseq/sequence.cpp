@@ -46,11 +46,9 @@ class object_sequence final : public sequence {
 };
 
 template <class T>
-std::unique_ptr<sequence> wrap(T object, std::optional<std::uint64_t> seed, std::uint64_t first) {
+std::unique_ptr<sequence> wrap(T object, std::optional<std::uint64_t> seed) {
   if (seed) object.scramble(*seed);
-  auto s = std::make_unique<object_sequence<T>>(std::move(object));
-  s->seek(first);
-  return s;
+  return std::make_unique<object_sequence<T>>(std::move(object));
 }
 
 ptseq::sobol_table table_of(const sequence_spec &spec) {
@@ -73,20 +71,18 @@ std::string short_list(const std::vector<T> &values) {
 std::unique_ptr<sequence> make_sequence(const sequence_spec &spec, std::optional<std::uint64_t> seed) {
   switch (spec.kind) {
     case generator::sobol:
-      if (spec.sobol64) return wrap(ptseq::sobol64(spec.dim, table_of(spec)), seed, spec.first);
-      return wrap(ptseq::sobol(spec.dim, table_of(spec)), seed, spec.first);
+      if (spec.sobol64) return wrap(ptseq::sobol64(spec.dim, table_of(spec)), seed);
+      return wrap(ptseq::sobol(spec.dim, table_of(spec)), seed);
     case generator::halton:
-      return wrap(ptseq::halton(spec.dim, spec.bases, spec.seeds, spec.leaps), seed, spec.first);
+      return wrap(ptseq::halton(spec.dim, spec.bases, spec.seeds, spec.leaps), seed);
     case generator::revhalton:
-      return wrap(ptseq::reverse_halton(spec.dim, spec.bases), seed, spec.first);
+      return wrap(ptseq::reverse_halton(spec.dim, spec.bases), seed);
     case generator::faure:
-      return wrap(ptseq::faure(spec.dim, spec.base), seed, spec.first);
+      return wrap(ptseq::faure(spec.dim, spec.base), seed);
     case generator::niederreiter:
-      if (spec.arithmetic_file.empty())
-        return wrap(ptseq::niederreiter(spec.dim, spec.base, spec.first), seed, spec.first);
-      return wrap(
-          ptseq::niederreiter(spec.dim, spec.base, spec.first, spec.arithmetic_file, spec.polynomial_file),
-          seed, spec.first);
+      if (spec.arithmetic_file.empty()) return wrap(ptseq::niederreiter(spec.dim, spec.base, 0), seed);
+      return wrap(ptseq::niederreiter(spec.dim, spec.base, 0, spec.arithmetic_file, spec.polynomial_file),
+                  seed);
   }
   return nullptr;
 }

@@ -41,8 +41,9 @@ class sequence {
   virtual std::vector<int> bases() const = 0;
 };
 
-// A new object for spec, scrambled with seed when one is given; throws
-// ptseq::error when the generator refuses the parameters.
+// A new object for spec, scrambled with seed when one is given, not yet
+// positioned at spec.first; throws ptseq::error when the generator refuses
+// the parameters.
 std::unique_ptr<sequence> make_sequence(const sequence_spec &spec, std::optional<std::uint64_t> seed);
 
 // "sobol", "halton", ... as on the command line.

@@ -68,13 +68,16 @@ output::output(const std::string &path, const std::string &option) : name_(path)
   struct stat st;
   if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), resolved))
     target_ = resolved;
-  if (stat(target_.c_str(), &st) == 0) {
+  bool exists = stat(target_.c_str(), &st) == 0;
+  if (exists) {
     if (S_ISDIR(st.st_mode)) refuse(option, "'" + path + "' is a directory");
     if (!S_ISREG(st.st_mode)) {  // a device or a pipe: written in place
       fd_ = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
       if (fd_ < 0) refuse(option, "cannot open '" + path + "': " + reason());
       return;
     }
+    // Renaming would replace a file its owner made read-only.
+    if (access(target_.c_str(), W_OK) != 0) refuse(option, "cannot write '" + path + "': " + reason());
   }
   std::string dir, base;
   split(target_, dir, base);
@@ -86,10 +89,11 @@ output::output(const std::string &path, const std::string &option) : name_(path)
   if (fd_ < 0) refuse(option, "cannot create a file in '" + dir + "': " + reason());
   temporary_ = name.data();
   slot_ = remember(temporary_);
-  // mkstemp makes the file private; give it the mode a new file would have.
+  // mkstemp makes the file private: give it the mode of the file it
+  // replaces, or the mode a new file would have.
   mode_t mask = umask(0);
   umask(mask);
-  fchmod(fd_, 0666 & ~mask);
+  fchmod(fd_, exists ? st.st_mode & 07777 : 0666 & ~mask);
 }
 
 output::~output() {

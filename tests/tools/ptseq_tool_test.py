@@ -345,13 +345,21 @@ class Output(unittest.TestCase):
         self.assertEqual(os.stat(target).st_mode & 0o777, 0o600)
 
     def test_read_only_file_is_refused(self):
-        if os.geteuid() == 0:
-            self.skipTest("root may write any file")
         target = self.path("p.csv")
         with open(target, "w") as f:
             f.write("old\n")
         os.chmod(target, 0o444)
-        status, _, err = run("sobol", "-n", 3, "-o", target)
+        # Root may write any file: run the tool as nobody in a directory
+        # everyone may write.
+        drop = None
+        if os.geteuid() == 0:
+            os.chmod(self.tmp, 0o777)
+            drop = lambda: os.setuid(65534)
+            try:
+                subprocess.run([TOOL, "--version"], preexec_fn=drop, check=True, capture_output=True)
+            except (OSError, subprocess.SubprocessError):
+                self.skipTest("user nobody cannot run the tool from here")
+        status, _, err = run("sobol", "-n", 3, "-o", target, preexec_fn=drop)
         self.assertEqual(status, 2, err)
         self.assertIn("-o", err)
         with open(target) as f:

@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "ptseq.hpp"
@@ -283,32 +284,85 @@ const char *const CLASS_NOTE =
 
 std::string doc(const char *text) { return std::string(text) + CLASS_NOTE; }
 
+// A Sobol object of 30 or 62 direction columns (Python's bits): the two
+// give the same points below index 2^30; the 62-column one goes on to
+// index 2^62 - 2.
+class sobol_bits {
+ public:
+  sobol_bits(int dim, ptseq::sobol_table table, int bits) : engine_(make(dim, table, bits)) {}
+
+  int bits() const { return std::holds_alternative<ptseq::sobol>(engine_) ? 30 : 62; }
+  int dim() const {
+    return std::visit([](const auto &e) { return e.dim(); }, engine_);
+  }
+  ptseq::sobol_table table() const {
+    return std::visit([](const auto &e) { return e.table(); }, engine_);
+  }
+  std::uint64_t index() const {
+    return std::visit([](const auto &e) { return e.index(); }, engine_);
+  }
+  std::uint64_t index_max() const {
+    return std::visit([](const auto &e) { return e.index_max(); }, engine_);
+  }
+  void seek(std::uint64_t index) {
+    std::visit([index](auto &e) { e.seek(index); }, engine_);
+  }
+  void reset() {
+    std::visit([](auto &e) { e.reset(); }, engine_);
+  }
+  void draw(std::uint64_t n, double *out, ptseq::layout order, std::uint64_t leap) {
+    std::visit([=](auto &e) { e.draw(n, out, order, leap); }, engine_);
+  }
+  void scramble(std::uint64_t seed) {
+    std::visit([seed](auto &e) { e.scramble(seed); }, engine_);
+  }
+
+ private:
+  using engine = std::variant<ptseq::sobol, ptseq::sobol64>;
+
+  static engine make(int dim, ptseq::sobol_table table, int bits) {
+    if (bits == 30) return engine(std::in_place_index<0>, dim, table);
+    if (bits == 62) return engine(std::in_place_index<1>, dim, table);
+    throw py::value_error("bits must be 30 or 62, not " + std::to_string(bits));
+  }
+
+  engine engine_;
+};
+
 void add_sobol(py::module_ &m) {
-  using gen = generator<ptseq::sobol>;
+  using gen = generator<sobol_bits>;
   py::class_<gen> cls(m, "Sobol",
-                      doc("Sobol(d, table='2003', *, scramble=False, seed=None)\n\n"
-                          "Sobol points in d dimensions, in Gray-code order: coordinates are\n"
-                          "30-bit numerators over 2**30, indices 0 ... 2**30 - 2.\n\n"
+                      doc("Sobol(d, table='2003', *, bits=30, scramble=False, seed=None)\n\n"
+                          "Sobol points in d dimensions, in Gray-code order.\n\n"
                           "d        -- dimension, 1 ... 1111 with table '2003', 1 ... 21201 with '2008'.\n"
                           "table    -- Joe and Kuo's direction numbers: '2003' (the default, as the\n"
                           "            process-wide module) or '2008' (better two-dimensional\n"
                           "            projections, the table SciPy uses).\n"
+                          "bits     -- 30: coordinates are 30-bit numerators over 2**30, indices\n"
+                          "            0 ... 2**30 - 2, as the process-wide module; 62: the same\n"
+                          "            points below index 2**30, and indices up to 2**62 - 2\n"
+                          "            (coordinates cut to 53 bits).\n"
                           "scramble -- randomize by a linear matrix scrambling and digital shift.\n"
                           "seed     -- the scrambling seed, an integer 0 ... 2**64 - 1.")
                           .c_str());
-  cls.def(py::init([](py::object d, py::object table, bool scramble, py::object seed) {
+  cls.def(py::init([](py::object d, py::object table, py::object bits, bool scramble, py::object seed) {
             std::optional<std::uint64_t> s = scramble_seed(scramble, seed);
-            return new gen(s, to_int(d, "d"), ptseq::sobol_table_from_name(shown(table)));
+            return new gen(s, to_int(d, "d"), ptseq::sobol_table_from_name(shown(table)),
+                           to_int(bits, "bits"));
           }),
-          py::arg("d"), py::arg("table") = "2003", py::kw_only(), py::arg("scramble") = false,
-          py::arg("seed") = py::none())
+          py::arg("d"), py::arg("table") = "2003", py::kw_only(), py::arg("bits") = 30,
+          py::arg("scramble") = false, py::arg("seed") = py::none())
       .def_property_readonly(
           "table", [](gen &g) { return std::to_string(static_cast<int>(g.engine.table())); },
           "The direction-number table: '2003' or '2008'.")
       .def_property_readonly(
+          "bits", [](gen &g) { return g.engine.bits(); }, "The direction columns: 30 or 62.")
+      .def_property_readonly(
           "index_max", [](gen &g) { return g.engine.index_max(); }, "The largest index a point may have.");
-  add_common(cls, [](const ptseq::sobol &e) {
-    return py::dict(py::arg("d") = e.dim(), py::arg("table") = std::to_string(static_cast<int>(e.table())));
+  add_common(cls, [](const sobol_bits &e) {
+    py::dict kwargs(py::arg("d") = e.dim(), py::arg("table") = std::to_string(static_cast<int>(e.table())));
+    if (e.bits() != 30) kwargs["bits"] = e.bits();  // 30, the default, goes without saying
+    return kwargs;
   });
 }
 

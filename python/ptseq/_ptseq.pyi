@@ -26,10 +26,18 @@ class _Generator:
 
 class Sobol(_Generator):
     def __init__(
-        self, d: int, table: Union[str, int] = "2003", *, scramble: bool = False, seed: Optional[int] = None
+        self,
+        d: int,
+        table: Union[str, int] = "2003",
+        *,
+        bits: int = 30,
+        scramble: bool = False,
+        seed: Optional[int] = None,
     ) -> None: ...
     @property
     def table(self) -> str: ...
+    @property
+    def bits(self) -> int: ...
     @property
     def index_max(self) -> int: ...
 

@@ -9,8 +9,10 @@ rows of one local draw::
     import ptseq, ptseq.dask
 
     client = Client("tcp://scheduler:8786")
-    x = ptseq.dask.random(ptseq.Sobol(20), 10**9, chunks=10**6)
+    x = ptseq.dask.random(ptseq.Sobol(20, scramble=True, seed=1), 10**9, chunks=10**6)
     print((abs(4 * x - 2).prod(axis=1)).mean().compute())
+
+(Sobol(d, bits=62) reaches past 2**30 points.)
 """
 
 from __future__ import annotations

@@ -16,11 +16,13 @@ from reference import ModuleError
 GENERATORS = {
     "sobol": lambda: ptseq.Sobol(6),
     "sobol-2008": lambda: ptseq.Sobol(6, table="2008"),
+    "sobol-62-bits": lambda: ptseq.Sobol(6, table="2008", bits=62),
     "halton": lambda: ptseq.Halton(4, bases=[2, 0, 7, 4], seeds=[0, 3, 0, 1], leaps=[1, 1, 5, 2]),
     "reverse-halton": lambda: ptseq.ReverseHalton(3, bases=[3, 5, 2]),
     "faure": lambda: ptseq.Faure(5),
     "niederreiter": lambda: ptseq.Niederreiter(4, base=9, skip=11),
     "sobol-scrambled": lambda: ptseq.Sobol(6, scramble=True, seed=5),
+    "sobol-62-bits-scrambled": lambda: ptseq.Sobol(6, bits=62, scramble=True, seed=5),
     "halton-scrambled": lambda: ptseq.Halton(4, scramble=True, seed=5),
     "reverse-halton-scrambled": lambda: ptseq.ReverseHalton(3, scramble=True, seed=5),
     "faure-scrambled": lambda: ptseq.Faure(5, scramble=True, seed=5),
@@ -99,9 +101,10 @@ def test_bad_arguments_raise_without_moving(make):
     [
         (lambda: ptseq.Sobol(40), "sobol", (40, 2003)),
         (lambda: ptseq.Sobol(3, table="2008"), "sobol", (3, 2008)),
+        (lambda: ptseq.Sobol(40, bits=62), "sobol64", (40, 2003)),
         (lambda: ptseq.Niederreiter(40, base=5), "niederreiter", (40, 5, ctypes.c_uint64(0), None, None)),
     ],
-    ids=["sobol", "sobol-2008", "niederreiter"],
+    ids=["sobol", "sobol-2008", "sobol-62-bits", "niederreiter"],
 )
 def test_a_draw_past_the_last_index_writes_nothing_and_keeps_the_index(library, make, kind, args):
     last = make()
@@ -119,6 +122,18 @@ def test_a_draw_past_the_last_index_writes_nothing_and_keeps_the_index(library, 
             library.handle_points(kind, args, None, n, generator.d, generator.index_max - before, leap)
         assert str(raised.value) == str(theirs.value)
     np.testing.assert_array_equal(generator.fast_forward(3000).random(1), expected)
+
+
+def test_62_bits_give_the_30_bit_points_and_go_on(library):
+    wide, narrow = ptseq.Sobol(7, bits=62), ptseq.Sobol(7)
+    assert (wide.bits, narrow.bits) == (62, 30)
+    assert (wide.index_max, narrow.index_max) == (2**62 - 2, 2**30 - 2)
+    wide.index = narrow.index = 2**30 - 50
+    np.testing.assert_array_equal(wide.random(49), narrow.random(49))
+    wide.index = 2**40 + 3
+    theirs = library.handle_points("sobol64", (7, 2003), None, 3000, 7, 2**40 + 3)
+    np.testing.assert_array_equal(wide.random(3000).view(np.uint64), theirs.view(np.uint64))
+    assert repr(ptseq.Sobol(2, bits=62)) == "Sobol(d=2, table='2003', bits=62)"
 
 
 def test_threads_sharing_one_object_take_turns():
@@ -160,6 +175,7 @@ def test_parameters_read_back():
     "call, error",
     [
         (lambda: ptseq.Sobol(3, table="2010"), ValueError),
+        (lambda: ptseq.Sobol(3, bits=64), ValueError),
         (lambda: ptseq.Sobol(2**31), ValueError),
         (lambda: ptseq.Sobol("3"), TypeError),
         (lambda: ptseq.Halton(2, bases=[2, 2**40]), ValueError),

@@ -16,6 +16,7 @@ SEED = 2**63 + 12345
 HANDLES = [
     ("sobol", lambda **s: ptseq.Sobol(9, **s), "sobol", lambda: (9, 2003)),
     ("sobol-2008", lambda **s: ptseq.Sobol(9, table="2008", **s), "sobol", lambda: (9, 2008)),
+    ("sobol-62-bits", lambda **s: ptseq.Sobol(9, bits=62, **s), "sobol64", lambda: (9, 2003)),
     (
         "halton",
         lambda **s: ptseq.Halton(3, bases=[2, 3, 4], seeds=[0, 1, 2], leaps=[1, 2, 1], **s),

@@ -61,6 +61,45 @@ void fill_dimension(const gf_field &f, const gf_poly &poly, int i, nied_matrices
   }
 }
 
+// Digits in byte lanes, odd prime q: lane j of a dimension's words holds
+// output digit j; a value is the lanes as a base-q number.
+int lane_words_of(int digits) { return (digits + 7) / 8; }
+
+void put_lanes(const std::uint8_t *codes, int digits, std::uint64_t *words) {
+  for (int w = 0; w < lane_words_of(digits); ++w) words[w] = 0;
+  for (int j = 0; j < digits; ++j) words[j / 8] |= std::uint64_t{codes[j]} << (8 * (j % 8));
+}
+
+std::uint64_t base_q_value(const std::uint8_t *codes, int digits, int q) {
+  std::uint64_t v = 0;
+  for (int j = 0; j < digits; ++j) v = v * static_cast<std::uint64_t>(q) + codes[j];
+  return v;
+}
+
+void fill_lanes(int q, nied_matrices &m) {
+  const int digits = m.digits;
+  const int words = lane_words_of(digits);
+  const std::size_t columns = static_cast<std::size_t>(digits) * m.dim;
+  m.lane_words = words;
+  m.lane_step.assign(columns * words, 0);
+  m.lane_step_sum.assign(columns, 0);
+  for (std::size_t c = 0; c < columns; ++c) {
+    put_lanes(&m.gen[c * digits], digits, &m.lane_step[c * words]);
+    m.lane_step_sum[c] = base_q_value(&m.gen[c * digits], digits, q);
+  }
+  m.lane_block.assign(static_cast<std::size_t>(m.dim) * q * words, 0);
+  m.lane_block_sum.assign(static_cast<std::size_t>(m.dim) * q, 0);
+  std::vector<std::uint8_t> multiple(digits);
+  for (int i = 0; i < m.dim; ++i) {
+    for (int t = 0; t < q; ++t) {
+      for (int j = 0; j < digits; ++j) multiple[j] = static_cast<std::uint8_t>(m.gen[i * digits + j] * t % q);
+      const std::size_t b = static_cast<std::size_t>(i) * q + t;
+      put_lanes(multiple.data(), digits, &m.lane_block[b * words]);
+      m.lane_block_sum[b] = base_q_value(multiple.data(), digits, q);
+    }
+  }
+}
+
 // The sparse and packed layouts of m.gen.
 void fill_layouts(int q, nied_matrices &m) {
   const int digits = m.digits;
@@ -82,6 +121,7 @@ void fill_layouts(int q, nied_matrices &m) {
   m.column_start[columns] = static_cast<std::uint32_t>(m.column_digit.size());
   m.packed_column.clear();
   m.packed_carry.clear();
+  if (q % 2 == 1 && prime_power_base(q) == q) fill_lanes(q, m);
   if (q != 2) return;
   m.packed_column.assign(columns, 0);
   m.packed_carry.assign(columns, 0);
@@ -161,7 +201,32 @@ nied_engine::nied_engine(std::shared_ptr<const gf_field> f, std::shared_ptr<cons
   counter_.assign(digits_, 0);
   if (q != 2) digit_.assign(static_cast<std::size_t>(dim_) * digits_, 0);
   value_.assign(dim_, 0);
+  choose_lanes();
   seek(0);
+}
+
+// Lanes pay where column 0 is dense (as scrambling makes it): more than two
+// nonzero entries per dimension for each lane word; the sparse columns are
+// faster otherwise.
+void nied_engine::choose_lanes() {
+  const nied_matrices &m = *matrices_;
+  const std::size_t column0_entries = m.column_start[dim_] - m.column_start[0];
+  lanes_ = m.lane_words > 0 && column0_entries > 2 * static_cast<std::size_t>(dim_) * m.lane_words;
+  lane_words_ = lanes_ ? m.lane_words : 0;
+  lane_.assign(static_cast<std::size_t>(dim_) * lane_words_, 0);
+  lane_bias_.assign(lane_words_, 0);
+  lane_carry_.assign(static_cast<std::size_t>(lane_words_) * 256, 0);
+  const std::uint64_t q = static_cast<std::uint64_t>(field_->Q);
+  for (int j = 0; lanes_ && j < digits_; ++j) lane_bias_[j / 8] |= (128 - q) << (8 * (j % 8));
+  for (int w = 0; w < lane_words_; ++w) {
+    for (int b = 0; b < 256; ++b) {
+      std::uint64_t sum = 0;
+      for (int l = 0; l < 8 && 8 * w + l < digits_; ++l) {
+        if ((b >> l) & 1) sum += weight_[8 * w + l];
+      }
+      lane_carry_[static_cast<std::size_t>(w) * 256 + b] = sum;
+    }
+  }
 }
 
 void nied_engine::seek(std::uint64_t index) {
@@ -204,7 +269,41 @@ void nied_engine::seek(std::uint64_t index) {
     std::uint64_t v = 0;
     for (int j = 0; j < digits_; ++j) v += y[j] * weight_[j];
     value_[i] = v;
+    if (lanes_) put_lanes(y, digits_, &lane_[static_cast<std::size_t>(i) * lane_words_]);
   }
+}
+
+namespace {
+
+constexpr std::uint64_t LANE_LOW_BITS = 0x0101010101010101ull;
+// Gathers bit 0 of each lane (bit 8 l) into bit l of the top byte.
+constexpr std::uint64_t LANE_GATHER = 0x0102040810204080ull;
+
+}  // namespace
+
+// Lane sums stay below 2 q - 1 < 128 - q + 128; a lane plus the bias
+// reaches bit 7 exactly when it is q or more, and then q is taken off it.
+void nied_engine::add_lanes(int i, const std::uint64_t *column, std::uint64_t sum) {
+  std::uint64_t *y = &lane_[static_cast<std::size_t>(i) * lane_words_];
+  const std::uint64_t q = static_cast<std::uint64_t>(field_->Q);
+  std::uint64_t carry = 0;
+  for (int w = 0; w < lane_words_; ++w) {
+    const std::uint64_t s = y[w] + column[w];
+    const std::uint64_t h = ((s + lane_bias_[w]) >> 7) & LANE_LOW_BITS;
+    y[w] = s - h * q;
+    carry += lane_carry_[static_cast<std::size_t>(w) * 256 + ((h * LANE_GATHER) >> 56)];
+  }
+  // Unsigned arithmetic wraps; the value it keeps is exact.
+  value_[i] += sum - q * carry;
+}
+
+std::uint64_t nied_engine::carried(const std::uint64_t *y, const std::uint64_t *column) const {
+  std::uint64_t carry = 0;
+  for (int w = 0; w < lane_words_; ++w) {
+    const std::uint64_t h = ((y[w] + column[w] + lane_bias_[w]) >> 7) & LANE_LOW_BITS;
+    carry += lane_carry_[static_cast<std::size_t>(w) * 256 + ((h * LANE_GATHER) >> 56)];
+  }
+  return carry;
 }
 
 void nied_engine::advance(std::uint64_t count) {
@@ -262,12 +361,69 @@ void nied_engine::step_within() {
     return;
   }
   const gf_field &f = *field_;
+  const nied_matrices &m = *matrices_;
   for (int r = 0; r < digits_; ++r) {
     const int old_digit = counter_[r];
     const int new_digit = old_digit < f.Q - 1 ? old_digit + 1 : 0;
     counter_[r] = static_cast<std::uint8_t>(new_digit);
-    step_digit(r, f.gf_sub[new_digit][old_digit]);
+    if (lanes_) {
+      // Modulo a prime, every step of a counter digit adds its column once.
+      for (int i = 0; i < dim_; ++i) {
+        const std::size_t c = static_cast<std::size_t>(r) * m.dim + i;
+        add_lanes(i, &m.lane_step[c * lane_words_], m.lane_step_sum[c]);
+      }
+    } else {
+      step_digit(r, f.gf_sub[new_digit][old_digit]);
+    }
     if (new_digit != 0) break;
+  }
+}
+
+// Odd prime q, by blocks of counter digit 0: point a0 + t is the point of
+// a0 plus t times column 0, its value the current one plus that multiple's
+// value less q times the weights of the lanes that carry.
+void nied_engine::draw_lanes(std::uint64_t n, double *out, std::size_t point_stride,
+                             std::size_t coordinate_stride) {
+  const nied_matrices &m = *matrices_;
+  const int q = field_->Q;
+  const std::uint64_t uq = static_cast<std::uint64_t>(q);
+  const std::size_t words = static_cast<std::size_t>(lane_words_);
+  const double scale = scale_;
+  std::uint64_t k = 0;
+  while (k < n) {
+    const int a0 = counter_[0];
+    const int run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(q - a0), n - k));
+    for (int i = 0; i < dim_; ++i) {
+      const std::uint64_t *y = &lane_[static_cast<std::size_t>(i) * words];
+      const std::uint64_t v = value_[i];
+      const std::size_t block = static_cast<std::size_t>(i) * q;
+      double *o = out + k * point_stride + i * coordinate_stride;
+      for (int t = 0; t < run; ++t, o += point_stride) {
+        const std::uint64_t carry = carried(y, &m.lane_block[(block + t) * words]);
+        *o = as_double(v + m.lane_block_sum[block + t] - uq * carry) * scale;
+      }
+    }
+    k += static_cast<std::uint64_t>(run);
+    index_ += static_cast<std::uint64_t>(run);
+    if (index_ >= index_end_) break;
+    // Counter digit 0 moves by run (modulo q), then carries if it wrapped.
+    const int next = a0 + run < q ? a0 + run : 0;
+    counter_[0] = static_cast<std::uint8_t>(next);
+    if (run % q != 0) {
+      for (int i = 0; i < dim_; ++i) {
+        const std::size_t b = static_cast<std::size_t>(i) * q + run % q;
+        add_lanes(i, &m.lane_block[b * words], m.lane_block_sum[b]);
+      }
+    }
+    for (int r = 1; next == 0 && r < digits_; ++r) {
+      const int new_digit = counter_[r] < q - 1 ? counter_[r] + 1 : 0;
+      counter_[r] = static_cast<std::uint8_t>(new_digit);
+      for (int i = 0; i < dim_; ++i) {
+        const std::size_t c = static_cast<std::size_t>(r) * m.dim + i;
+        add_lanes(i, &m.lane_step[c * words], m.lane_step_sum[c]);
+      }
+      if (new_digit != 0) break;
+    }
   }
 }
 
@@ -309,6 +465,10 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
       for (int i = 0; i < dim; ++i) value[i] ^= c[i];
     }
     index_ += n;
+    return;
+  }
+  if (lanes_) {
+    draw_lanes(n, out, point_stride, coordinate_stride);
     return;
   }
   // Other bases, by blocks of consecutive indices that differ in counter
@@ -447,6 +607,7 @@ void nied_engine::scramble(std::uint64_t seed) {
   fill_layouts(f.Q, *m);
   matrices_ = std::move(m);
   shift_ = std::move(shift);
+  choose_lanes();
   if (index_ < index_end_) seek(index_);
 }
 

@@ -61,13 +61,22 @@ void fill_dimension(const gf_field &f, const gf_poly &poly, int i, nied_matrices
   }
 }
 
-// Digits in byte lanes, odd prime q: lane j of a dimension's words holds
-// output digit j; a value is the lanes as a base-q number.
-int lane_words_of(int digits) { return (digits + 7) / 8; }
+// Digits in byte lanes, odd q = p^k whose addition is digit-wise modulo p
+// on the base-p digits of the codes: output digit j spreads over lanes k j
+// ... k j + k - 1 (its most significant base-p digit first), lane s in byte
+// s % 8 of word s / 8; the lanes read as a base-p number are the value.
+int lane_words_of(int lanes) { return (lanes + 7) / 8; }
 
-void put_lanes(const std::uint8_t *codes, int digits, std::uint64_t *words) {
-  for (int w = 0; w < lane_words_of(digits); ++w) words[w] = 0;
-  for (int j = 0; j < digits; ++j) words[j / 8] |= std::uint64_t{codes[j]} << (8 * (j % 8));
+void put_lanes(const std::uint8_t *codes, const nied_matrices &m, std::uint64_t *words) {
+  const int p = m.lane_modulus, k = m.lane_split;
+  for (int w = 0; w < m.lane_words; ++w) words[w] = 0;
+  for (int j = 0; j < m.digits; ++j) {
+    int code = codes[j];
+    for (int l = 0; l < k; ++l, code /= p) {
+      const int lane = k * j + (k - 1 - l);
+      words[lane / 8] |= static_cast<std::uint64_t>(code % p) << (8 * (lane % 8));
+    }
+  }
 }
 
 std::uint64_t base_q_value(const std::uint8_t *codes, int digits, int q) {
@@ -76,32 +85,66 @@ std::uint64_t base_q_value(const std::uint8_t *codes, int digits, int q) {
   return v;
 }
 
-void fill_lanes(int q, nied_matrices &m) {
-  const int digits = m.digits;
-  const int words = lane_words_of(digits);
-  const std::size_t columns = static_cast<std::size_t>(digits) * m.dim;
-  m.lane_words = words;
-  m.lane_step.assign(columns * words, 0);
-  m.lane_step_sum.assign(columns, 0);
-  for (std::size_t c = 0; c < columns; ++c) {
-    put_lanes(&m.gen[c * digits], digits, &m.lane_step[c * words]);
-    m.lane_step_sum[c] = base_q_value(&m.gen[c * digits], digits, q);
+// Whether f adds codes digit-wise modulo p (fields computed here do; a
+// table file may number the elements otherwise).
+bool adds_digitwise(const gf_field &f) {
+  for (int a = 0; a < f.Q; ++a) {
+    for (int b = 0; b < f.Q; ++b) {
+      int sum = 0;
+      for (int x = a, y = b, weight = 1; weight < f.Q; x /= f.P, y /= f.P, weight *= f.P) {
+        sum += (x % f.P + y % f.P) % f.P * weight;
+      }
+      if (f.gf_add[a][b] != sum) return false;
+    }
+  }
+  return true;
+}
+
+// Column (r, i) times d in lanes, and its value.
+void lane_column(const gf_field &f, const nied_matrices &m, int r, int i, int d, std::uint64_t *words,
+                 std::uint64_t &sum) {
+  std::uint8_t multiple[NIED_OBJECT_DIGIT_MAX] = {};
+  const std::uint8_t *column = &m.gen[(static_cast<std::size_t>(r) * m.dim + i) * m.digits];
+  for (int j = 0; j < m.digits; ++j) multiple[j] = static_cast<std::uint8_t>(f.gf_mul[column[j]][d]);
+  put_lanes(multiple, m, words);
+  sum = base_q_value(multiple, m.digits, f.Q);
+}
+
+void fill_lanes(const gf_field &f, nied_matrices &m) {
+  const int q = f.Q;
+  m.lane_modulus = f.P;
+  m.lane_split = 1;
+  for (int power = f.P; power < q; power *= f.P) ++m.lane_split;
+  const std::size_t words = static_cast<std::size_t>(lane_words_of(m.lane_split * m.digits));
+  m.lane_words = static_cast<int>(words);
+  // Every step of a counter digit modulo a prime adds its column once; in
+  // other fields the multiple varies and is made when needed.
+  const std::size_t columns = static_cast<std::size_t>(m.digits) * m.dim;
+  m.lane_step.clear();
+  m.lane_step_sum.clear();
+  if (f.P == q) {
+    m.lane_step.assign(columns * words, 0);
+    m.lane_step_sum.assign(columns, 0);
+    for (int r = 0; r < m.digits; ++r) {
+      for (int i = 0; i < m.dim; ++i) {
+        const std::size_t c = static_cast<std::size_t>(r) * m.dim + i;
+        lane_column(f, m, r, i, 1, &m.lane_step[c * words], m.lane_step_sum[c]);
+      }
+    }
   }
   m.lane_block.assign(static_cast<std::size_t>(m.dim) * q * words, 0);
   m.lane_block_sum.assign(static_cast<std::size_t>(m.dim) * q, 0);
-  std::vector<std::uint8_t> multiple(digits);
   for (int i = 0; i < m.dim; ++i) {
-    for (int t = 0; t < q; ++t) {
-      for (int j = 0; j < digits; ++j) multiple[j] = static_cast<std::uint8_t>(m.gen[i * digits + j] * t % q);
-      const std::size_t b = static_cast<std::size_t>(i) * q + t;
-      put_lanes(multiple.data(), digits, &m.lane_block[b * words]);
-      m.lane_block_sum[b] = base_q_value(multiple.data(), digits, q);
+    for (int d = 0; d < q; ++d) {
+      const std::size_t b = static_cast<std::size_t>(i) * q + d;
+      lane_column(f, m, 0, i, d, &m.lane_block[b * words], m.lane_block_sum[b]);
     }
   }
 }
 
 // The sparse and packed layouts of m.gen.
-void fill_layouts(int q, nied_matrices &m) {
+void fill_layouts(const gf_field &f, nied_matrices &m) {
+  const int q = f.Q;
   const int digits = m.digits;
   const std::size_t columns = static_cast<std::size_t>(digits) * m.dim;
   m.column_start.assign(columns + 1, 0);
@@ -121,7 +164,8 @@ void fill_layouts(int q, nied_matrices &m) {
   m.column_start[columns] = static_cast<std::uint32_t>(m.column_digit.size());
   m.packed_column.clear();
   m.packed_carry.clear();
-  if (q % 2 == 1 && prime_power_base(q) == q) fill_lanes(q, m);
+  m.lane_words = 0;
+  if (q % 2 == 1 && adds_digitwise(f)) fill_lanes(f, m);
   if (q != 2) return;
   m.packed_column.assign(columns, 0);
   m.packed_carry.assign(columns, 0);
@@ -183,7 +227,7 @@ std::shared_ptr<const nied_matrices> build_matrices(const gf_field &f, const std
   m->digits = digits;
   m->gen.assign(static_cast<std::size_t>(digits) * dim * digits, 0);
   for (int i = 0; i < dim; ++i) fill_dimension(f, polys[i], i, *m);
-  fill_layouts(f.Q, *m);
+  fill_layouts(f, *m);
   return m;
 }
 
@@ -213,16 +257,21 @@ void nied_engine::choose_lanes() {
   const std::size_t column0_entries = m.column_start[dim_] - m.column_start[0];
   lanes_ = m.lane_words > 0 && column0_entries > 2 * static_cast<std::size_t>(dim_) * m.lane_words;
   lane_words_ = lanes_ ? m.lane_words : 0;
+  lane_modulus_ = m.lane_modulus;
   lane_.assign(static_cast<std::size_t>(dim_) * lane_words_, 0);
   lane_bias_.assign(lane_words_, 0);
   lane_carry_.assign(static_cast<std::size_t>(lane_words_) * 256, 0);
-  const std::uint64_t q = static_cast<std::uint64_t>(field_->Q);
-  for (int j = 0; lanes_ && j < digits_; ++j) lane_bias_[j / 8] |= (128 - q) << (8 * (j % 8));
+  if (!lanes_) return;
+  const int lanes = m.lane_split * digits_;
+  const std::uint64_t p = static_cast<std::uint64_t>(m.lane_modulus);
+  std::vector<std::uint64_t> lane_weight(lanes, 1);
+  for (int s = lanes - 2; s >= 0; --s) lane_weight[s] = lane_weight[s + 1] * p;
+  for (int s = 0; s < lanes; ++s) lane_bias_[s / 8] |= (128 - p) << (8 * (s % 8));
   for (int w = 0; w < lane_words_; ++w) {
     for (int b = 0; b < 256; ++b) {
       std::uint64_t sum = 0;
-      for (int l = 0; l < 8 && 8 * w + l < digits_; ++l) {
-        if ((b >> l) & 1) sum += weight_[8 * w + l];
+      for (int l = 0; l < 8 && 8 * w + l < lanes; ++l) {
+        if ((b >> l) & 1) sum += lane_weight[8 * w + l];
       }
       lane_carry_[static_cast<std::size_t>(w) * 256 + b] = sum;
     }
@@ -269,7 +318,7 @@ void nied_engine::seek(std::uint64_t index) {
     std::uint64_t v = 0;
     for (int j = 0; j < digits_; ++j) v += y[j] * weight_[j];
     value_[i] = v;
-    if (lanes_) put_lanes(y, digits_, &lane_[static_cast<std::size_t>(i) * lane_words_]);
+    if (lanes_) put_lanes(y, m, &lane_[static_cast<std::size_t>(i) * lane_words_]);
   }
 }
 
@@ -281,11 +330,11 @@ constexpr std::uint64_t LANE_GATHER = 0x0102040810204080ull;
 
 }  // namespace
 
-// Lane sums stay below 2 q - 1 < 128 - q + 128; a lane plus the bias
-// reaches bit 7 exactly when it is q or more, and then q is taken off it.
+// Lane sums stay below 2 p - 1 < 128 - p + 128; a lane plus the bias
+// reaches bit 7 exactly when it is p or more, and then p is taken off it.
 void nied_engine::add_lanes(int i, const std::uint64_t *column, std::uint64_t sum) {
   std::uint64_t *y = &lane_[static_cast<std::size_t>(i) * lane_words_];
-  const std::uint64_t q = static_cast<std::uint64_t>(field_->Q);
+  const std::uint64_t q = static_cast<std::uint64_t>(lane_modulus_);
   std::uint64_t carry = 0;
   for (int w = 0; w < lane_words_; ++w) {
     const std::uint64_t s = y[w] + column[w];
@@ -361,17 +410,12 @@ void nied_engine::step_within() {
     return;
   }
   const gf_field &f = *field_;
-  const nied_matrices &m = *matrices_;
   for (int r = 0; r < digits_; ++r) {
     const int old_digit = counter_[r];
     const int new_digit = old_digit < f.Q - 1 ? old_digit + 1 : 0;
     counter_[r] = static_cast<std::uint8_t>(new_digit);
     if (lanes_) {
-      // Modulo a prime, every step of a counter digit adds its column once.
-      for (int i = 0; i < dim_; ++i) {
-        const std::size_t c = static_cast<std::size_t>(r) * m.dim + i;
-        add_lanes(i, &m.lane_step[c * lane_words_], m.lane_step_sum[c]);
-      }
+      step_lanes(r, f.gf_sub[new_digit][old_digit]);
     } else {
       step_digit(r, f.gf_sub[new_digit][old_digit]);
     }
@@ -379,49 +423,67 @@ void nied_engine::step_within() {
   }
 }
 
-// Odd prime q, by blocks of counter digit 0: point a0 + t is the point of
-// a0 plus t times column 0, its value the current one plus that multiple's
-// value less q times the weights of the lanes that carry.
+// Adds d times column r of every dimension to the digits in lanes.
+void nied_engine::step_lanes(int r, int d) {
+  const nied_matrices &m = *matrices_;
+  const std::size_t words = static_cast<std::size_t>(lane_words_);
+  std::uint64_t column[lane_words_of(2 * NIED_OBJECT_DIGIT_MAX)];
+  for (int i = 0; i < dim_; ++i) {
+    if (r == 0) {
+      const std::size_t b = static_cast<std::size_t>(i) * field_->Q + d;
+      add_lanes(i, &m.lane_block[b * words], m.lane_block_sum[b]);
+    } else if (!m.lane_step.empty()) {
+      const std::size_t c = static_cast<std::size_t>(r) * m.dim + i;
+      add_lanes(i, &m.lane_step[c * words], m.lane_step_sum[c]);
+    } else {
+      std::uint64_t sum = 0;
+      lane_column(*field_, m, r, i, d, column, sum);
+      add_lanes(i, column, sum);
+    }
+  }
+}
+
+// Digits in lanes, by blocks of counter digit 0: point a0 + t is the point
+// of a0 plus (a0 + t - a0) times column 0, its value the current one plus
+// that multiple's value less p times the weights of the lanes that carry.
 void nied_engine::draw_lanes(std::uint64_t n, double *out, std::size_t point_stride,
                              std::size_t coordinate_stride) {
   const nied_matrices &m = *matrices_;
-  const int q = field_->Q;
-  const std::uint64_t uq = static_cast<std::uint64_t>(q);
+  const gf_field &f = *field_;
+  const int q = f.Q;
+  const std::uint64_t p = static_cast<std::uint64_t>(lane_modulus_);
   const std::size_t words = static_cast<std::size_t>(lane_words_);
   const double scale = scale_;
   std::uint64_t k = 0;
   while (k < n) {
     const int a0 = counter_[0];
     const int run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(q - a0), n - k));
+    int difference[Q_MAX];
+    for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
     for (int i = 0; i < dim_; ++i) {
       const std::uint64_t *y = &lane_[static_cast<std::size_t>(i) * words];
       const std::uint64_t v = value_[i];
       const std::size_t block = static_cast<std::size_t>(i) * q;
       double *o = out + k * point_stride + i * coordinate_stride;
       for (int t = 0; t < run; ++t, o += point_stride) {
-        const std::uint64_t carry = carried(y, &m.lane_block[(block + t) * words]);
-        *o = as_double(v + m.lane_block_sum[block + t] - uq * carry) * scale;
+        const std::size_t b = block + difference[t];
+        const std::uint64_t carry = carried(y, &m.lane_block[b * words]);
+        *o = as_double(v + m.lane_block_sum[b] - p * carry) * scale;
       }
     }
     k += static_cast<std::uint64_t>(run);
     index_ += static_cast<std::uint64_t>(run);
     if (index_ >= index_end_) break;
-    // Counter digit 0 moves by run (modulo q), then carries if it wrapped.
+    // Counter digit 0 moves to a0 + run, or wraps to 0 and carries.
     const int next = a0 + run < q ? a0 + run : 0;
     counter_[0] = static_cast<std::uint8_t>(next);
-    if (run % q != 0) {
-      for (int i = 0; i < dim_; ++i) {
-        const std::size_t b = static_cast<std::size_t>(i) * q + run % q;
-        add_lanes(i, &m.lane_block[b * words], m.lane_block_sum[b]);
-      }
-    }
+    const int d = f.gf_sub[next][a0];
+    if (d != 0) step_lanes(0, d);
     for (int r = 1; next == 0 && r < digits_; ++r) {
-      const int new_digit = counter_[r] < q - 1 ? counter_[r] + 1 : 0;
+      const int old_digit = counter_[r];
+      const int new_digit = old_digit < q - 1 ? old_digit + 1 : 0;
       counter_[r] = static_cast<std::uint8_t>(new_digit);
-      for (int i = 0; i < dim_; ++i) {
-        const std::size_t c = static_cast<std::size_t>(r) * m.dim + i;
-        add_lanes(i, &m.lane_step[c * words], m.lane_step_sum[c]);
-      }
+      step_lanes(r, f.gf_sub[new_digit][old_digit]);
       if (new_digit != 0) break;
     }
   }
@@ -604,7 +666,7 @@ void nied_engine::scramble(std::uint64_t seed) {
       }
     }
   }
-  fill_layouts(f.Q, *m);
+  fill_layouts(f, *m);
   matrices_ = std::move(m);
   shift_ = std::move(shift);
   choose_lanes();

@@ -40,11 +40,15 @@ struct nied_matrices {
   // r adds to coordinate i.
   std::vector<std::uint64_t> packed_column;
   std::vector<std::uint64_t> packed_carry;
-  // Odd prime q only: each digit in a byte lane (output digit j in lane j %
-  // 8 of word j / 8, lane_words words per dimension). lane_step[(r * dim +
-  // i) * lane_words + w]: column (r, i) in lanes, lane_step_sum[r * dim + i]
-  // its value as a base-q number; lane_block[((i * q + t) * lane_words + w]
-  // and lane_block_sum[i * q + t]: t times column (0, i), the same way.
+  // Odd q = p^k whose addition is digit-wise modulo p on the codes' base-p
+  // digits: the digits of a dimension in byte lanes, lane_split lanes (base-p
+  // digits, most significant first) per output digit, lane s in byte s % 8
+  // of word s / 8, lane_words words. lane_block[(i * q + d) * lane_words +
+  // w]: d times column (0, i) in lanes, lane_block_sum[i * q + d] its value;
+  // for prime q also lane_step[(r * dim + i) * lane_words + w] and
+  // lane_step_sum[r * dim + i]: column (r, i).
+  int lane_modulus = 0;
+  int lane_split = 0;
   int lane_words = 0;
   std::vector<std::uint64_t> lane_step;
   std::vector<std::uint64_t> lane_step_sum;
@@ -110,13 +114,14 @@ class nied_engine {
 
  private:
   void step_digit(int r, int d);
-  // Odd prime q: adds the lanes in column[0 .. lane_words - 1] (value sum)
-  // to dimension i's digits, each modulo q.
+  // Adds the lanes in column[0 .. lane_words - 1] (value sum) to dimension
+  // i's digits, each modulo p.
   void add_lanes(int i, const std::uint64_t *column, std::uint64_t sum);
   // The carries of adding the lanes of column to those of y, weighted.
   std::uint64_t carried(const std::uint64_t *y, const std::uint64_t *column) const;
   // Whether the digits are kept in lanes, for the matrices in use.
   void choose_lanes();
+  void step_lanes(int r, int d);
   void draw_lanes(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
   // The next index's digits from the current ones, below index_end().
   void step_within();
@@ -134,13 +139,15 @@ class nied_engine {
   std::vector<std::uint64_t> weight_;  // weight_[j] = q^(digits - 1 - j)
   std::vector<std::uint8_t> counter_;  // base-q digits of index_, least significant first
   std::vector<std::uint8_t> digit_;    // digit_[i * digits + j] = y_ij (not kept in base 2)
-  // Odd prime q: lane_[i * lane_words + w] holds the digits of dimension i
-  // in byte lanes (the digits digit_ holds only in seek); lane_bias_[w] has
-  // 128 - q in every lane in use, so that a lane sum s + bias reaches 128
-  // exactly when s >= q; lane_carry_[w * 256 + b] = the sum of q^(digits -
-  // 1 - j) over the lanes j of word w whose bit is set in b.
+  // Where the columns are dense and the field allows: lane_[i * lane_words
+  // + w] holds the digits of dimension i in lanes (digit_ then serves seek
+  // only); lane_bias_[w] has 128 - p in every lane in use, so that a lane
+  // sum s + bias reaches 128 exactly when s >= p; lane_carry_[w * 256 + b] =
+  // the sum of the weights p^(lanes - 1 - s) of the lanes s of word w whose
+  // bit is set in b.
   bool lanes_ = false;
   int lane_words_ = 0;
+  int lane_modulus_ = 0;
   std::vector<std::uint64_t> lane_;
   std::vector<std::uint64_t> lane_bias_;
   std::vector<std::uint64_t> lane_carry_;

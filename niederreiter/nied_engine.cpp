@@ -143,6 +143,17 @@ void fill_lanes(const gf_field &f, nied_matrices &m) {
 }
 
 // The sparse and packed layouts of m.gen.
+// q = 2^k: column (r, i) times d with the codes side by side, k bits each,
+// the most significant digit highest: its value as a base-q number.
+std::uint64_t xor_column(const gf_field &f, const nied_matrices &m, int r, int i, int d) {
+  const std::uint8_t *column = &m.gen[(static_cast<std::size_t>(r) * m.dim + i) * m.digits];
+  std::uint64_t word = 0;
+  for (int j = 0; j < m.digits; ++j) {
+    word = word * static_cast<std::uint64_t>(f.Q) + static_cast<std::uint64_t>(f.gf_mul[column[j]][d]);
+  }
+  return word;
+}
+
 void fill_layouts(const gf_field &f, nied_matrices &m) {
   const int q = f.Q;
   const int digits = m.digits;
@@ -165,7 +176,15 @@ void fill_layouts(const gf_field &f, nied_matrices &m) {
   m.packed_column.clear();
   m.packed_carry.clear();
   m.lane_words = 0;
+  m.xor_block.clear();
   if (q % 2 == 1 && adds_digitwise(f)) fill_lanes(f, m);
+  if (q % 2 == 0 && q > 2 && adds_digitwise(f)) {
+    m.xor_block.assign(static_cast<std::size_t>(m.dim) * q, 0);
+    for (int i = 0; i < m.dim; ++i) {
+      for (int d = 0; d < q; ++d)
+        m.xor_block[static_cast<std::size_t>(i) * q + d] = xor_column(f, m, 0, i, d);
+    }
+  }
   if (q != 2) return;
   m.packed_column.assign(columns, 0);
   m.packed_carry.assign(columns, 0);
@@ -254,6 +273,7 @@ nied_engine::nied_engine(std::shared_ptr<const gf_field> f, std::shared_ptr<cons
 // faster otherwise.
 void nied_engine::choose_lanes() {
   const nied_matrices &m = *matrices_;
+  xor_ = !m.xor_block.empty();
   const std::size_t column0_entries = m.column_start[dim_] - m.column_start[0];
   lanes_ = m.lane_words > 0 && column0_entries > 2 * static_cast<std::size_t>(dim_) * m.lane_words;
   lane_words_ = lanes_ ? m.lane_words : 0;
@@ -414,7 +434,9 @@ void nied_engine::step_within() {
     const int old_digit = counter_[r];
     const int new_digit = old_digit < f.Q - 1 ? old_digit + 1 : 0;
     counter_[r] = static_cast<std::uint8_t>(new_digit);
-    if (lanes_) {
+    if (xor_) {
+      step_xor(r, f.gf_sub[new_digit][old_digit]);
+    } else if (lanes_) {
       step_lanes(r, f.gf_sub[new_digit][old_digit]);
     } else {
       step_digit(r, f.gf_sub[new_digit][old_digit]);
@@ -489,6 +511,52 @@ void nied_engine::draw_lanes(std::uint64_t n, double *out, std::size_t point_str
   }
 }
 
+void nied_engine::step_xor(int r, int d) {
+  const nied_matrices &m = *matrices_;
+  for (int i = 0; i < dim_; ++i) {
+    value_[i] ^=
+        r == 0 ? m.xor_block[static_cast<std::size_t>(i) * field_->Q + d] : xor_column(*field_, m, r, i, d);
+  }
+}
+
+// q = 2^k > 2, by blocks of counter digit 0: point a0 + t is the point of
+// a0 plus (a0 + t - a0) times column 0, one exclusive or per coordinate.
+void nied_engine::draw_xor(std::uint64_t n, double *out, std::size_t point_stride,
+                           std::size_t coordinate_stride) {
+  const nied_matrices &m = *matrices_;
+  const gf_field &f = *field_;
+  const int q = f.Q;
+  const double scale = scale_;
+  std::uint64_t k = 0;
+  while (k < n) {
+    const int a0 = counter_[0];
+    const int run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(q - a0), n - k));
+    int difference[Q_MAX];
+    for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
+    for (int i = 0; i < dim_; ++i) {
+      const std::uint64_t v = value_[i];
+      const std::uint64_t *block = &m.xor_block[static_cast<std::size_t>(i) * q];
+      double *o = out + k * point_stride + i * coordinate_stride;
+      for (int t = 0; t < run; ++t, o += point_stride) *o = as_double(v ^ block[difference[t]]) * scale;
+    }
+    k += static_cast<std::uint64_t>(run);
+    index_ += static_cast<std::uint64_t>(run);
+    if (index_ >= index_end_) break;
+    // Counter digit 0 moves to a0 + run, or wraps to 0 and carries.
+    const int next = a0 + run < q ? a0 + run : 0;
+    counter_[0] = static_cast<std::uint8_t>(next);
+    const int d = f.gf_sub[next][a0];
+    if (d != 0) step_xor(0, d);
+    for (int r = 1; next == 0 && r < digits_; ++r) {
+      const int old_digit = counter_[r];
+      const int new_digit = old_digit < q - 1 ? old_digit + 1 : 0;
+      counter_[r] = static_cast<std::uint8_t>(new_digit);
+      step_xor(r, f.gf_sub[new_digit][old_digit]);
+      if (new_digit != 0) break;
+    }
+  }
+}
+
 bool nied_engine::step() {
   hold_ = false;
   if (index_ + 1 == index_end_) {
@@ -527,6 +595,10 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
       for (int i = 0; i < dim; ++i) value[i] ^= c[i];
     }
     index_ += n;
+    return;
+  }
+  if (xor_) {
+    draw_xor(n, out, point_stride, coordinate_stride);
     return;
   }
   if (lanes_) {

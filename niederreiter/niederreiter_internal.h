@@ -49,6 +49,10 @@ struct nied_matrices {
   // lane_step_sum[r * dim + i]: column (r, i).
   int lane_modulus = 0;
   int lane_split = 0;
+  // q = 2^k > 2 whose addition is the exclusive or of the codes: a value,
+  // its digits' codes side by side in k bits each, is added to by exclusive
+  // or. xor_block[i * q + d]: d times column (0, i) so packed.
+  std::vector<std::uint64_t> xor_block;
   int lane_words = 0;
   std::vector<std::uint64_t> lane_step;
   std::vector<std::uint64_t> lane_step_sum;
@@ -122,6 +126,9 @@ class nied_engine {
   // Whether the digits are kept in lanes, for the matrices in use.
   void choose_lanes();
   void step_lanes(int r, int d);
+  // q = 2^k > 2: d times column r added to every dimension's value.
+  void step_xor(int r, int d);
+  void draw_xor(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
   void draw_lanes(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
   // The next index's digits from the current ones, below index_end().
   void step_within();
@@ -146,6 +153,7 @@ class nied_engine {
   // the sum of the weights p^(lanes - 1 - s) of the lanes s of word w whose
   // bit is set in b.
   bool lanes_ = false;
+  bool xor_ = false;  // steps by exclusive or of packed columns (q = 2^k > 2)
   int lane_words_ = 0;
   int lane_modulus_ = 0;
   std::vector<std::uint64_t> lane_;

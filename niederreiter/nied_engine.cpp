@@ -588,11 +588,23 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
     const std::size_t carry_stride = static_cast<std::size_t>(matrices_->dim);
     std::uint64_t index = index_;
     for (std::uint64_t k = 0; k < n; ++k, out += point_stride) {
-      for (int i = 0; i < dim; ++i) out[i * coordinate_stride] = as_double(value[i]) * scale;
-      if (k == steps) break;
+      if (k == steps) {
+        for (int i = 0; i < dim; ++i) out[i * coordinate_stride] = as_double(value[i]) * scale;
+        break;
+      }
       ++index;
       const std::uint64_t *c = carry + static_cast<std::size_t>(__builtin_ctzll(index)) * carry_stride;
-      for (int i = 0; i < dim; ++i) value[i] ^= c[i];
+      if (coordinate_stride == 1) {
+        for (int i = 0; i < dim; ++i) {
+          out[i] = exact_double(value[i]) * scale;
+          value[i] ^= c[i];
+        }
+        continue;
+      }
+      for (int i = 0; i < dim; ++i) {
+        out[i * coordinate_stride] = as_double(value[i]) * scale;
+        value[i] ^= c[i];
+      }
     }
     index_ += n;
     return;

@@ -17,6 +17,10 @@ const double ONE_BELOW = std::nextafter(1.0, 0.0);
 // Digits are below 2^31, so they convert to double as 32-bit signed integers.
 inline double digit_value(uint32_t a) { return static_cast<double>(static_cast<int32_t>(a)); }
 
+// A sum below 1 as it is, one that rounded to 1 as ONE_BELOW (no sum
+// exceeds 1); a minimum, so that the loops carry no branch for it.
+inline double below_one(double r) { return std::min(r, ONE_BELOW); }
+
 inline uint32_t mirrored(uint32_t a, uint32_t b) { return a == 0 ? 0u : b - a; }
 
 // The unscrambled sums run from the least significant digit up. Their first
@@ -161,7 +165,7 @@ struct dimension_view {
         const double *x = terms + low * static_cast<std::uint64_t>(count);
         double r = c.chain;
         for (int k = count - 1; k >= 0; k--) r = x[k] + r;
-        out[j * stride] = r < 1.0 ? r : ONE_BELOW;
+        out[j * stride] = below_one(r);
       }
       return;
     }
@@ -169,11 +173,13 @@ struct dimension_view {
       const std::uint16_t *p0 = t.permutations.data() + t.permutation_runs[d];
       // The next block of a row-major draw comes back to this dimension
       // after all the others: fetch its permuted digits ahead.
-      __builtin_prefetch(p0 + low + length * step);
+      const std::uint16_t *ahead = p0 + low + length * step;
+      for (std::uint64_t line = 0; line < 4 && line * 32 < length * step; line++)
+        __builtin_prefetch(ahead + 32 * line);
       const double w0 = w[0], chain = c.chain;
       for (std::uint64_t j = 0; j < length; j++, low += step) {
         const double r = static_cast<double>(p0[low]) * w0 + chain;
-        out[j * stride] = r < 1.0 ? r : ONE_BELOW;
+        out[j * stride] = below_one(r);
       }
       return;
     }

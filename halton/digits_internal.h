@@ -11,7 +11,10 @@
 // - Consecutive indices in bulk draws: each dimension keeps the digits of its
 //   current number and adds the step's digits with carry, instead of
 //   dividing again; the coordinate is then summed over the kept digits in the
-//   same order as the digit loop sums them, so it is the same double.
+//   same order as the digit loop sums them, so it is the same double. The
+//   sum over the lowest digits of a small base is read from a table of those
+//   sums (formed by the same operations), and the high digits' terms stay
+//   formed while the low part runs up to its next carry.
 #ifndef PTSEQ_HALTON_DIGITS_INTERNAL_H
 #define PTSEQ_HALTON_DIGITS_INTERNAL_H
 
@@ -125,6 +128,10 @@ void fill_points(const digit_tables &t, const std::uint64_t *first, const std::u
 // The same for one dimension d, its n values written at out[j * stride].
 void fill_dimension(const digit_tables &t, int d, std::uint64_t first, std::uint64_t step, std::uint64_t n,
                     double *out, std::size_t stride);
+
+// Setting up the kept digits costs about what a few points cost one by one:
+// the modules' column fills keep digits for runs of at least this.
+constexpr int KEPT_DIGITS_MIN = 16;
 
 // The digits of every dimension's number during bulk draws, kept so that a
 // draw that goes on where the last one ended starts from them instead of

@@ -268,7 +268,8 @@ void halton(int i, double *r) {
 }
 
 // Dimensions whose numbers stay in 0 ... 2^31 - 1 over the whole run (no
-// wrap, no sign) are filled from their kept digits; the others point by point.
+// wrap, no sign) are filled from their kept digits when the run is long
+// enough to repay setting them up; the others point by point.
 void halton_columns(int i, int n, int leap, double *out) {
   if (!may_draw() || n <= 0) return;
   const uint32_t step = 1 + static_cast<uint32_t>(leap > 0 ? leap : 0);
@@ -277,7 +278,7 @@ void halton_columns(int i, int n, int leap, double *out) {
     double *column = out + static_cast<std::size_t>(d) * count;
     const __int128 first = state.seed[d] + static_cast<__int128>(i) * state.leap[d];
     const __int128 last = first + static_cast<__int128>(n - 1) * step * state.leap[d];
-    if (first >= 0 && last <= INT32_MAX) {
+    if (n >= ptseq::KEPT_DIGITS_MIN && first >= 0 && last <= INT32_MAX) {
       ptseq::fill_dimension(state.tables(), d, static_cast<std::uint64_t>(first),
                             static_cast<std::uint64_t>(step) * static_cast<std::uint64_t>(state.leap[d]),
                             count, column, 1);

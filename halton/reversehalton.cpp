@@ -197,8 +197,9 @@ void reversehalton(int i, double *r) {
   for (int d = 0; d < state.dim; d++) r[d] = ptseq::mirrored_inverse(state.tables(), d, n);
 }
 
-// Runs whose indices stay in 0 ... 2^31 - 1 are filled from kept digits;
-// others (an index below 0, or one that wraps) point by point.
+// Runs whose indices stay in 0 ... 2^31 - 1 are filled from kept digits
+// when long enough to repay setting them up; short ones and the others (an
+// index below 0, or one that wraps) point by point.
 void reversehalton_columns(int i, int n, int leap, double *out) {
   if (n <= 0) return;
   if (state.life.started && state.dim == 0) return;
@@ -211,7 +212,7 @@ void reversehalton_columns(int i, int n, int leap, double *out) {
   const std::int64_t last = static_cast<std::int64_t>(i) + static_cast<std::int64_t>(n - 1) * step;
   for (int d = 0; d < state.dim; d++) {
     double *column = out + static_cast<std::size_t>(d) * count;
-    if (i >= 0 && last <= INT32_MAX) {
+    if (n >= ptseq::KEPT_DIGITS_MIN && i >= 0 && last <= INT32_MAX) {
       ptseq::fill_dimension(state.tables(), d, static_cast<std::uint64_t>(i), step, count, column, 1);
       continue;
     }

@@ -510,7 +510,8 @@ TEST_F(HaltonObjects, ColumnsEqualThePerPointLoop) {
   ASSERT_TRUE(channel.errors().empty());
   struct {
     int i, n, leap;
-  } runs[] = {{0, 300, 0}, {1000, 64, 3}, {-20, 40, 0}, {INT_MAX - 10, 20, 0}, {5, 1, -4}, {INT_MIN, 9, 1}};
+  } runs[] = {{0, 300, 0},           {1000, 64, 3}, {3, 15, 2},     {-20, 40, 0},
+              {INT_MAX - 10, 20, 0}, {5, 1, -4},    {INT_MIN, 9, 1}};
   for (const auto &run : runs) {
     std::vector<double> columns(static_cast<std::size_t>(run.n) * dim, UNTOUCHED);
     std::vector<double> mirrored = columns;

@@ -4,6 +4,7 @@
 // randomized estimates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -43,7 +44,15 @@ class scrambled_reference {
     }
   }
 
-  double coordinate(std::size_t d, uint64_t n) const {
+  // The digit that permutation k of dimension d maps to value.
+  int digit_mapped_to(std::size_t d, std::size_t k, int value) const {
+    const std::vector<int> &p = permutations_[d][k];
+    return static_cast<int>(std::find(p.begin(), p.end(), value) - p.begin());
+  }
+  std::size_t positions(std::size_t d) const { return permutations_[d].size(); }
+
+  // The sum before it is bounded below 1.
+  double sum(std::size_t d, uint64_t n) const {
     const int b = bases_[d];
     const std::vector<std::vector<int>> &p = permutations_[d];
     std::vector<double> weights;
@@ -56,6 +65,11 @@ class scrambled_reference {
     }
     double r = 0.0;
     for (std::size_t k = p.size(); k-- > 0;) r = static_cast<double>(p[k][digits[k]]) * weights[k] + r;
+    return r;
+  }
+
+  double coordinate(std::size_t d, uint64_t n) const {
+    const double r = sum(d, n);
     return r < 1.0 ? r : std::nextafter(1.0, 0.0);
   }
 
@@ -108,6 +122,36 @@ TEST(Scrambled, PointsFollowTheirDefinition) {
       }
     }
   }
+}
+
+// A number whose every digit is permuted to b - 1 has the sum 1 - b^-K,
+// which rounds to 1: its coordinate is the largest double below 1. Base 3
+// (K = 41), with the first seed whose top permuted digit keeps the number
+// within 64 bits.
+TEST(Scrambled, CoordinatesStayBelowOne) {
+  const std::vector<int> bases = {3};
+  for (uint64_t seed = 0; seed < 100; seed++) {
+    const scrambled_reference reference(seed, bases, false);
+    unsigned __int128 n = 0, power = 1;
+    for (std::size_t k = 0; k < reference.positions(0); k++, power *= 3)
+      n += reference.digit_mapped_to(0, k, 2) * power;
+    if (n > UINT64_MAX) continue;
+    const uint64_t number = static_cast<uint64_t>(n);
+    ASSERT_EQ(reference.sum(0, number), 1.0) << "seed " << seed;
+    ptseq::halton g(1, bases);
+    g.scramble(seed);
+    g.seek(number);
+    double x = 0;
+    g.draw(1, &x);
+    EXPECT_EQ(x, std::nextafter(1.0, 0.0)) << "seed " << seed;
+    ptseq::halton bulk(1, bases);
+    bulk.scramble(seed);
+    bulk.seek(number - 5);
+    const std::vector<double> run = draw(bulk, 6);
+    EXPECT_EQ(run[5], x) << "seed " << seed;
+    return;
+  }
+  FAIL() << "no seed below 100 keeps the number within 64 bits";
 }
 
 // The same seed gives the same points through a copy, a fresh object and

@@ -24,13 +24,17 @@ exec(${start}, -1);
 endfunction()
 
 # An installed toolbox's loader, at <prefix>/<datadir>/ptseq/scilab/loader.sce:
-# the libraries lie at `to_build` (relative to the loader's folder) in the
-# layout of a build tree.
-function(ptseq_write_install_loader file to_build)
-  ptseq_scilab_string(relative "${to_build}")
+# `to_lib` is the library folder relative to the loader's folder; the list
+# of host names lies beside the loader.
+function(ptseq_write_install_loader file to_lib)
+  ptseq_scilab_string(libptseq "${to_lib}/libptseq.so")
+  ptseq_scilab_string(libgateway "${to_lib}/libptseqscilab6.so")
   file(WRITE ${file}
 "// Loads the installed ptseq toolbox, from any current directory.
-ptseq_build_dir = fullpath(fullfile(get_absolute_file_path(\"loader.sce\"), ${relative}));
+ptseq_library_files = get_absolute_file_path(\"loader.sce\");
+ptseq_library_files = [fullpath(fullfile(ptseq_library_files, ${libptseq})); ..
+    fullpath(fullfile(ptseq_library_files, ${libgateway})); ..
+    fullfile(ptseq_library_files, \"functions.sce\")];
 exec(fullfile(get_absolute_file_path(\"loader.sce\"), \"etc\", \"ptseq.start\"), -1);
 ")
 endfunction()

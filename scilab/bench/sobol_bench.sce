@@ -12,7 +12,7 @@ end
 
 n = 1e6;
 dim = 40;
-repeats = 3;
+repeats = 5;
 
 function best = best_time(instruction, repeats)
     best = %inf;

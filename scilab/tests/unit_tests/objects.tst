@@ -27,8 +27,9 @@ arithmetic = fullfile(TMPDIR, "ptseq_objects_gfarit.txt");
 polynomials = fullfile(TMPDIR, "ptseq_objects_gfplys.txt");
 g = ptseq_new("niederreiter", 3, "base", 7);
 _ptseq_niedfstart(3, 7, 0, arithmetic, polynomials, 1);
-// Within a few units in the last place: in base 7 the object's draw and
-// the module's differ by one unit in the last place in some coordinates.
+// Within a few units in the last place: in base 7 the object keeps 18 digits
+// (7^18 <= 2^53) and the module 11 (7^11 < 2^31), so a coordinate is the
+// same fraction scaled by another rounded power of 1/7.
 ptseq_check_close(ptseq_next(g, 60), _ptseq_niedfnext(60, 0), "niederreiter object and module, base 7");
 _ptseq_niedfstop();
 ptseq_free(g);

@@ -224,24 +224,39 @@ int get_kind_arg(const char *name) {
   return 0;
 }
 
-// Makes the library object of kind k; 0 and the error text on failure.
+// Makes a handle of type H with make(&handle) and hands it out untyped.
+template <typename H, typename Make>
+int make_typed(void **out, Make make) {
+  H *handle = nullptr;
+  int status = make(&handle);
+  *out = handle;
+  return status;
+}
+
+// Makes the library object of kind k; a status, and the error text on failure.
 int make_handle(int k, int dim, const options &o, void **out, char *err) {
   const int *bases = o.bases.empty() ? nullptr : o.bases.data();
+  const std::uint64_t *seeds = o.seeds.empty() ? nullptr : o.seeds.data();
+  const std::uint64_t *leaps = o.leaps.empty() ? nullptr : o.leaps.data();
   switch (k) {
     case SOBOL:
-      return ptseq_sobol_new(reinterpret_cast<ptseq_sobol_t **>(out), dim, o.table, err, ERROR_TEXT_SIZE);
+      return make_typed<ptseq_sobol_t>(
+          out, [&](ptseq_sobol_t **h) { return ptseq_sobol_new(h, dim, o.table, err, ERROR_TEXT_SIZE); });
     case HALTON:
-      return ptseq_halton_new(reinterpret_cast<ptseq_halton_t **>(out), dim, bases,
-                              o.seeds.empty() ? nullptr : o.seeds.data(),
-                              o.leaps.empty() ? nullptr : o.leaps.data(), err, ERROR_TEXT_SIZE);
+      return make_typed<ptseq_halton_t>(out, [&](ptseq_halton_t **h) {
+        return ptseq_halton_new(h, dim, bases, seeds, leaps, err, ERROR_TEXT_SIZE);
+      });
     case REVHALTON:
-      return ptseq_reverse_halton_new(reinterpret_cast<ptseq_reverse_halton_t **>(out), dim, bases, err,
-                                      ERROR_TEXT_SIZE);
+      return make_typed<ptseq_reverse_halton_t>(out, [&](ptseq_reverse_halton_t **h) {
+        return ptseq_reverse_halton_new(h, dim, bases, err, ERROR_TEXT_SIZE);
+      });
     case FAURE:
-      return ptseq_faure_new(reinterpret_cast<ptseq_faure_t **>(out), dim, o.base, err, ERROR_TEXT_SIZE);
+      return make_typed<ptseq_faure_t>(
+          out, [&](ptseq_faure_t **h) { return ptseq_faure_new(h, dim, o.base, err, ERROR_TEXT_SIZE); });
     default:
-      return ptseq_niederreiter_new(reinterpret_cast<ptseq_niederreiter_t **>(out), dim, o.base, o.skip,
-                                    nullptr, nullptr, err, ERROR_TEXT_SIZE);
+      return make_typed<ptseq_niederreiter_t>(out, [&](ptseq_niederreiter_t **h) {
+        return ptseq_niederreiter_new(h, dim, o.base, o.skip, nullptr, nullptr, err, ERROR_TEXT_SIZE);
+      });
   }
 }
 

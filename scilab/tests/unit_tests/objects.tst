@@ -48,6 +48,12 @@ ptseq_check(and(x * 2^30 == floor(x * 2^30)) & or(x <> y), "sobol object gives t
 ptseq_free(g);
 ptseq_check_equal(ptseq_points("sobol", 4, 2), [0 0; 0.5 0.5; 0.75 0.25; 0.25 0.75], "first sobol points");
 
+// The 2003 table is the default.
+t = ptseq_new("sobol", 3, "table", "2003");
+ptseq_check_equal(ptseq_next(t, 16), ptseq_points("sobol", 16, 3), "table 2003 is the default");
+ptseq_check_equal(_ptseq_objget(t.id, "table"), 2003, "table reported");
+ptseq_free(t);
+
 // Generators side by side are independent: interleaved draws give each its
 // own sequence.
 a = ptseq_new("halton", 2);

@@ -15,17 +15,18 @@
 using ptseq_test::channel_capture;
 
 // Counts every allocation made through operator new, so that a test can see
-// whether a draw allocates.
+// whether a draw allocates. They stay out of line: inlined, the compiler
+// would pair malloc and free with the builtin new and delete and warn.
 namespace {
 long allocations = 0;
 }
-void *operator new(std::size_t size) {
+[[gnu::noinline]] void *operator new(std::size_t size) {
   allocations++;
   if (void *p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void *p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

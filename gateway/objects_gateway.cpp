@@ -26,6 +26,8 @@ namespace {
 // seed a host number can name.
 constexpr double EXACT_MAX = 9007199254740992.0;  // 2^53
 constexpr std::size_t ERROR_TEXT_SIZE = 1024;
+// The base of a Niederreiter generator made without one.
+constexpr int NIEDERREITER_BASE = 2;
 
 // Kind codes as _ptseq_objget gives them, in the order of KIND_NAMES.
 enum kind { SOBOL = 1, HALTON, REVHALTON, FAURE, NIEDERREITER };
@@ -167,7 +169,8 @@ struct options {
   std::vector<int> bases;
   std::vector<std::uint64_t> seeds;
   std::vector<std::uint64_t> leaps;
-  int base = 0;
+  int base = 0;  // Faure: 0 chooses; Niederreiter: 2 when not given
+  bool base_given = false;
   std::uint64_t skip = 0;
   std::uint64_t index = 0;
   int table = 0;
@@ -198,7 +201,10 @@ int get_options(const char *name, int dim, options *o) {
   std::vector<int> one;
   std::vector<std::uint64_t> count;
   if (!get_optional_row(name, 6, 1, &v) || !get_int_values(name, 6, v, &one)) return 0;
-  if (!one.empty()) o->base = one[0];
+  if (!one.empty()) {
+    o->base = one[0];
+    o->base_given = true;
+  }
   if (!get_optional_row(name, 7, 1, &v) || !get_count_values(name, 7, v, &count)) return 0;
   if (!count.empty()) o->skip = count[0];
   if (!get_optional_row(name, 8, 1, &v) || !get_count_values(name, 8, v, &count)) return 0;
@@ -255,7 +261,8 @@ int make_handle(int k, int dim, const options &o, void **out, char *err) {
           out, [&](ptseq_faure_t **h) { return ptseq_faure_new(h, dim, o.base, err, ERROR_TEXT_SIZE); });
     default:
       return make_typed<ptseq_niederreiter_t>(out, [&](ptseq_niederreiter_t **h) {
-        return ptseq_niederreiter_new(h, dim, o.base, o.skip, nullptr, nullptr, err, ERROR_TEXT_SIZE);
+        const int base = o.base_given ? o.base : NIEDERREITER_BASE;
+        return ptseq_niederreiter_new(h, dim, base, o.skip, nullptr, nullptr, err, ERROR_TEXT_SIZE);
       });
   }
 }

@@ -48,6 +48,9 @@ ptseq_check(and(x * 2^30 == floor(x * 2^30)) & or(x <> y), "sobol object gives t
 ptseq_free(g);
 ptseq_check_equal(ptseq_points("sobol", 4, 2), [0 0; 0.5 0.5; 0.75 0.25; 0.25 0.75], "first sobol points");
 
+// Without a base, Niederreiter works in base 2.
+ptseq_check_equal(ptseq_points("niederreiter", 4, 2), [0 0; 0.5 0.5; 0.25 0.75; 0.75 0.25], "niederreiter default base 2");
+
 // The 2003 table is the default.
 t = ptseq_new("sobol", 3, "table", "2003");
 ptseq_check_equal(ptseq_next(t, 16), ptseq_points("sobol", 16, 3), "table 2003 is the default");
@@ -76,13 +79,25 @@ ptseq_free(a);
 ptseq_free(b);
 ptseq_free(c);
 
-// The same scramble seed gives the same points; another seed others.
-s1 = ptseq_points("sobol", 64, 3, "scramble", 11);
-s2 = ptseq_points("sobol", 64, 3, "scramble", 11);
-s3 = ptseq_points("sobol", 64, 3, "scramble", 12);
-ptseq_check_equal(s1, s2, "same scramble seed, same points");
-ptseq_check(or(s1 <> s3) & and(s1 >= 0 & s1 < 1), "another seed, other points in [0, 1)");
-ptseq_check(or(s1 <> ptseq_points("sobol", 64, 3)), "scrambled points differ from the plain ones");
+// The 2008 table reaches 21201 dimensions: the first point is 0 and the
+// second 1/2 in every coordinate, as for every Sobol table.
+x = ptseq_points("sobol", 2, 21201, "table", "2008");
+ptseq_check_equal(x, [zeros(1, 21201); 0.5 * ones(1, 21201)], "2008 table in 21201 dimensions");
+
+// For every kind, the same scramble seed gives the same points; another
+// seed others.
+for kind = ["sobol" "halton" "revhalton" "faure" "niederreiter"]
+    s1 = ptseq_points(kind, 64, 3, "scramble", 11);
+    s2 = ptseq_points(kind, 64, 3, "scramble", 11);
+    s3 = ptseq_points(kind, 64, 3, "scramble", 12);
+    ptseq_check_equal(s1, s2, kind + ": same scramble seed, same points");
+    ptseq_check(or(s1 <> s3) & and(s1 >= 0 & s1 < 1), kind + ": another seed, other points in [0, 1)");
+    ptseq_check(or(s1 <> ptseq_points(kind, 64, 3)), kind + ": scrambled points differ from the plain ones");
+end
+g = ptseq_new("halton", 2, "scramble", 2^53);
+[ierr, console] = ptseq_console("disp(g)");
+ptseq_check(grep(strcat(console, "|"), "scramble: seed 9007199254740992") <> [], "display of the scramble seed");
+ptseq_free(g);
 
 // The display names kind, dimension, parameters and next index.
 g = ptseq_new("halton", 2, "bases", [3 5], "leaps", [1 2]);

@@ -1,14 +1,25 @@
 # Front door for the CMake build. `make test` builds twice (optimised, and
-# with AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test.
+# with AddressSanitizer + UndefinedBehaviorSanitizer), runs every test in
+# both, and runs the thread tests under ThreadSanitizer. `make ci` adds a
+# clang build, a Release build and the format check.
 BUILD   ?= build
 ASAN    ?= build-asan
+TSAN    ?= build-tsan
+CLANG   ?= build-clang
+RELEASE ?= build-release
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?= /usr/local
 CMAKE_FLAGS ?=
+# Every test program also runs whole in a shuffled order.
+CTEST   = GTEST_SHUFFLE=1 ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all build asan test test-release test-asan demo bench install format clean
+.PHONY: all deps build asan tsan clang release test test-release test-asan test-tsan \
+	test-clang test-release-opt ci demo bench install format format-check clean
 
 all: build
+
+deps:
+	bash .ci/deps
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPTSEQ_WERROR=ON $(CMAKE_FLAGS)
@@ -18,14 +29,39 @@ asan:
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPTSEQ_WERROR=ON -DPTSEQ_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN) -j $(JOBS)
 
+# Only the programs labelled `threads` are built and run under ThreadSanitizer.
+tsan:
+	cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPTSEQ_WERROR=ON -DPTSEQ_TSAN=ON $(CMAKE_FLAGS)
+	cmake --build $(TSAN) -j $(JOBS) --target ptseq_thread_tests
+
+clang:
+	cmake -S . -B $(CLANG) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPTSEQ_WERROR=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
+	cmake --build $(CLANG) -j $(JOBS)
+
+release:
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DPTSEQ_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build $(RELEASE) -j $(JOBS)
+
 test-release: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(CTEST)
 
 test-asan: asan
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) -LE no-sanitizer
+		$(CTEST) -LE no-sanitizer
 
-test: test-release test-asan
+test-tsan: tsan
+	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(CTEST) -L threads
+
+test-clang: clang
+	cd $(CLANG) && $(CTEST)
+
+test-release-opt: release
+	cd $(RELEASE) && $(CTEST)
+
+test: test-release test-asan test-tsan
+
+ci: format-check test test-clang test-release-opt
 
 demo: build
 	cmake --build $(BUILD) --target ptseq_demo -j $(JOBS)
@@ -39,9 +75,14 @@ bench:
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+SOURCES = git ls-files '*.cpp' '*.hpp' '*.h' '*.c'
+
 format:
-	find core sobol halton faure niederreiter gateway host tools tests bench \
-		\( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) 2>/dev/null | xargs clang-format -i
+	find ptseq.h ptseq.hpp core sobol halton faure niederreiter gateway host tools tests bench examples fuzz python \
+		\( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' -o -name '*.c' \) 2>/dev/null | xargs clang-format -i
+
+format-check:
+	$(SOURCES) | xargs clang-format --dry-run -Werror
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(BUILD)-bench
+	rm -rf $(BUILD) $(ASAN) $(TSAN) $(CLANG) $(RELEASE) $(BUILD)-bench

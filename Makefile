@@ -14,7 +14,7 @@ CMAKE_FLAGS ?=
 CTEST   = GTEST_SHUFFLE=1 ctest --output-on-failure -j $(JOBS)
 
 .PHONY: all deps build asan tsan clang release test test-release test-asan test-tsan \
-	test-clang test-release-opt ci demo bench install format format-check clean
+	test-clang test-release-opt ci demo bench bench-count install format format-check clean
 
 all: build
 
@@ -67,10 +67,17 @@ demo: build
 	cmake --build $(BUILD) --target ptseq_demo -j $(JOBS)
 	$(BUILD)/tools/demo/ptseq_demo
 
+# Every benchmark, then the table of ratios peer/ours (bench/ratio_table.py).
 bench:
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DPTSEQ_BENCH=ON -DPTSEQ_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	cmake --build $(BUILD)-bench --target run_benchmarks
+
+# Instructions of a fixed workload under callgrind: repeatable where times are not.
+bench-count:
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DPTSEQ_BENCH=ON -DPTSEQ_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-bench -j $(JOBS) --target count_workload
+	cmake --build $(BUILD)-bench --target run_bench_count
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

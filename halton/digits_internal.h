@@ -8,12 +8,18 @@
 // - The weight of each digit: x = 1.0 / b, then x = x / b after each digit.
 //   The same divisions in the same order give the same doubles, so a table
 //   of them serves every draw.
+// - Consecutive indices in bulk draws: each dimension keeps the digits of its
+//   current number and adds the step's digits with carry, instead of
+//   dividing again; the coordinate is then summed over the kept digits in the
+//   same order as the digit loop sums them, so it is the same double.
 #ifndef PTSEQ_HALTON_DIGITS_INTERNAL_H
 #define PTSEQ_HALTON_DIGITS_INTERNAL_H
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "core/object.hpp"
 
 namespace ptseq {
 
@@ -32,35 +38,79 @@ struct fixed_divisor {
 // The largest magnitude of a 32-bit signed integer.
 constexpr uint32_t MAGNITUDE_MAX = 2147483648u;
 
-// Appends to table the weights of the base-b digits of any magnitude up to
-// MAGNITUDE_MAX: 1.0 / b first, each next one the previous divided by b.
-inline void append_digit_weights(int b, std::vector<double> &table) {
+// Appends to table the weights of the base-b digits of any number up to
+// largest: 1.0 / b first, each next one the previous divided by b.
+inline void append_digit_weights(int b, std::vector<double> &table, uint64_t largest = MAGNITUDE_MAX) {
   const double base = static_cast<double>(b);
   double x = 1.0 / base;
-  for (uint32_t rest = MAGNITUDE_MAX; rest != 0; rest /= static_cast<uint32_t>(b)) {
+  for (uint64_t rest = largest; rest != 0; rest /= static_cast<uint64_t>(b)) {
     table.push_back(x);
     x = x / base;
   }
 }
 
-// Per-dimension constants of a draw, computed once by a successful start.
-struct digit_plan {
-  fixed_divisor divide;     // integer division by the base
-  std::size_t weights = 0;  // where the base's digit weights begin in the weight table
+// The most base-b digits a 64-bit number has (64 in base 2).
+int digit_positions(int b);
+
+// Scrambling keeps one permutation of 0 ... b - 1 per digit position in a
+// table of 16-bit entries, so it takes bases up to this.
+constexpr int SCRAMBLE_BASE_MAX = 65536;
+
+// How a digit a of base b enters a coordinate: as it is (Halton) or
+// mirrored to (b - a) mod b (reverse Halton).
+enum class digit_map { plain, mirrored };
+
+// The tables of one Halton-family generator, built once and then only read
+// (objects that are copies of each other share them).
+struct digit_tables {
+  std::vector<int> bases;
+  std::vector<fixed_divisor> divide;
+  // Dimension d's digit weights (one per digit position of a 64-bit number)
+  // begin at weights[runs[d]]; its digits during a bulk draw use the same
+  // offsets in the draw's digit arrays.
+  std::vector<std::size_t> runs;
+  std::vector<int> positions;  // digit_positions(bases[d])
+  std::vector<double> weights;
+  digit_map map = digit_map::plain;
+
+  // Filled by scramble only. The permuted digit of digit a at position k of
+  // dimension d is permutations[permutation_runs[d] + k * b + a] (the mirror
+  // of reverse Halton already applied); tails[runs[d] + d + m] is the sum of
+  // the permuted zeros of the positions m ... positions[d] - 1, weighted,
+  // the smallest first.
+  bool scrambled = false;
+  std::uint64_t scramble_seed = 0;
+  std::vector<std::uint16_t> permutations;
+  std::vector<std::size_t> permutation_runs;
+  std::vector<double> tails;
 };
 
-// One plan per base, and the digit weights of every base, one run each.
-inline void plan_digits(const std::vector<int> &bases, std::vector<digit_plan> &plans,
-                        std::vector<double> &weights) {
-  plans.reserve(bases.size());
-  for (int b : bases) {
-    digit_plan plan;
-    plan.divide = fixed_divisor(static_cast<uint32_t>(b));
-    plan.weights = weights.size();
-    append_digit_weights(b, weights);
-    plans.push_back(plan);
-  }
-}
+// Per-dimension constants for these bases (each at least 2).
+void build_digit_tables(digit_tables &t, std::vector<int> bases, digit_map map);
+
+// Random digit permutations from seed: the one of dimension d (from 0) at
+// digit position k (from 0, weight b^-(k + 1)) is a Fisher-Yates shuffle of
+// the identity driven by counter_random(seed, 64 * d + k): for i = b - 1
+// down to 1, swap entries i and below(i + 1). Throws (with who naming the
+// class) for a base above SCRAMBLE_BASE_MAX.
+void scramble_digit_tables(digit_tables &t, std::uint64_t seed, const char *who);
+
+// Radical inverse of a 32-bit magnitude in dimension d, unscrambled: digits
+// least significant first, each added as digit * weight + running value
+// (plain), or as running value + mirrored digit * weight (mirrored).
+double radical_inverse(const digit_tables &t, int d, uint32_t n);
+double mirrored_inverse(const digit_tables &t, int d, uint32_t n);
+
+// Fills, for every dimension d, coordinate d of the points whose numbers
+// are first[d] + j * step[d], j = 0 ... n - 1, into out in the given layout
+// (n * dims values). The caller has checked that the last number of every
+// dimension is a 64-bit number.
+void fill_points(const digit_tables &t, const std::uint64_t *first, const std::uint64_t *step,
+                 std::uint64_t n, double *out, layout order);
+
+// The same for one dimension d, its n values written at out[j * stride].
+void fill_dimension(const digit_tables &t, int d, std::uint64_t first, std::uint64_t step, std::uint64_t n,
+                    double *out, std::size_t stride);
 
 }  // namespace ptseq
 

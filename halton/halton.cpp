@@ -1,35 +1,201 @@
 #include "halton/halton.h"
 
 #include <cstdint>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
-#include "core/intutil.h"
-#include "core/report_internal.h"
+#include "core/lifecycle_internal.h"
+#include "core/object_internal.h"
+#include "core/prime_table_internal.h"
 #include "halton/digits_internal.h"
+#include "halton/halton.hpp"
+
+namespace ptseq {
+
+struct halton::tables : digit_tables {
+  std::vector<std::uint64_t> seeds;
+  std::vector<std::uint64_t> leaps;
+  std::uint64_t index_max = 0;
+};
 
 namespace {
 
-struct halton_state {
-  bool started = false;
-  // Set only by a start that validated every parameter; draws need it.
-  bool complete = false;
+// The checks of halton_start in its order, which the constructor shares so
+// that both refuse the same causes with the same texts: each accepted entry
+// is appended to its list, and the first bad one throws its text.
+void check_dimension(int dim_num) {
+  if (dim_num < 1) {
+    fail("halton - halton_start - Error\n", "  The spatial dimension DIM_NUM is lower than 1.\n",
+         "  But this input value is DIM_NUM = ", dim_num, "\n");
+  }
+}
+
+template <typename Int>
+void check_entries(int dim_num, const int *base, const Int *seed, const Int *leap, std::vector<Int> &seeds,
+                   std::vector<Int> &leaps, std::vector<int> &bases) {
+  seeds.reserve(dim_num);
+  for (int i = 0; i < dim_num; i++) {
+    if constexpr (std::is_signed_v<Int>) {
+      if (seed[i] < 0) {
+        fail("halton - halton_start - Error!\n", "  SEED entries must be nonnegative.\n", "  seed[", i,
+             "] = ", seed[i], "\n");
+      }
+    }
+    seeds.push_back(seed[i]);
+  }
+
+  leaps.reserve(dim_num);
+  for (int i = 0; i < dim_num; i++) {
+    if (leap[i] < 1) {
+      fail("halton - halton_start - Error!\n", "  Leap entries must be greater than 0.\n", "  leap[", i,
+           "] = ", leap[i], "\n");
+    }
+    leaps.push_back(leap[i]);
+  }
+
+  bases.reserve(dim_num);
+  for (int i = 0; i < dim_num; i++) {
+    if (base[i] < 0 || base[i] == 1) {
+      fail("halton - halton_start - Error!\n", "  Bases must be greater than 1.\n", "  base[", i,
+           "] = ", base[i], "\n");
+    }
+    if (base[i] == 0) {
+      // A zero base takes the (i + 1)-th prime; the table ends at the
+      // PRIME_MAX-th, so a zero further on has no replacement.
+      if (i >= PRIME_MAX) {
+        fail("halton - halton_start - Error!\n", "  A zero base is replaced by a prime only in the first ",
+             PRIME_MAX, " dimensions.\n", "  base[", i, "] = ", base[i], "\n");
+      }
+      bases.push_back(PRIME_TABLE[i]);
+    } else {
+      bases.push_back(base[i]);
+    }
+  }
+}
+
+// A constructor's vector: its own entries, or dim copies of the default.
+template <typename T>
+std::vector<T> or_default(std::vector<T> given, int dim, T fallback, const char *name) {
+  if (given.empty()) return std::vector<T>(static_cast<std::size_t>(dim), fallback);
+  if (given.size() != static_cast<std::size_t>(dim)) {
+    fail("ptseq::halton - Error!\n  ", name, " must have DIM_NUM entries, or none for the defaults.\n",
+         "  But it has ", given.size(), " and DIM_NUM = ", dim, "\n");
+  }
+  return given;
+}
+
+// The number seed + k * leap of point k, exactly.
+unsigned __int128 number_of(std::uint64_t seed, std::uint64_t leap, unsigned __int128 k) {
+  return seed + k * leap;
+}
+
+}  // namespace
+
+halton::halton(int dim, std::vector<int> bases, std::vector<std::uint64_t> seeds,
+               std::vector<std::uint64_t> leaps) {
+  check_dimension(dim);
+  bases = or_default(std::move(bases), dim, 0, "bases");
+  seeds = or_default(std::move(seeds), dim, std::uint64_t{0}, "seeds");
+  leaps = or_default(std::move(leaps), dim, std::uint64_t{1}, "leaps");
+  auto t = std::make_shared<tables>();
+  std::vector<int> used;
+  check_entries(dim, bases.data(), seeds.data(), leaps.data(), t->seeds, t->leaps, used);
+  build_digit_tables(*t, std::move(used), digit_map::plain);
+  t->index_max = UINT64_MAX - 1;
+  for (int d = 0; d < dim; d++) {
+    const std::uint64_t most = (UINT64_MAX - t->seeds[d]) / t->leaps[d];
+    if (most < t->index_max) t->index_max = most;
+  }
+  tables_ = std::move(t);
+}
+
+int halton::dim() const { return static_cast<int>(tables_->bases.size()); }
+const std::vector<int> &halton::bases() const { return tables_->bases; }
+const std::vector<std::uint64_t> &halton::seeds() const { return tables_->seeds; }
+const std::vector<std::uint64_t> &halton::leaps() const { return tables_->leaps; }
+std::uint64_t halton::index() const { return index_; }
+std::uint64_t halton::index_max() const { return tables_->index_max; }
+
+void halton::seek(std::uint64_t index) {
+  if (index > tables_->index_max + 1) {
+    fail("ptseq::halton - seek - Error!\n  The index ", index,
+         " is past index_max() + 1 = ", tables_->index_max + 1, ".\n");
+  }
+  index_ = index;
+}
+
+void halton::reset() { index_ = 0; }
+
+void halton::draw(std::uint64_t n, double *out, layout order, std::uint64_t leap) {
+  if (n == 0) return;
+  const unsigned __int128 step = static_cast<unsigned __int128>(leap) + 1;
+  const unsigned __int128 last = index_ + (n - 1) * step;
+  const unsigned __int128 after = index_ + n * step;
+  if (last > tables_->index_max || after > UINT64_MAX) {
+    fail("ptseq::halton - draw - Error!\n  ", n, " points from index ", index_, " with leap ", leap,
+         " pass index_max() = ", tables_->index_max, " or the 64-bit range.\n");
+  }
+  const int dims = dim();
+  std::vector<std::uint64_t> first(dims), steps(dims);
+  for (int d = 0; d < dims; d++) {
+    first[d] = static_cast<std::uint64_t>(number_of(tables_->seeds[d], tables_->leaps[d], index_));
+    // Only a draw of two points or more adds the step, and then it fits.
+    steps[d] = n < 2 ? 0 : static_cast<std::uint64_t>(step * tables_->leaps[d]);
+  }
+  fill_points(*tables_, first.data(), steps.data(), n, out, order);
+  index_ = static_cast<std::uint64_t>(after);
+}
+
+void halton::scramble(std::uint64_t seed) {
+  auto t = std::make_shared<tables>(*tables_);
+  scramble_digit_tables(*t, seed, "ptseq::halton");
+  tables_ = std::move(t);
+}
+
+bool halton::scrambled() const { return tables_->scrambled; }
+std::uint64_t halton::scramble_seed() const { return tables_->scramble_seed; }
+
+// The process-wide module: the life cycle, the entries its start has
+// checked (which the getters give, also after a failed start) and one
+// instance of the engine, drawn by the module's rules: seed + i * leap in
+// wrapping 32-bit arithmetic, read as a signed number whose magnitude gives
+// the digits and whose sign the coordinate's sign.
+struct halton_module {
+  life_cycle life;
   int dim_num = -1;
-  // Module copies of the caller's parameters. A failed start leaves each
-  // holding only the entries it checked before the bad one (or none).
   std::vector<int> seed;
   std::vector<int> leap;
   std::vector<int> base;
-  std::vector<ptseq::digit_plan> digits;
-  // Digit weights of every dimension's base, one run per dimension.
-  std::vector<double> weights;
+  std::optional<halton> engine;
+
+  const digit_tables &tables() const { return *engine->tables_; }
+
+  uint32_t number(int d, uint32_t i) const {
+    return static_cast<uint32_t>(seed[d]) + i * static_cast<uint32_t>(leap[d]);
+  }
+
+  // IEEE rounding is symmetric, so the sum for a negative number is exactly
+  // the negated sum for its magnitude.
+  double coordinate(int d, uint32_t n) const {
+    const bool negative = static_cast<int32_t>(n) < 0;
+    const double r = radical_inverse(tables(), d, negative ? 0u - n : n);
+    return negative ? -r : r;
+  }
+
+  void release() {
+    engine.reset();
+    std::vector<int>().swap(base);
+    std::vector<int>().swap(leap);
+    std::vector<int>().swap(seed);
+  }
 };
 
-halton_state state;
+}  // namespace ptseq
 
-template <typename T>
-void release(std::vector<T> &array) {
-  std::vector<T>().swap(array);
-}
+namespace {
+
+ptseq::halton_module state;
 
 // Copies the entries the module holds, at most dim_num of them.
 void copy_out(const std::vector<int> &array, int *out) {
@@ -37,21 +203,13 @@ void copy_out(const std::vector<int> &array, int *out) {
   for (std::size_t k = 0; k < array.size() && k < count; k++) out[k] = array[k];
 }
 
-// Radical inverse of n in the base of one dimension: its digits, least
-// significant first, each added as digit * weight + running value. The
-// digits of a negative n are those of its magnitude negated; IEEE rounding is
-// symmetric, so that sum is exactly the negated sum for the magnitude.
-double radical_inverse(int32_t n, const ptseq::digit_plan &c) {
-  uint32_t rest = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
-  const double *x = state.weights.data() + c.weights;
-  double r = 0.0;
-  while (rest != 0) {
-    const uint32_t quotient = c.divide.quotient(rest);
-    const uint32_t digit = rest - quotient * c.divide.divisor;
-    r = static_cast<double>(digit) * *x++ + r;
-    rest = quotient;
-  }
-  return n < 0 ? -r : r;
+std::vector<std::uint64_t> widened(const std::vector<int> &values) {
+  return std::vector<std::uint64_t>(values.begin(), values.end());
+}
+
+bool may_draw() {
+  return state.life.may_draw("halton - halton - Error!\n  Startup is not done.\n",
+                             "halton - halton - Error!\n  Startup did not succeed; stop and start again.\n");
 }
 
 }  // namespace
@@ -59,96 +217,50 @@ double radical_inverse(int32_t n, const ptseq::digit_plan &c) {
 extern "C" {
 
 void halton_start(int dim_num, const int *base, const int *seed, const int *leap) {
-  if (state.started) {
-    ptseq::report("halton - halton_start - Error!\n", "  Startup is already done.\n");
+  if (!state.life.begin_start("halton - halton_start - Error!\n  Startup is already done.\n")) return;
+  try {
+    ptseq::check_dimension(dim_num);
+    state.dim_num = dim_num;
+    ptseq::check_entries(dim_num, base, seed, leap, state.seed, state.leap, state.base);
+    state.engine.emplace(dim_num, state.base, widened(state.seed), widened(state.leap));
+  } catch (const ptseq::error &e) {
+    ptseq_error(e.what());
     return;
   }
-  state.started = true;
-  state.complete = false;
-  if (dim_num < 1) {
-    ptseq::report("halton - halton_start - Error\n", "  The spatial dimension DIM_NUM is lower than 1.\n",
-                  "  But this input value is DIM_NUM = ", dim_num, "\n");
-    return;
-  }
-  state.dim_num = dim_num;
-
-  state.seed.reserve(dim_num);
-  for (int i = 0; i < dim_num; i++) {
-    if (seed[i] < 0) {
-      ptseq::report("halton - halton_start - Error!\n", "  SEED entries must be nonnegative.\n", "  seed[", i,
-                    "] = ", seed[i], "\n");
-      return;
-    }
-    state.seed.push_back(seed[i]);
-  }
-
-  state.leap.reserve(dim_num);
-  for (int i = 0; i < dim_num; i++) {
-    if (leap[i] < 1) {
-      ptseq::report("halton - halton_start - Error!\n", "  Leap entries must be greater than 0.\n", "  leap[",
-                    i, "] = ", leap[i], "\n");
-      return;
-    }
-    state.leap.push_back(leap[i]);
-  }
-
-  state.base.reserve(dim_num);
-  const int primes_tabled = prime(-1);
-  for (int i = 0; i < dim_num; i++) {
-    if (base[i] < 0 || base[i] == 1) {
-      ptseq::report("halton - halton_start - Error!\n", "  Bases must be greater than 1.\n", "  base[", i,
-                    "] = ", base[i], "\n");
-      return;
-    }
-    if (base[i] == 0) {
-      // A zero base takes the (i + 1)-th prime; the table ends at the
-      // primes_tabled-th, so a zero further on has no replacement.
-      const int replacement = i < primes_tabled ? prime(i + 1) : 0;
-      if (replacement < 2) {
-        ptseq::report("halton - halton_start - Error!\n",
-                      "  A zero base is replaced by a prime only in the first ", primes_tabled,
-                      " dimensions.\n", "  base[", i, "] = ", base[i], "\n");
-        return;
-      }
-      state.base.push_back(replacement);
-    } else {
-      state.base.push_back(base[i]);
-    }
-  }
-
-  ptseq::plan_digits(state.base, state.digits, state.weights);
-  state.complete = true;
+  state.life.finish_start();
 }
 
 void halton(int i, double *r) {
-  if (!state.started) {
-    ptseq::report("halton - halton - Error!\n", "  Startup is not done.\n");
-    return;
-  }
-  if (!state.complete) {
-    ptseq::report("halton - halton - Error!\n", "  Startup did not succeed; stop and start again.\n");
-    return;
-  }
+  if (!may_draw()) return;
+  for (int d = 0; d < state.dim_num; d++)
+    r[d] = state.coordinate(d, state.number(d, static_cast<uint32_t>(i)));
+}
+
+// Dimensions whose numbers stay in 0 ... 2^31 - 1 over the whole run (no
+// wrap, no sign) are filled from their kept digits; the others point by point.
+void halton_columns(int i, int n, int leap, double *out) {
+  if (!may_draw() || n <= 0) return;
+  const uint32_t step = 1 + static_cast<uint32_t>(leap > 0 ? leap : 0);
+  const std::size_t count = static_cast<std::size_t>(n);
   for (int d = 0; d < state.dim_num; d++) {
-    // seed + i * leap in wrapping 32-bit arithmetic.
-    const uint32_t n = static_cast<uint32_t>(state.seed[d]) +
-                       static_cast<uint32_t>(i) * static_cast<uint32_t>(state.leap[d]);
-    r[d] = radical_inverse(static_cast<int32_t>(n), state.digits[d]);
+    double *column = out + static_cast<std::size_t>(d) * count;
+    const __int128 first = state.seed[d] + static_cast<__int128>(i) * state.leap[d];
+    const __int128 last = first + static_cast<__int128>(n - 1) * step * state.leap[d];
+    if (first >= 0 && last <= INT32_MAX) {
+      ptseq::fill_dimension(state.tables(), d, static_cast<std::uint64_t>(first),
+                            static_cast<std::uint64_t>(step) * static_cast<std::uint64_t>(state.leap[d]),
+                            count, column, 1);
+      continue;
+    }
+    uint32_t index = static_cast<uint32_t>(i);
+    for (std::size_t k = 0; k < count; k++, index += step)
+      column[k] = state.coordinate(d, state.number(d, index));
   }
 }
 
 void halton_stop(void) {
-  if (!state.started) {
-    ptseq::report("halton - halton_stop - Error!\n", "  Startup is not done.\n");
-    return;
-  }
-  state.started = false;
-  state.complete = false;
-  release(state.weights);
-  release(state.digits);
-  release(state.base);
-  release(state.leap);
-  release(state.seed);
+  if (!state.life.stop("halton - halton_stop - Error!\n  Startup is not done.\n")) return;
+  state.release();
 }
 
 int halton_dim_num_get(void) { return state.dim_num; }
@@ -159,6 +271,6 @@ void halton_seed_get(int *seed) { copy_out(state.seed, seed); }
 
 void halton_leap_get(int *leap) { copy_out(state.leap, leap); }
 
-bool halton_isstart(void) { return state.started; }
+bool halton_isstart(void) { return state.life.started; }
 
 }  // extern "C"

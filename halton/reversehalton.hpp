@@ -5,6 +5,7 @@
 #define PTSEQ_HALTON_REVERSEHALTON_HPP
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/object.hpp"
@@ -20,15 +21,24 @@ class PTSEQ_API reverse_halton {
   int dim() const;
   const std::vector<int> &bases() const;
   std::uint64_t index() const;
+  // The largest index a point may have: 2^64 - 2.
+  std::uint64_t index_max() const;
+  // As halton::seek and halton::reset.
   void seek(std::uint64_t index);
   void reset();
   // As halton::draw.
   void draw(std::uint64_t n, double *out, layout order = layout::rows, std::uint64_t leap = 0);
-  // As halton::scramble.
+  // As halton::scramble, with the mirrored digit (b - a for a nonzero digit
+  // a) in place of a: pi_k((b - a_k) mod b).
   void scramble(std::uint64_t seed);
   bool scrambled() const;
+  std::uint64_t scramble_seed() const;
 
-  // private: state chosen by the implementation
+ private:
+  friend struct reverse_halton_module;  // the process-wide module draws its instance by 32-bit rules
+  struct tables;
+  std::shared_ptr<const tables> tables_;
+  std::uint64_t index_ = 0;
 };
 
 }  // namespace ptseq

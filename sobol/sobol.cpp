@@ -1,14 +1,16 @@
-// The Sobol generator in Gray-code order (Antonov and Saleev): the point of
-// index n is the exclusive OR of the direction numbers selected by the set
-// bits of the Gray code n ^ (n >> 1), so consecutive indices differ by one
-// direction number per coordinate.
+// The process-wide Sobol generator: one Sobol engine (sobol_engine_internal.h)
+// on the 1111-dimension table, with 30 direction columns, and the life cycle
+// around it. The engine's running point is the module's pending point, and
+// its index is one past the index of the last draw.
 #include "sobol/sobol.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
-#include <cstring>
 
 #include "core/intutil.h"
 #include "core/report_internal.h"
+#include "sobol/sobol_engine_internal.h"
 #include "sobol/sobol_internal.h"
 #include "sobol/sobol_tables_internal.h"
 
@@ -17,37 +19,23 @@ namespace {
 constexpr int DIM_MAX = ptseq::SOBOL_DIM_MAX;
 // Direction columns: points have 30-bit numerators over 2^30.
 constexpr int LOG_MAX = 30;
+constexpr ptseq::sobol_table TABLE = ptseq::sobol_table::joe_kuo_2003;
 
 struct sobol_state {
   bool started = false;
-  int dim_num = 0;  // of the last valid start
-  int maxcol = 0;   // direction columns in use: LOG_MAX after a valid start
-  // Column j of dimension i + 1 is directions[j][i], the direction number of
-  // bit j + 1 as a numerator over 2^30. Stored column by column, so that a
-  // draw reads one contiguous column for all dimensions.
-  std::int32_t directions[LOG_MAX][DIM_MAX] = {};
+  // Set by the first start: from then on the rows that no valid start
+  // expanded read as their initial values, before it as 0.
+  bool loaded = false;
+  int dim_num = 0;     // of the last valid start
+  int maxcol = 0;      // direction columns in use: LOG_MAX after a valid start
   float scale = 0.0f;  // 2^-30 after a valid start
-  // Numerators of the point of index previous_seed + 1.
-  std::int32_t pending_point[DIM_MAX] = {};
-  int previous_seed = -1;  // index of the last draw since the last valid start
+  // Rows 0 ... dim_num - 1 of the direction table (expanded and scaled by
+  // the last valid start, or only the initial values after a refused one)
+  // and the pending point, whose index is previous_seed + 1.
+  ptseq::sobol_engine<std::uint32_t> engine;
 };
 
 sobol_state state;
-
-// Clears the whole table and writes m_k of dimension d into row d - 1,
-// column k - 1.
-void load_initial_directions() {
-  std::memset(state.directions, 0, sizeof state.directions);
-  for (int r = 0; r < DIM_MAX; r++) {
-    for (int k = 0; k < ptseq::SOBOL_DEGREE_MAX; k++)
-      state.directions[k][r] = ptseq::sobol_initial_directions[r][k];
-  }
-}
-
-void expand_row(int r) {
-  ptseq::sobol_expand_row<std::uint32_t>(
-      r, state.maxcol, [r](int j) -> auto & { return state.directions[j][r]; });
-}
 
 // Builds 2^n - 1 by doubling and adding 1, n times.
 int all_ones(int n) {
@@ -56,50 +44,18 @@ int all_ones(int n) {
   return value;
 }
 
-// Turns the m values of the first dim_num rows into numerators over 2^maxcol:
-// column j is multiplied by 2^(maxcol - 1 - j).
-void scale_columns() {
-  int shift = 0;
-  for (int j = state.maxcol - 2; j >= 0; j--) {
-    shift++;
-    for (int i = 0; i < state.dim_num; i++) {
-      state.directions[j][i] =
-          static_cast<std::int32_t>(static_cast<std::uint32_t>(state.directions[j][i]) << shift);
-    }
-  }
+// The single-precision coordinate of a numerator.
+float coordinate(std::uint32_t numerator) {
+  return static_cast<float>(static_cast<std::int32_t>(numerator)) * state.scale;
 }
 
-void xor_column(int col) {
-  const std::int32_t *direction = state.directions[col];
-  for (int i = 0; i < state.dim_num; i++) state.pending_point[i] ^= direction[i];
-}
+// The first index that is too large: beyond it a step would need a column
+// past maxcol.
+std::int64_t seed_limit() { return (std::int64_t{1} << state.maxcol) - 1; }
 
-// Applies the steps of the indices from .. to - 1 to pending_point. Step t
-// exclusive-ORs in column i4_bit_lo0(t) - 1, the bit in which the Gray codes
-// of t and t + 1 differ; so all the steps together exclusive-OR in the
-// columns of the bits where the Gray codes of from and to differ.
-void skip(int from, int to) {
-  const std::uint32_t changed = static_cast<std::uint32_t>(from ^ (from >> 1) ^ to ^ (to >> 1));
-  for (int col = 0; col < state.maxcol; col++) {
-    if ((changed >> col) & 1u) xor_column(col);
-  }
-}
-
-void clear_pending_point() {
-  std::memset(state.pending_point, 0, sizeof(std::int32_t) * static_cast<std::size_t>(state.dim_num));
-}
-
-// quasi[i] := pending_point[i] * scale in single precision, then step the
-// pending point along column col. This is the loop a sequential draw runs.
-void emit_and_step(float *__restrict quasi, int col) {
-  const std::int32_t *__restrict direction = state.directions[col];
-  std::int32_t *__restrict pending = state.pending_point;
-  const float scale = state.scale;
-  const int dim_num = state.dim_num;
-  for (int i = 0; i < dim_num; i++) {
-    quasi[i] = static_cast<float>(pending[i]) * scale;
-    pending[i] ^= direction[i];
-  }
+void report_too_large(int seed) {
+  ptseq::report("sobol - i4_sobol - Error", "\n", "  The value of SEED seems to be too large", "\n",
+                "  SEED =   ", seed, "\n", "  MAXCOL = ", state.maxcol, "\n");
 }
 
 }  // namespace
@@ -112,8 +68,11 @@ void i4_sobol_start(int dim_num) {
     return;
   }
   state.started = true;
-  load_initial_directions();
+  state.loaded = true;
   if (dim_num < 1 || dim_num > DIM_MAX) {
+    // The pending point and the last index stay; the table loses its expansion.
+    state.engine.load_unexpanded(TABLE);
+    // "Fatal Error" without "!": callers match this text exactly.
     ptseq::report("sobol - i4_sobol_start - Fatal Error", "\n",
                   "  The spatial dimension DIM_NUM should satisfy", "\n", "    1 <= DIM_NUM <= ", DIM_MAX,
                   "\n", "  But this input value is DIM_NUM = ", dim_num, "\n");
@@ -121,13 +80,8 @@ void i4_sobol_start(int dim_num) {
   }
   state.dim_num = dim_num;
   state.maxcol = i4_bit_hi1(all_ones(LOG_MAX));
-  // Dimension 1: every m is 1.
-  for (int j = 0; j < state.maxcol; j++) state.directions[j][0] = 1;
-  for (int r = 1; r < dim_num; r++) expand_row(r);
-  scale_columns();
+  state.engine.expand(TABLE, dim_num, state.maxcol);
   state.scale = static_cast<float>(1.0 / static_cast<double>(std::int64_t{1} << state.maxcol));
-  std::memset(state.pending_point, 0, sizeof state.pending_point);
-  state.previous_seed = -1;
 }
 
 void i4_sobol(int *seed, float quasi[]) {
@@ -136,29 +90,49 @@ void i4_sobol(int *seed, float quasi[]) {
     return;
   }
   if (*seed < 0) *seed = 0;
-  // Beyond this index a step would need a column past maxcol.
-  if (*seed >= (std::int64_t{1} << state.maxcol) - 1) {
-    ptseq::report("sobol - i4_sobol - Error", "\n", "  The value of SEED seems to be too large", "\n",
-                  "  SEED =   ", *seed, "\n", "  MAXCOL = ", state.maxcol, "\n");
+  if (*seed >= seed_limit()) {
+    report_too_large(*seed);
     return;
   }
   const int n = *seed;
-  int col = 0;
-  if (n == 0) {
-    clear_pending_point();
-  } else if (n == state.previous_seed + 1) {
-    col = i4_bit_lo0(n) - 1;
-  } else if (n <= state.previous_seed) {
-    clear_pending_point();
-    skip(0, n);
-    col = i4_bit_lo0(n) - 1;
-  } else {
-    skip(state.previous_seed + 1, n);
-    col = i4_bit_lo0(n) - 1;
-  }
-  emit_and_step(quasi, col);
-  state.previous_seed = n;
+  state.engine.move_to(static_cast<std::uint64_t>(n));
+  state.engine.emit_and_step([quasi](int i, std::uint32_t x) { quasi[i] = coordinate(x); });
   *seed = n + 1;
+}
+
+// The seeds of the n calls are known in advance, so the points before the
+// first too-large one are drawn in one run and the error comes after them.
+void i4_sobol_columns(int *seed, int n, int leap, double *out) {
+  if (n <= 0) return;
+  if (!state.started) {
+    ptseq::report("sobol - i4_sobol - Fatal error!\n", "  startup is not done.\n");
+    return;
+  }
+  if (*seed < 0) *seed = 0;
+  const std::int64_t first = *seed;
+  const std::int64_t stride = 1 + std::int64_t{std::max(leap, 0)};
+  const std::int64_t limit = seed_limit();
+  const std::int64_t good = first >= limit ? 0 : std::min<std::int64_t>(n, (limit - 1 - first) / stride + 1);
+  const std::uint64_t rows = static_cast<std::uint64_t>(n);
+  auto put = [out, rows](std::uint64_t k, int i, std::uint32_t x) {
+    out[k + static_cast<std::uint64_t>(i) * rows] = static_cast<double>(coordinate(x));
+  };
+  if (good > 0) {
+    state.engine.move_to(static_cast<std::uint64_t>(first));
+    if (stride == 1) {
+      state.engine.run_by_dimension(static_cast<std::uint64_t>(good), true, put);
+    } else {
+      for (std::int64_t k = 0; k < good; k++) {
+        state.engine.move_to(static_cast<std::uint64_t>(first + k * stride));
+        const std::uint64_t row = static_cast<std::uint64_t>(k);
+        state.engine.emit_and_step([&put, row](int i, std::uint32_t x) { put(row, i, x); });
+      }
+    }
+  }
+  // A seed past INT_MAX, which the caller's int cannot hold, stays at
+  // INT_MAX: too large for any further draw all the same.
+  *seed = static_cast<int>(std::min<std::int64_t>(first + good * stride, INT_MAX));
+  if (good < n) report_too_large(*seed);
 }
 
 void i4_sobol_stop(void) {
@@ -177,7 +151,12 @@ bool i4_sobol_isstart(void) { return state.started; }
 
 namespace ptseq {
 
-std::int32_t sobol_direction(int row, int col) { return state.directions[col][row]; }
+std::int32_t sobol_direction(int row, int col) {
+  if (!state.loaded) return 0;
+  if (row < state.engine.dim()) return static_cast<std::int32_t>(state.engine.direction(row, col));
+  return col < sobol_initial_count(TABLE, row) ? static_cast<std::int32_t>(sobol_initial(TABLE, row, col))
+                                               : 0;
+}
 int sobol_maxcol() { return state.maxcol; }
 float sobol_scale() { return state.scale; }
 

@@ -6,6 +6,7 @@
 #define PTSEQ_SOBOL_SOBOL_HPP
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,17 @@ class PTSEQ_API sobol {
   void scramble(std::uint64_t seed);
   bool scrambled() const;
 
-  // private: state chosen by the implementation
+  sobol(const sobol &other);
+  sobol(sobol &&other) noexcept;
+  sobol &operator=(const sobol &other);
+  sobol &operator=(sobol &&other) noexcept;
+  ~sobol();
+
+ private:
+  // The table, the engine and the index; a moved-from object holds none
+  // and may only be assigned to or destroyed.
+  struct state;
+  std::unique_ptr<state> state_;
 };
 
 // Sobol points of the 64-bit table (62 direction columns): indices past 2^30,
@@ -72,7 +83,17 @@ class PTSEQ_API sobol64 {
   void scramble(std::uint64_t seed);
   bool scrambled() const;
 
-  // private: state chosen by the implementation
+  sobol64(const sobol64 &other);
+  sobol64(sobol64 &&other) noexcept;
+  sobol64 &operator=(const sobol64 &other);
+  sobol64 &operator=(sobol64 &&other) noexcept;
+  ~sobol64();
+
+ private:
+  // The table, the engine and the index; a moved-from object holds none
+  // and may only be assigned to or destroyed.
+  struct state;
+  std::unique_ptr<state> state_;
 };
 
 }  // namespace ptseq

@@ -1,12 +1,12 @@
-// The 64-bit Sobol module: the direction table of the Sobol sequence with
+// The 64-bit Sobol module: one Sobol engine (sobol_engine_internal.h) with
 // 62 columns of numerators over 2^62, from the same polynomials and initial
-// values as the 32-bit generator.
+// values as the 32-bit generator, and the life cycle around it.
 #include "sobol/sobol64.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "core/report_internal.h"
+#include "sobol/sobol_engine_internal.h"
 #include "sobol/sobol_internal.h"
 #include "sobol/sobol_tables_internal.h"
 
@@ -15,43 +15,22 @@ namespace {
 constexpr int DIM_MAX = ptseq::SOBOL_DIM_MAX;
 // Direction columns: numerators over 2^62.
 constexpr int LOG_MAX = 62;
+constexpr ptseq::sobol_table TABLE = ptseq::sobol_table::joe_kuo_2003;
 
 struct sobol64_state {
   bool started = false;
+  // Set by the first start: from then on the rows that no valid start
+  // expanded read as their initial values, before it as 0.
+  bool loaded = false;
   int dim_num = 0;          // of the last valid start
   std::int64_t maxcol = 0;  // LOG_MAX after a valid start
-  // Row r is dimension r + 1; column j the direction number of bit j + 1 as
-  // a numerator over 2^62.
-  std::int64_t directions[DIM_MAX][LOG_MAX] = {};
-  double scale = 0.0;  // 2^-62 after a valid start
+  double scale = 0.0;       // 2^-62 after a valid start
+  // Rows 0 ... dim_num - 1 of the table: expanded and scaled by the last
+  // valid start, only the initial values after a refused one.
+  ptseq::sobol_engine<std::uint64_t> engine;
 };
 
 sobol64_state state;
-
-void load_initial_directions() {
-  std::memset(state.directions, 0, sizeof state.directions);
-  for (int r = 0; r < DIM_MAX; r++) {
-    for (int k = 0; k < ptseq::SOBOL_DEGREE_MAX; k++)
-      state.directions[r][k] = ptseq::sobol_initial_directions[r][k];
-  }
-}
-
-void expand_row(int r) {
-  ptseq::sobol_expand_row<std::uint64_t>(
-      r, LOG_MAX, [r](int j) -> auto & { return state.directions[r][j]; });
-}
-
-// Column j of the first dim_num rows is multiplied by 2^(61 - j).
-void scale_columns() {
-  int shift = 0;
-  for (int j = LOG_MAX - 2; j >= 0; j--) {
-    shift++;
-    for (int r = 0; r < state.dim_num; r++) {
-      state.directions[r][j] =
-          static_cast<std::int64_t>(static_cast<std::uint64_t>(state.directions[r][j]) << shift);
-    }
-  }
-}
 
 }  // namespace
 
@@ -63,8 +42,9 @@ void i8_sobol_start(int dim_num) {
     return;
   }
   state.started = true;
-  load_initial_directions();
+  state.loaded = true;
   if (dim_num < 1 || dim_num > DIM_MAX) {
+    state.engine.load_unexpanded(TABLE);
     ptseq::report("sobol - i8_sobol - Error", "\n", "  The spatial dimension DIM_NUM should satisfy", "\n",
                   "    1 <= DIM_NUM <= ", DIM_MAX, "\n", "  But this input value is DIM_NUM = ", dim_num,
                   "\n");
@@ -72,9 +52,7 @@ void i8_sobol_start(int dim_num) {
   }
   state.dim_num = dim_num;
   state.maxcol = LOG_MAX;
-  for (int j = 0; j < LOG_MAX; j++) state.directions[0][j] = 1;
-  for (int r = 1; r < dim_num; r++) expand_row(r);
-  scale_columns();
+  state.engine.expand(TABLE, dim_num, LOG_MAX);
   state.scale = 1.0 / static_cast<double>(std::int64_t{1} << LOG_MAX);
 }
 
@@ -94,7 +72,12 @@ bool i8_sobol_isstart(void) { return state.started; }
 
 namespace ptseq {
 
-std::int64_t sobol64_direction(int row, int col) { return state.directions[row][col]; }
+std::int64_t sobol64_direction(int row, int col) {
+  if (!state.loaded) return 0;
+  if (row < state.engine.dim()) return static_cast<std::int64_t>(state.engine.direction(row, col));
+  return col < sobol_initial_count(TABLE, row) ? static_cast<std::int64_t>(sobol_initial(TABLE, row, col))
+                                               : 0;
+}
 std::int64_t sobol64_maxcol() { return state.maxcol; }
 double sobol64_scale() { return state.scale; }
 

@@ -4,13 +4,18 @@
 #ifndef PTSEQ_SOBOL_SOBOL_TABLES_INTERNAL_H
 #define PTSEQ_SOBOL_SOBOL_TABLES_INTERNAL_H
 
-#include <type_traits>
+#include <cstdint>
+
+#include "sobol/sobol.hpp"
 
 namespace ptseq {
 
 constexpr int SOBOL_DIM_MAX = 1111;
 // Highest polynomial degree, so the most initial values of one dimension.
 constexpr int SOBOL_DEGREE_MAX = 13;
+// The same for Joe and Kuo's 2008 table.
+constexpr int SOBOL_2008_DIM_MAX = 21201;
+constexpr int SOBOL_2008_DEGREE_MAX = 18;
 
 // Entry d - 1 is the polynomial of dimension d: its bits, from the highest
 // set bit down to bit 0, are the coefficients, highest degree first
@@ -32,24 +37,12 @@ inline int sobol_degree(int p) {
   return s;
 }
 
-// Extends the direction numbers of row r (dimension r + 1) from its s initial
-// values to `columns` cells by the recurrence of its polynomial,
-//   m_j = 2 c_1 m_(j-1) ^ 4 c_2 m_(j-2) ^ ... ^ 2^s m_(j-s) ^ m_(j-s),
-// with c_k the coefficient of x^(s-k). cell(j) is a reference to cell j of the
-// row, of the signed type Cell; the shifts are done in the unsigned Word.
-template <typename Word, typename CellAt>
-void sobol_expand_row(int r, int columns, CellAt cell) {
-  const int p = sobol_polynomials[r];
-  const int s = sobol_degree(p);
-  for (int j = s; j < columns; j++) {
-    Word m = static_cast<Word>(cell(j - s));
-    for (int k = 1; k <= s; k++) {
-      if ((p >> (s - k)) & 1) m ^= static_cast<Word>(cell(j - k)) << k;
-    }
-    using Cell = std::remove_reference_t<decltype(cell(j))>;
-    cell(j) = static_cast<Cell>(m);
-  }
-}
+// The entries of a table, row r for dimension r + 1: its polynomial, the
+// number of its initial values (its degree; 1 for dimension 1) and its
+// initial value m_(k+1), for k below that number.
+int sobol_polynomial(sobol_table table, int r);
+int sobol_initial_count(sobol_table table, int r);
+std::uint32_t sobol_initial(sobol_table table, int r, int k);
 
 }  // namespace ptseq
 

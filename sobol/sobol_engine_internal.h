@@ -1,0 +1,201 @@
+// The Sobol engine: the whole state of one Sobol sequence (its expanded
+// direction table and a running point), shared by the process-wide modules
+// and the objects. Word is the cell type: 32 bits for 30 direction columns,
+// 64 bits for 62.
+//
+// The point of index n is the exclusive OR of the direction columns selected
+// by the set bits of the Gray code n ^ (n >> 1). Consecutive indices n and
+// n + 1 differ in one bit of their Gray codes, the lowest set bit of n + 1,
+// so the running point moves to the next index with one exclusive OR per
+// coordinate; any other index is reached by exclusive-ORing the columns of
+// the bits in which the two Gray codes differ.
+#ifndef PTSEQ_SOBOL_SOBOL_ENGINE_INTERNAL_H
+#define PTSEQ_SOBOL_SOBOL_ENGINE_INTERNAL_H
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "sobol/sobol.hpp"
+#include "sobol/sobol_tables_internal.h"
+
+namespace ptseq {
+
+// The number of trailing zero bits of x (x > 0).
+inline int sobol_trailing_zeros(std::uint64_t x) { return __builtin_ctzll(x); }
+
+template <typename Word>
+class sobol_engine {
+ public:
+  int dim() const { return dim_; }
+  int columns() const { return columns_; }
+  std::uint64_t position() const { return position_; }
+  // Cell (row, col): the direction of bit col + 1 of dimension row + 1.
+  Word direction(int row, int col) const { return directions_[cell(row, col)]; }
+  const Word *column(int col) const { return directions_.data() + cell(0, col); }
+
+  // Expands rows 0 ... dim - 1 of table to `columns` direction numbers each,
+  // as numerators over 2^columns: cell (r, j) = m_(j+1) * 2^(columns - 1 - j).
+  // The running point goes back to index 0.
+  void expand(sobol_table table, int dim, int columns) {
+    dim_ = dim;
+    columns_ = columns;
+    directions_.assign(static_cast<std::size_t>(dim) * static_cast<std::size_t>(columns), 0);
+    std::vector<Word> m(static_cast<std::size_t>(columns));
+    for (int r = 0; r < dim; r++) {
+      expand_row(table, r, m);
+      for (int j = 0; j < columns; j++) directions_[cell(r, j)] = m[j] << (columns - 1 - j);
+    }
+    reset();
+  }
+
+  // Replaces the table of the current rows by the unscaled initial values m_k
+  // alone (column k - 1; zeros after them), keeping the running point and its
+  // index: the table a refused start of a module leaves behind.
+  void load_unexpanded(sobol_table table) {
+    directions_.assign(directions_.size(), 0);
+    for (int r = 0; r < dim_; r++) {
+      const int count = sobol_initial_count(table, r);
+      for (int k = 0; k < count && k < columns_; k++)
+        directions_[cell(r, k)] = static_cast<Word>(sobol_initial(table, r, k));
+    }
+  }
+
+  // For a randomization that is linear in the directions.
+  void set_direction(int row, int col, Word value) { directions_[cell(row, col)] = value; }
+
+  // The point of index 0 (the digital shift of a randomization; zero else).
+  void set_origin(std::vector<Word> origin) {
+    origin_ = std::move(origin);
+    reset();
+  }
+
+  // The running point goes to index 0.
+  void reset() {
+    if (origin_.empty()) {
+      point_.assign(static_cast<std::size_t>(dim_), 0);
+    } else {
+      point_ = origin_;
+    }
+    position_ = 0;
+  }
+
+  // Brings the running point to index n: from the current index when n is
+  // not below it, else from index 0. Every column the two Gray codes differ
+  // in must be below columns().
+  void move_to(std::uint64_t n) {
+    if (n < position_) reset();
+    const std::uint64_t changed = gray(position_) ^ gray(n);
+    for (int col = 0; col < columns_; col++) {
+      if ((changed >> col) & 1u) xor_column(col);
+    }
+    position_ = n;
+  }
+
+  // Writes the running point through put(i, numerator) and moves it to the
+  // next index.
+  template <typename Put>
+  void emit_and_step(Put put) {
+    const Word *__restrict direction = column(sobol_trailing_zeros(position_ + 1));
+    Word *__restrict point = point_.data();
+    for (int i = 0; i < dim_; i++) {
+      put(i, point[i]);
+      point[i] ^= direction[i];
+    }
+    position_++;
+  }
+
+  // The count points of indices position(), position() + 1, ..., written
+  // dimension after dimension: coordinate i of point k through
+  // put(k, i, numerator). With step_after the running point ends one past the
+  // last point, else on it (count >= 1).
+  template <typename Put>
+  void run_by_dimension(std::uint64_t count, bool step_after, Put put) {
+    const std::uint64_t first = position_;
+    const std::uint64_t steps = step_after ? count : count - 1;
+    for (int i = 0; i < dim_; i++) {
+      Word x = point_[i];
+      const Word *base = directions_.data() + i;
+      for (std::uint64_t k = 0; k < count; k++) {
+        put(k, i, x);
+        if (k < steps) x ^= base[static_cast<std::size_t>(sobol_trailing_zeros(first + k + 1)) * dim_];
+      }
+      point_[i] = x;
+    }
+    position_ = first + steps;
+  }
+
+  // The count points of indices position(), position() + stride, ..., point
+  // after point: coordinate i of point k through put(k, i, numerator). The
+  // running point ends on the last point (count >= 1).
+  template <typename Put>
+  void run_by_point(std::uint64_t count, std::uint64_t stride, Put put) {
+    for (std::uint64_t k = 0; k < count; k++) {
+      if (k > 0) {
+        if (stride == 1) {
+          step();
+        } else {
+          move_to(position_ + stride);
+        }
+      }
+      const Word *__restrict point = point_.data();
+      for (int i = 0; i < dim_; i++) put(k, i, point[i]);
+    }
+  }
+
+ private:
+  static std::uint64_t gray(std::uint64_t n) { return n ^ (n >> 1); }
+
+  std::size_t cell(int row, int col) const {
+    return static_cast<std::size_t>(col) * static_cast<std::size_t>(dim_) + static_cast<std::size_t>(row);
+  }
+
+  void xor_column(int col) {
+    const Word *__restrict direction = column(col);
+    Word *__restrict point = point_.data();
+    for (int i = 0; i < dim_; i++) point[i] ^= direction[i];
+  }
+
+  void step() {
+    xor_column(sobol_trailing_zeros(position_ + 1));
+    position_++;
+  }
+
+  // m_1 ... m_columns of row r: all 1 for dimension 1; else the initial
+  // values followed by the recurrence of the row's polynomial p of degree s,
+  //   m_j = 2 c_1 m_(j-1) ^ 4 c_2 m_(j-2) ^ ... ^ 2^s m_(j-s) ^ m_(j-s),
+  // with c_k the coefficient of x^(s-k), in Word arithmetic.
+  static void expand_row(sobol_table table, int r, std::vector<Word> &m) {
+    const int columns = static_cast<int>(m.size());
+    if (r == 0) {
+      m.assign(m.size(), 1);
+      return;
+    }
+    const int p = sobol_polynomial(table, r);
+    const int s = sobol_degree(p);
+    for (int j = 0; j < s && j < columns; j++) m[j] = static_cast<Word>(sobol_initial(table, r, j));
+    for (int j = s; j < columns; j++) {
+      Word v = m[j - s];
+      for (int k = 1; k <= s; k++) {
+        if ((p >> (s - k)) & 1) v ^= m[j - k] << k;
+      }
+      m[j] = v;
+    }
+  }
+
+  int dim_ = 0;
+  int columns_ = 0;
+  // Column j of dimension i + 1 at directions_[j * dim_ + i]: a step reads
+  // one contiguous column for all dimensions.
+  std::vector<Word> directions_;
+  // Numerators of the point of index position_.
+  std::vector<Word> point_;
+  std::uint64_t position_ = 0;
+  // Numerators of the point of index 0; empty for zero.
+  std::vector<Word> origin_;
+};
+
+}  // namespace ptseq
+
+#endif

@@ -1,0 +1,449 @@
+// Halton and reverse Halton objects: the same points as the process-wide
+// modules, the plain digit formula at any 64-bit number, layouts, leaps,
+// refusals that write nothing, and the C handles.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/intutil.h"
+#include "halton/halton.h"
+#include "halton/halton.hpp"
+#include "halton/halton_handle.h"
+#include "halton/reversehalton.h"
+#include "halton/reversehalton.hpp"
+#include "tests/support/channel_capture.h"
+
+using ptseq_test::channel_capture;
+
+namespace {
+
+const double UNTOUCHED = -99.0;
+
+// The digit loop written out plainly on a 64-bit number: digits by the
+// hardware's division, least significant first, each added as digit * x + r
+// with x = 1 / b, then x / b.
+double radical_inverse(uint64_t n, int base) {
+  const uint64_t b = static_cast<uint64_t>(base);
+  double x = 1.0 / base;
+  double r = 0.0;
+  while (n != 0) {
+    r = static_cast<double>(n % b) * x + r;
+    n /= b;
+    x = x / base;
+  }
+  return r;
+}
+
+// The reversed-digit sum: s + (b - a) * x for every nonzero digit a.
+double mirrored_inverse(uint64_t n, int base) {
+  const uint64_t b = static_cast<uint64_t>(base);
+  double x = 1.0 / base;
+  double s = 0.0;
+  while (n != 0) {
+    const uint64_t a = n % b;
+    n /= b;
+    if (a != 0) s = s + static_cast<double>(b - a) * x;
+    x = x / base;
+  }
+  return s;
+}
+
+std::vector<double> draw(ptseq::halton &g, uint64_t n, ptseq::layout order = ptseq::layout::rows,
+                         uint64_t leap = 0) {
+  std::vector<double> out(n * g.dim(), UNTOUCHED);
+  g.draw(n, out.data(), order, leap);
+  return out;
+}
+
+std::vector<double> draw(ptseq::reverse_halton &g, uint64_t n, ptseq::layout order = ptseq::layout::rows,
+                         uint64_t leap = 0) {
+  std::vector<double> out(n * g.dim(), UNTOUCHED);
+  g.draw(n, out.data(), order, leap);
+  return out;
+}
+
+std::string error_of(const std::function<void()> &body) {
+  try {
+    body();
+  } catch (const ptseq::error &e) {
+    return e.what();
+  }
+  return "";
+}
+
+class HaltonObjects : public ::testing::Test {
+ protected:
+  channel_capture channel;
+  void TearDown() override {
+    if (halton_isstart()) halton_stop();
+    if (reversehalton_isstart()) reversehalton_stop();
+  }
+};
+
+// Objects of different shapes, drawn in turns with leaps, against the
+// modules' points at the same indices.
+TEST_F(HaltonObjects, InterleavedObjectsGiveTheModulesPoints) {
+  const std::vector<int> base = {0, 3, 0, 10, 13499};
+  const std::vector<int> seed = {0, 12345, 7, 1, 99};
+  const std::vector<int> leap = {1, 7, 1, 65536, 3};
+  ptseq::halton a(5, base, std::vector<uint64_t>(seed.begin(), seed.end()),
+                  std::vector<uint64_t>(leap.begin(), leap.end()));
+  ptseq::halton b(2);
+  const std::vector<int> rbase = {2, 3, 5, 7, 65536, 1000003};
+  ptseq::reverse_halton c(6, rbase);
+  EXPECT_EQ(a.bases(), (std::vector<int>{2, 3, 5, 10, 13499}));
+  EXPECT_EQ(b.bases(), (std::vector<int>{2, 3}));
+
+  halton_start(5, base.data(), seed.data(), leap.data());
+  reversehalton_start(6, rbase.data());
+  ASSERT_TRUE(channel.errors().empty());
+
+  struct turn {
+    uint64_t n, leap;
+  } turns[] = {{3, 0}, {1, 4}, {17, 2}, {100, 0}, {5, 30}};
+  uint64_t ia = 0, ib = 0, ic = 0;
+  for (const turn &t : turns) {
+    const std::vector<double> pa = draw(a, t.n, ptseq::layout::rows, t.leap);
+    const std::vector<double> pb = draw(b, t.n + 1, ptseq::layout::rows, t.leap);
+    const std::vector<double> pc = draw(c, t.n, ptseq::layout::rows, t.leap);
+    for (uint64_t k = 0; k < t.n; k++) {
+      std::vector<double> ra(5), rc(6);
+      halton(static_cast<int>(ia + k * (1 + t.leap)), ra.data());
+      reversehalton(static_cast<int>(ic + k * (1 + t.leap)), rc.data());
+      for (int d = 0; d < 5; d++) EXPECT_EQ(pa[k * 5 + d], ra[d]) << "a, point " << ia + k * (1 + t.leap);
+      for (int d = 0; d < 6; d++) EXPECT_EQ(pc[k * 6 + d], rc[d]) << "c, point " << ic + k * (1 + t.leap);
+    }
+    for (uint64_t k = 0; k <= t.n; k++) {
+      const uint64_t i = ib + k * (1 + t.leap);
+      EXPECT_EQ(pb[k * 2], radical_inverse(i, 2)) << "b, point " << i;
+      EXPECT_EQ(pb[k * 2 + 1], radical_inverse(i, 3)) << "b, point " << i;
+    }
+    ia += t.n * (1 + t.leap);
+    ib += (t.n + 1) * (1 + t.leap);
+    ic += t.n * (1 + t.leap);
+    EXPECT_EQ(a.index(), ia);
+    EXPECT_EQ(b.index(), ib);
+    EXPECT_EQ(c.index(), ic);
+  }
+  EXPECT_TRUE(channel.errors().empty());
+}
+
+// Numbers past 2^40 (and up to 2^64 - 1), from big seeds and leaps, against
+// the plain formula; runs cross carries through many digits.
+TEST_F(HaltonObjects, LargeNumbersFollowThePlainFormula) {
+  const std::vector<int> bases = {2, 3, 7, 10, 31, 65536, 2147483647};
+  const int dim = static_cast<int>(bases.size());
+  struct {
+    uint64_t seed, leap, index, draw_leap;
+  } cases[] = {
+      {0, 1, (uint64_t{1} << 40) + 12345, 0},
+      {0, 1, (uint64_t{1} << 41) - 3, 0},              // carries through 41 binary digits
+      {0, 1, 12157665459056928801u - 2, 0},            // 3^40 - 2: carries through 40 ternary digits
+      {uint64_t{1} << 50, 3, (uint64_t{1} << 42), 6},  // a step of many digits
+      {5, 1000003, 18446744073ull, 1},
+      {UINT64_MAX - 40, 1, 0, 0},  // the last numbers a 64-bit index has
+  };
+  for (const auto &c : cases) {
+    ptseq::halton g(dim, bases, std::vector<uint64_t>(dim, c.seed), std::vector<uint64_t>(dim, c.leap));
+    g.seek(c.index);
+    const uint64_t n = 40;
+    const std::vector<double> points = draw(g, n, ptseq::layout::columns, c.draw_leap);
+    for (uint64_t k = 0; k < n; k++) {
+      const uint64_t number = c.seed + (c.index + k * (1 + c.draw_leap)) * c.leap;
+      for (int d = 0; d < dim; d++) {
+        ASSERT_EQ(points[k + d * n], radical_inverse(number, bases[d]))
+            << "number " << number << " base " << bases[d];
+      }
+    }
+
+    ptseq::reverse_halton r(dim, bases);
+    const uint64_t start = c.seed + c.index * c.leap;
+    if (start > r.index_max() - n * (1 + c.draw_leap)) continue;
+    r.seek(start);
+    const std::vector<double> mirrored = draw(r, n, ptseq::layout::rows, c.draw_leap);
+    for (uint64_t k = 0; k < n; k++) {
+      for (int d = 0; d < dim; d++) {
+        ASSERT_EQ(mirrored[k * dim + d], mirrored_inverse(start + k * (1 + c.draw_leap), bases[d]))
+            << "index " << start + k << " base " << bases[d];
+      }
+    }
+  }
+}
+
+// Bulk draws keep digits from point to point; they must equal one draw per
+// point at every index, in both layouts and for blocks of any size.
+TEST_F(HaltonObjects, BulkDrawsEqualSingleDraws) {
+  for (int used : {1, 3, 40, 1600}) {
+    ptseq::halton bulk(used);
+    ptseq::reverse_halton mirrored(used);
+    // Row-major draws go in blocks of 32768 / dim points (at least 16).
+    const uint64_t n = used == 1600 ? 50 : 2000, first = 3 * 3 * 3 * 3 * 3 - 9, leap = 2;
+    bulk.seek(first);
+    mirrored.seek(first);
+    const std::vector<double> rows = draw(bulk, n, ptseq::layout::rows, leap);
+    bulk.seek(first);
+    const std::vector<double> columns = draw(bulk, n, ptseq::layout::columns, leap);
+    const std::vector<double> reversed = draw(mirrored, n, ptseq::layout::columns, leap);
+    ptseq::halton single(used);
+    ptseq::reverse_halton single_mirrored(used);
+    for (uint64_t k = 0; k < n; k++) {
+      single.seek(first + k * (1 + leap));
+      single_mirrored.seek(first + k * (1 + leap));
+      const std::vector<double> point = draw(single, 1);
+      const std::vector<double> point_mirrored = draw(single_mirrored, 1);
+      for (int d = 0; d < used; d++) {
+        ASSERT_EQ(rows[k * used + d], point[d]) << "dim " << used << " point " << k << " coordinate " << d;
+        ASSERT_EQ(columns[k + d * n], point[d]) << "dim " << used << " point " << k << " coordinate " << d;
+        ASSERT_EQ(reversed[k + d * n], point_mirrored[d]) << "dim " << used << " point " << k;
+      }
+    }
+    EXPECT_EQ(bulk.index(), first + n * (1 + leap));
+  }
+}
+
+// Every refusal: the text, nothing written, the index kept. Constructors
+// refuse what the module's start refuses with the module's text.
+TEST_F(HaltonObjects, RefusalsWriteNothing) {
+  struct {
+    const char *name;
+    std::function<void()> body;
+    std::string text;
+  } cases[] = {
+      // clang-format off
+      {"dimension 0", [] { ptseq::halton(0); },
+       "halton - halton_start - Error\n  The spatial dimension DIM_NUM is lower than 1.\n  But this input value is DIM_NUM = 0\n"},
+      {"zero leap", [] { ptseq::halton(3, {}, {}, {1, 1, 0}); },
+       "halton - halton_start - Error!\n  Leap entries must be greater than 0.\n  leap[2] = 0\n"},
+      {"base 1", [] { ptseq::halton(2, {0, 1}); },
+       "halton - halton_start - Error!\n  Bases must be greater than 1.\n  base[1] = 1\n"},
+      {"negative base", [] { ptseq::halton(2, {5, -3}); },
+       "halton - halton_start - Error!\n  Bases must be greater than 1.\n  base[1] = -3\n"},
+      {"zero base past the primes", [] { ptseq::halton(1601); },
+       "halton - halton_start - Error!\n  A zero base is replaced by a prime only in the first 1600 dimensions.\n  base[1600] = 0\n"},
+      {"short seeds", [] { ptseq::halton(3, {}, {1, 2}); },
+       "ptseq::halton - Error!\n  seeds must have DIM_NUM entries, or none for the defaults.\n  But it has 2 and DIM_NUM = 3\n"},
+      {"reverse dimension -2", [] { ptseq::reverse_halton(-2); },
+       "reversehalton - revhal_dimset - Error!\n  Negative dimension dim = -2\n"},
+      {"reverse base 0", [] { ptseq::reverse_halton(3, {2, 3, 0}); },
+       "reversehalton - revhal_baseset - Error!\n  Negative prime base at index idim=2, newbase[i] = 0\n"},
+      {"reverse base 1", [] { ptseq::reverse_halton(2, {7, 1}); },
+       "reversehalton - revhal_baseset - Error!\n  Prime base lower than 2 at index idim=1, newbase[i] = 1\n"},
+      {"reverse default bases past the primes", [] { ptseq::reverse_halton(1601); },
+       "ptseq::reverse_halton - Error!\n  The default bases are the first 1600 primes.\n  But dim = 1601\n"},
+      {"reverse long bases", [] { ptseq::reverse_halton(1, {2, 3}); },
+       "ptseq::reverse_halton - Error!\n  bases must have dim entries, or none for the defaults.\n  But it has 2 and dim = 1\n"},
+      // clang-format on
+  };
+  for (const auto &c : cases) EXPECT_EQ(error_of(c.body), c.text) << c.name;
+
+  // The module reports the same texts for the same causes.
+  const int bad_base[] = {0, 1}, zeros[] = {0, 0}, ones[] = {1, 1};
+  halton_start(2, bad_base, zeros, ones);
+  EXPECT_EQ(channel.last_error(), cases[2].text);
+
+  // Draws past the range: index_max from the seeds and leaps.
+  ptseq::halton g(2, {2, 3}, {0, UINT64_MAX - 100}, {1, 10});
+  EXPECT_EQ(g.index_max(), 10u);
+  g.seek(8);
+  std::vector<double> out(20, UNTOUCHED);
+  EXPECT_EQ(error_of([&] { g.draw(4, out.data()); }),
+            "ptseq::halton - draw - Error!\n  4 points from index 8 with leap 0 pass index_max() = 10 or the "
+            "64-bit range.\n");
+  EXPECT_NE(error_of([&] { g.draw(2, out.data(), ptseq::layout::rows, 2); }), "");
+  EXPECT_NE(error_of([&] { g.draw(1, out.data(), ptseq::layout::rows, UINT64_MAX); }), "");
+  EXPECT_EQ(out, std::vector<double>(20, UNTOUCHED));
+  EXPECT_EQ(g.index(), 8u);
+  g.draw(3, out.data());  // points 8, 9 and 10 are the last
+  EXPECT_EQ(out[5], radical_inverse(UINT64_MAX - 100 + 100, 3));
+  EXPECT_EQ(g.index(), 11u);
+  EXPECT_EQ(error_of([&] { g.seek(12); }),
+            "ptseq::halton - seek - Error!\n  The index 12 is past index_max() + 1 = 11.\n");
+  EXPECT_EQ(g.index(), 11u);
+
+  ptseq::reverse_halton r(1);
+  r.seek(r.index_max());
+  out.assign(4, UNTOUCHED);
+  EXPECT_NE(error_of([&] { r.draw(2, out.data()); }), "");
+  EXPECT_EQ(out, std::vector<double>(4, UNTOUCHED));
+  r.draw(1, out.data());
+  EXPECT_EQ(out[0], mirrored_inverse(UINT64_MAX - 1, 2));
+  EXPECT_EQ(r.index(), UINT64_MAX);
+}
+
+// A copy is an independent object with the same parameters and position.
+TEST_F(HaltonObjects, CopiesAreIndependent) {
+  ptseq::halton g(3, {2, 5, 9}, {1, 2, 3}, {4, 5, 6});
+  draw(g, 10);
+  ptseq::halton copy = g;
+  const std::vector<double> from_copy = draw(copy, 5);
+  EXPECT_EQ(g.index(), 10u);
+  EXPECT_EQ(draw(g, 5), from_copy);
+  g.reset();
+  EXPECT_EQ(g.index(), 0u);
+  EXPECT_EQ(copy.index(), 15u);
+}
+
+// The C interface: statuses, copied texts, getters, the same points as the
+// C++ objects, and no effect on a refusal.
+TEST(HaltonHandles, DrawLikeTheObjects) {
+  char err[256] = "";
+  ptseq_halton_t *h = nullptr;
+  const int bases[] = {0, 7};
+  const uint64_t seeds[] = {3, 1u << 20}, leaps[] = {1, 9};
+  ASSERT_EQ(ptseq_halton_new(&h, 2, bases, seeds, leaps, err, sizeof err), PTSEQ_OK) << err;
+  EXPECT_EQ(ptseq_halton_dim(h), 2);
+  int got_bases[2];
+  uint64_t got_seeds[2], got_leaps[2];
+  ptseq_halton_bases(h, got_bases);
+  ptseq_halton_seeds(h, got_seeds);
+  ptseq_halton_leaps(h, got_leaps);
+  EXPECT_EQ(std::vector<int>(got_bases, got_bases + 2), (std::vector<int>{2, 7}));
+  EXPECT_EQ(got_seeds[1], uint64_t{1} << 20);
+  EXPECT_EQ(got_leaps[1], 9u);
+
+  ptseq::halton g(2, {0, 7}, {3, 1u << 20}, {1, 9});
+  ASSERT_EQ(ptseq_halton_seek(h, 1000, err, sizeof err), PTSEQ_OK);
+  g.seek(1000);
+  std::vector<double> out(20);
+  ASSERT_EQ(ptseq_halton_next(h, 10, 1, PTSEQ_COLUMNS, out.data(), err, sizeof err), PTSEQ_OK);
+  EXPECT_EQ(out, draw(g, 10, ptseq::layout::columns, 1));
+  EXPECT_EQ(ptseq_halton_index(h), 1020u);
+
+  struct {
+    const char *name;
+    std::function<int()> call;
+    std::string text;
+  } refusals[] = {
+      {"bad layout", [&] { return ptseq_halton_next(h, 1, 0, 7, out.data(), err, sizeof err); },
+       "ptseq_halton_next: the layout 7 is neither PTSEQ_ROWS nor PTSEQ_COLUMNS.\n"},
+      {"null buffer", [&] { return ptseq_halton_next(h, 1, 0, PTSEQ_ROWS, nullptr, err, sizeof err); },
+       "ptseq_halton_next: the output buffer is null.\n"},
+      {"null handle",
+       [&] { return ptseq_halton_next(nullptr, 1, 0, PTSEQ_ROWS, out.data(), err, sizeof err); },
+       "ptseq_halton_next: the generator handle is null.\n"},
+      {"past the range",
+       [&] { return ptseq_halton_next(h, 2, UINT64_MAX / 2, PTSEQ_ROWS, out.data(), err, sizeof err); },
+       "ptseq::halton - draw - Error!\n  2 points from index 1020 with leap 9223372036854775807 pass "
+       "index_max() = 2049638230412055893 or the 64-bit range.\n"},
+      {"null place", [&] { return ptseq_halton_new(nullptr, 1, nullptr, nullptr, nullptr, err, sizeof err); },
+       "ptseq_halton_new: the place for the handle is null.\n"},
+  };
+  for (const auto &r : refusals) {
+    std::vector<double> before = out;
+    err[0] = '\0';
+    EXPECT_EQ(r.call(), PTSEQ_ERROR) << r.name;
+    EXPECT_EQ(std::string(err), r.text) << r.name;
+    EXPECT_EQ(out, before) << r.name;
+  }
+  EXPECT_EQ(ptseq_halton_seek(h, UINT64_MAX, err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(std::string(err).rfind("ptseq::halton - seek - Error!\n", 0), 0u) << err;
+  EXPECT_EQ(ptseq_halton_index(h), 1020u);
+  ptseq_halton_free(h);
+
+  // Texts are copied, cut to the buffer and terminated.
+  ptseq_halton_t *none = nullptr;
+  char small[12];
+  EXPECT_EQ(ptseq_halton_new(&none, 0, nullptr, nullptr, nullptr, small, sizeof small), PTSEQ_ERROR);
+  EXPECT_EQ(std::string(small), "halton - ha");
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(ptseq_halton_next(nullptr, 1, 0, 9, out.data(), err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(std::string(err), "ptseq_halton_next: the generator handle is null.\n");
+
+  ptseq_reverse_halton_t *r = nullptr;
+  ASSERT_EQ(ptseq_reverse_halton_new(&r, 3, nullptr, err, sizeof err), PTSEQ_OK) << err;
+  ptseq_reverse_halton_bases(r, got_bases);
+  EXPECT_EQ(got_bases[1], 3);
+  ASSERT_EQ(ptseq_reverse_halton_seek(r, 5, err, sizeof err), PTSEQ_OK);
+  ASSERT_EQ(ptseq_reverse_halton_next(r, 2, 0, PTSEQ_ROWS, out.data(), err, sizeof err), PTSEQ_OK);
+  EXPECT_EQ(out[3], mirrored_inverse(6, 2));
+  EXPECT_EQ(out[5], mirrored_inverse(6, 5));
+  EXPECT_EQ(ptseq_reverse_halton_index(r), 7u);
+  EXPECT_EQ(ptseq_reverse_halton_dim(r), 3);
+  EXPECT_EQ(ptseq_reverse_halton_next(r, 1, 0, -1, out.data(), err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(std::string(err),
+            "ptseq_reverse_halton_next: the layout -1 is neither PTSEQ_ROWS nor PTSEQ_COLUMNS.\n");
+  EXPECT_EQ(ptseq_reverse_halton_index(r), 7u);
+  ptseq_reverse_halton_free(r);
+  ptseq_halton_free(nullptr);
+  ptseq_reverse_halton_free(nullptr);
+}
+
+// The column fills against the per-point loop, over runs that stay in
+// range and runs that wrap or go negative (seeds and indices near the ends
+// of the 32-bit range).
+TEST_F(HaltonObjects, ColumnsEqualThePerPointLoop) {
+  const std::vector<int> base = {2, 3, 0, 65536, INT_MAX};
+  const std::vector<int> seed = {0, INT_MAX - 5, 3, 12345, 1};
+  const std::vector<int> leap = {1, 1, 7, 2, INT_MAX};
+  const int dim = 5;
+  halton_start(dim, base.data(), seed.data(), leap.data());
+  reversehalton_start(dim, std::vector<int>{2, 3, 5, 65536, INT_MAX}.data());
+  ASSERT_TRUE(channel.errors().empty());
+  struct {
+    int i, n, leap;
+  } runs[] = {{0, 300, 0}, {1000, 64, 3}, {-20, 40, 0}, {INT_MAX - 10, 20, 0}, {5, 1, -4}, {INT_MIN, 9, 1}};
+  for (const auto &run : runs) {
+    std::vector<double> columns(static_cast<std::size_t>(run.n) * dim, UNTOUCHED);
+    std::vector<double> mirrored = columns;
+    halton_columns(run.i, run.n, run.leap, columns.data());
+    reversehalton_columns(run.i, run.n, run.leap, mirrored.data());
+    uint32_t index = static_cast<uint32_t>(run.i);
+    for (int k = 0; k < run.n; k++, index += 1 + static_cast<uint32_t>(run.leap > 0 ? run.leap : 0)) {
+      double point[dim], point_mirrored[dim];
+      halton(static_cast<int>(index), point);
+      reversehalton(static_cast<int>(index), point_mirrored);
+      for (int d = 0; d < dim; d++) {
+        ASSERT_EQ(columns[k + d * run.n], point[d]) << "run from " << run.i << " point " << k << " dim " << d;
+        ASSERT_EQ(mirrored[k + d * run.n], point_mirrored[d]) << "run from " << run.i << " point " << k;
+      }
+    }
+  }
+  EXPECT_TRUE(channel.errors().empty());
+
+  // Nothing to fill for n <= 0.
+  double one = UNTOUCHED;
+  halton_columns(0, 0, 0, &one);
+  reversehalton_columns(0, -3, 0, &one);
+  EXPECT_EQ(one, UNTOUCHED);
+}
+
+// A fill on a generator that may not draw reports once and writes nothing.
+TEST_F(HaltonObjects, ColumnsStopAtTheFirstError) {
+  std::vector<double> out(30, UNTOUCHED);
+  halton_columns(0, 10, 0, out.data());
+  reversehalton_columns(0, 10, 0, out.data());
+  EXPECT_EQ(
+      channel.errors(),
+      (std::vector<std::string>{"halton - halton - Error!\n  Startup is not done.\n",
+                                "reversehalton - reversehalton - Error!\n  revhal_startup is not done.\n"}));
+  channel.clear();
+  const int bad[] = {2, 1, 3}, zeros[] = {0, 0, 0}, ones[] = {1, 1, 1};
+  halton_start(3, bad, zeros, ones);
+  reversehalton_start(3, bad);
+  channel.clear();
+  halton_columns(0, 10, 0, out.data());
+  reversehalton_columns(0, 10, 0, out.data());
+  EXPECT_EQ(channel.errors(),
+            (std::vector<std::string>{
+                "halton - halton - Error!\n  Startup did not succeed; stop and start again.\n",
+                "reversehalton - reversehalton - Error!\n  revhal_startup did not succeed; stop and start "
+                "again.\n"}));
+  EXPECT_EQ(out, std::vector<double>(30, UNTOUCHED));
+  halton_stop();
+  reversehalton_stop();
+
+  // A refused dimension leaves reverse Halton nothing to fill and nothing to say.
+  channel.clear();
+  reversehalton_start(0, nullptr);
+  channel.clear();
+  reversehalton_columns(0, 10, 0, out.data());
+  EXPECT_TRUE(channel.errors().empty());
+  EXPECT_EQ(out, std::vector<double>(30, UNTOUCHED));
+}
+
+}  // namespace

@@ -7,6 +7,9 @@ ASAN    ?= build-asan
 TSAN    ?= build-tsan
 CLANG   ?= build-clang
 RELEASE ?= build-release
+FUZZ    ?= build-fuzz
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_TIME ?= 60
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?= /usr/local
 CMAKE_FLAGS ?=
@@ -14,7 +17,7 @@ CMAKE_FLAGS ?=
 CTEST   = GTEST_SHUFFLE=1 ctest --output-on-failure -j $(JOBS)
 
 .PHONY: all deps build asan tsan clang release test test-release test-asan test-tsan \
-	test-clang test-release-opt ci demo bench bench-count install format format-check clean
+	test-clang test-release-opt ci fuzz demo bench bench-count install format format-check clean
 
 all: build
 
@@ -63,6 +66,13 @@ test: test-release test-asan test-tsan
 
 ci: format-check test test-clang test-release-opt
 
+# Every fuzz target for FUZZ_TIME seconds from its seed corpus; a finding fails.
+fuzz:
+	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPTSEQ_WERROR=ON -DPTSEQ_FUZZ=ON \
+		-DPTSEQ_TESTS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
+	cmake --build $(FUZZ) -j $(JOBS) --target ptseq_fuzzers
+	bash fuzz/run.sh $(FUZZ) $(FUZZ_TIME)
+
 demo: build
 	cmake --build $(BUILD) --target ptseq_demo -j $(JOBS)
 	$(BUILD)/tools/demo/ptseq_demo
@@ -92,4 +102,4 @@ format-check:
 	$(SOURCES) | xargs clang-format --dry-run -Werror
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(TSAN) $(CLANG) $(RELEASE) $(BUILD)-bench
+	rm -rf $(BUILD) $(ASAN) $(TSAN) $(CLANG) $(RELEASE) $(FUZZ) $(BUILD)-bench

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Usage: run.sh FUZZ_BUILD_DIR SECONDS
+# Runs every fuzz target for SECONDS from a working copy of its committed
+# seed corpus (the committed corpus is never changed); a crash, a sanitizer
+# report, a leak or an input that takes more than a second fails the run,
+# and its input is kept under FUZZ_BUILD_DIR/artifacts.
+set -uo pipefail
+build=$1
+seconds=$2
+here=$(cd "$(dirname "$0")" && pwd)
+status=0
+mkdir -p "$build/artifacts"
+for seeds in "$here"/corpus/*/; do
+  name=$(basename "$seeds")
+  work="$build/corpus/$name"
+  mkdir -p "$work"
+  log="$build/$name.log"
+  "$build/fuzz/$name" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$build/artifacts/$name-" "$work" "$seeds" >"$log" 2>&1
+  rc=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  printf '%-18s %12s executions, %5s inputs in the working corpus, %4s seeds\n' \
+    "$name" "${runs:-?}" "$(ls "$work" | wc -l)" "$(ls "$seeds" | wc -l)"
+  if [ $rc -ne 0 ]; then
+    echo "$name FAILED (exit $rc); the end of $log:"
+    tail -n 40 "$log"
+    status=1
+  fi
+done
+exit $status

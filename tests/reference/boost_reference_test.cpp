@@ -99,3 +99,32 @@ TEST(ReferenceBoost, SobolEqualsBoostSobolInItsFirstTwoDimensions) {
 }
 
 }  // namespace
+
+// The objects give the doubles themselves: the 30-bit numerator over 2^30
+// and, on the 64-bit table, points far past 2^30 (Boost's discard moves its
+// engine there), both exactly Boost's values in the first two dimensions.
+TEST(ReferenceBoost, SobolObjectsEqualBoostSobolInTheFirstTwoDimensions) {
+  constexpr int DIM = 2, POINTS = 1 << 14;
+  ptseq::sobol ours(DIM);
+  ours.seek(1);
+  std::vector<double> points(static_cast<std::size_t>(DIM) * POINTS);
+  ours.draw(POINTS, points.data());
+  boost::random::sobol engine64(DIM);
+  boost::random::sobol_engine<std::uint32_t, 32> engine32(DIM);
+  int mismatches = 0;
+  for (double x : points) {
+    mismatches += static_cast<double>(engine64()) * 0x1p-64 != x;
+    mismatches += static_cast<double>(engine32()) * 0x1p-32 != x;
+  }
+  EXPECT_EQ(mismatches, 0);
+
+  const std::uint64_t far = (std::uint64_t{1} << 40) + 12345;
+  ptseq::sobol64 ours64(DIM);
+  ours64.seek(far);
+  ours64.draw(POINTS, points.data());
+  boost::random::sobol far_engine(DIM);
+  far_engine.discard((far - 1) * DIM);  // its first value is index 1's
+  mismatches = 0;
+  for (double x : points) mismatches += static_cast<double>(far_engine()) * 0x1p-64 != x;
+  EXPECT_EQ(mismatches, 0);
+}

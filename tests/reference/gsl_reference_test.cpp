@@ -76,6 +76,36 @@ TEST(ReferenceGsl, ReverseHaltonEqualsGslReverseHaltonUpToTheSumOrder) {
   }
 }
 
+// The objects' bulk draws (digits kept from point to point, not recomputed)
+// against the same GSL sequences.
+template <typename object_type>
+std::int64_t worst_object_distance(const gsl_qrng_type *type, int dim, int points) {
+  object_type ours(dim);
+  ours.seek(1);
+  std::vector<double> drawn(static_cast<std::size_t>(dim) * points);
+  ours.draw(static_cast<std::uint64_t>(points), drawn.data());
+  gsl_generator q = make_gsl(type, dim);
+  std::vector<double> theirs(dim);
+  std::int64_t worst = 0;
+  for (int k = 0; k < points; k++) {
+    gsl_qrng_get(q.get(), theirs.data());
+    for (int d = 0; d < dim; d++)
+      worst = std::max(worst, ulps_apart(drawn[static_cast<std::size_t>(k) * dim + d], theirs[d]));
+  }
+  return worst;
+}
+
+TEST(ReferenceGsl, HaltonObjectsEqualGslUpToTheSumOrder) {
+  for (const halton_case &c : HALTON_CASES) {
+    EXPECT_LE(worst_object_distance<ptseq::halton>(gsl_qrng_halton, c.dim, c.points),
+              reference_test::SUM_ORDER_ULPS)
+        << "Halton, dim " << c.dim;
+    EXPECT_LE(worst_object_distance<ptseq::reverse_halton>(gsl_qrng_reversehalton, c.dim, c.points),
+              reference_test::SUM_ORDER_ULPS)
+        << "reverse Halton, dim " << c.dim;
+  }
+}
+
 // GSL's Sobol table (Bratley and Fox, 40 dimensions) has the same primitive
 // polynomials as ours; in these nine dimensions it keeps older initial
 // direction numbers, so its points there are another sequence.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ptseq.h"
+#include "ptseq.hpp"
 #include "tests/support/channel_capture.h"
 
 namespace reference_test {

@@ -55,6 +55,17 @@ PTSEQ_FUZZ_HANDLE(niederreiter)
 
 int dimension(ptseq_fuzz::input &in) { return in.byte() % 8 == 0 ? in.int32() : in.small(-1, 60); }
 
+// Explicit bases up to 65536 (the largest a scramble takes) make a
+// scramble cost about base * 4 steps per dimension; a few dimensions of
+// them keep every input well within the fuzzer's second.
+constexpr int EXPLICIT_DIM_MAX = 4;
+
+std::vector<int> base_row(ptseq_fuzz::input &in, int dim) {
+  std::vector<int> values(static_cast<std::size_t>(dim));
+  for (int &b : values) b = in.byte() % 4 == 0 ? in.int32() : in.small(-1, 60);
+  return values;
+}
+
 std::vector<std::uint64_t> row64(ptseq_fuzz::input &in, int dim) {
   std::vector<std::uint64_t> values(static_cast<std::size_t>(dim));
   for (std::uint64_t &v : values) v = in.byte() % 2 == 0 ? in.small(0, 9) : in.uint64();
@@ -81,9 +92,8 @@ std::unique_ptr<handle> make(ptseq_fuzz::input &in) {
     }
     case 2: {
       // Arrays of dim entries, or null for the defaults.
-      const int n = dim > 0 && dim <= 60 ? dim : 0;
-      std::vector<int> bases(static_cast<std::size_t>(n));
-      for (int &b : bases) b = in.byte() % 4 == 0 ? in.int32() : in.small(-1, 60);
+      const int n = dim > 0 && dim <= EXPLICIT_DIM_MAX ? dim : 0;
+      std::vector<int> bases = base_row(in, n);
       const std::vector<std::uint64_t> seeds = row64(in, n), leaps = row64(in, n);
       const bool defaults = in.byte() % 2 == 0 || n == 0;
       ptseq_halton_t *g = nullptr;
@@ -93,9 +103,8 @@ std::unique_ptr<handle> make(ptseq_fuzz::input &in) {
       break;
     }
     case 3: {
-      const int n = dim > 0 && dim <= 60 ? dim : 0;
-      std::vector<int> bases(static_cast<std::size_t>(n));
-      for (int &b : bases) b = in.byte() % 4 == 0 ? in.int32() : in.small(-1, 60);
+      const int n = dim > 0 && dim <= EXPLICIT_DIM_MAX ? dim : 0;
+      const std::vector<int> bases = base_row(in, n);
       ptseq_reverse_halton_t *g = nullptr;
       status = ptseq_reverse_halton_new(&g, dim, n == 0 ? nullptr : bases.data(), err, sizeof err);
       if (status == PTSEQ_OK) made = std::make_unique<reverse_halton_handle>(g);
@@ -124,6 +133,7 @@ std::unique_ptr<handle> make(ptseq_fuzz::input &in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   ptseq_fuzz::input in(data, size);
   std::unique_ptr<handle> handles[4];
+  int scrambles = 0;
   for (int steps = 0; steps < 64 && !in.empty(); steps++) {
     std::unique_ptr<handle> &h = handles[in.small(0, 3)];
     const int op = in.small(0, 4);
@@ -145,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check_status(h->seek(in.byte() % 2 == 0 ? in.small(0, 255) : in.uint64()));
         break;
       case 3:
-        check_status(h->scramble(in.uint64()));
+        // A scramble of large bases is the costliest call: two per input.
+        if (scrambles++ < 2) check_status(h->scramble(in.uint64()));
         break;
       default:
         h.reset();

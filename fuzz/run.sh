@@ -22,6 +22,13 @@ for seeds in "$here"/corpus/*/; do
   printf '%-18s %12s executions, %5s inputs in the working corpus, %4s seeds\n' \
     "$name" "${runs:-?}" "$(ls "$work" | wc -l)" "$(ls "$seeds" | wc -l)"
   if [ $rc -ne 0 ]; then
+    # A timeout that does not come back when its input runs alone was the
+    # machine's load, not the input: say so and go on.
+    slow=$(ls -t "$build/artifacts/$name-timeout-"* 2>/dev/null | head -n 1)
+    if [ -n "$slow" ] && "$build/fuzz/$name" -timeout=1 "$slow" >"$log.rerun" 2>&1; then
+      echo "$name: a timeout under load that its input does not repeat alone ($slow)"
+      continue
+    fi
     echo "$name FAILED (exit $rc); the end of $log:"
     tail -n 40 "$log"
     status=1

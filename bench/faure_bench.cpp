@@ -1,11 +1,15 @@
-// Faure draws: consecutive seeds (the binomial table is reused), seeds whose
-// digit count changes on every draw (the table is rebuilt each time), and
-// Boost.Random's Faure engine at the same dimensions for comparison.
+// Faure draws: the object's bulk draw of consecutive points, the module's
+// per-point draw, and Boost.Random's Faure engine on the same work (same
+// dimension, and so the same base, the same count and the same first index),
+// sequentially from a small index (seq) and from a large one (far); jump
+// draws single points whose digit count changes every time.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "faure/faure.h"
+#include "faure/faure.hpp"
 
 #if __has_include(<boost/random/faure.hpp>)
 #include <boost/random/faure.hpp>
@@ -14,56 +18,122 @@
 
 namespace {
 
-// Seeds from FIRST_SEED up to LAST_SEED keep the draws in a few digit counts.
-constexpr int FIRST_SEED = 1000;
-constexpr int LAST_SEED = 1000000;
+constexpr std::uint64_t SEQ_FIRST = 1000;
+// Below the module's 32-bit seed limit in every base benchmarked.
+constexpr std::uint64_t FAR_FIRST = 100000000;
+// About this many coordinates per iteration.
+constexpr std::int64_t COORDS = 1 << 17;
+// Seeds of one and of many digits alternate in the jump benchmarks.
+constexpr int JUMP_SEEDS[2] = {1, 500000};
 
-void faure_consecutive(benchmark::State &st) {
+std::int64_t points_for(std::int64_t dim) { return COORDS / dim > 16 ? COORDS / dim : 16; }
+
+void count_coords(benchmark::State &st, std::int64_t points, std::int64_t dim) {
+  st.counters["coords"] =
+      benchmark::Counter(static_cast<double>(st.iterations() * points * dim), benchmark::Counter::kIsRate);
+}
+
+void object_draw(benchmark::State &st, std::uint64_t first, bool scrambled) {
   const int dim = static_cast<int>(st.range(0));
-  faure_start(dim, 0);
-  std::vector<double> r(dim);
-  int seed = FIRST_SEED;
+  const std::int64_t points = points_for(dim);
+  ptseq::faure g(dim);
+  if (scrambled) g.scramble(12345);
+  std::vector<double> out(static_cast<size_t>(points) * dim);
   for (auto _ : st) {
-    faure(&seed, r.data());
-    benchmark::DoNotOptimize(r.data());
-    if (seed >= LAST_SEED) seed = FIRST_SEED;
+    g.seek(first);
+    g.draw(static_cast<std::uint64_t>(points), out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  count_coords(st, points, dim);
+}
+
+void module_draw(benchmark::State &st, std::uint64_t first) {
+  const int dim = static_cast<int>(st.range(0));
+  const std::int64_t points = points_for(dim);
+  faure_start(dim, 0);
+  std::vector<double> out(static_cast<size_t>(points) * dim);
+  for (auto _ : st) {
+    int seed = static_cast<int>(first);
+    for (std::int64_t p = 0; p < points; p++) faure(&seed, out.data() + p * dim);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
   }
   faure_stop();
-  st.SetItemsProcessed(st.iterations());
+  count_coords(st, points, dim);
 }
-BENCHMARK(faure_consecutive)->Arg(2)->Arg(10)->Arg(40);
 
-void faure_digit_count_changes(benchmark::State &st) {
+void module_jump(benchmark::State &st) {
   const int dim = static_cast<int>(st.range(0));
   faure_start(dim, 0);
   std::vector<double> r(dim);
-  // Alternating between a one-digit and a many-digit seed forces a rebuild.
-  const int seeds[2] = {1, 500000};
   int turn = 0;
   for (auto _ : st) {
-    int seed = seeds[turn];
+    int seed = JUMP_SEEDS[turn];
     turn ^= 1;
     faure(&seed, r.data());
     benchmark::DoNotOptimize(r.data());
   }
   faure_stop();
-  st.SetItemsProcessed(st.iterations());
+  count_coords(st, 1, dim);
 }
-BENCHMARK(faure_digit_count_changes)->Arg(2)->Arg(10)->Arg(40);
 
-#ifdef PTSEQ_HAVE_BOOST_FAURE
-void boost_faure(benchmark::State &st) {
+void object_jump(benchmark::State &st) {
   const int dim = static_cast<int>(st.range(0));
-  boost::random::faure engine(dim);
-  engine.seed(FIRST_SEED);
+  ptseq::faure g(dim);
   std::vector<double> r(dim);
+  int turn = 0;
   for (auto _ : st) {
-    for (int i = 0; i < dim; i++) r[i] = engine();
+    g.seek(static_cast<std::uint64_t>(JUMP_SEEDS[turn]));
+    turn ^= 1;
+    g.draw(1, r.data());
     benchmark::DoNotOptimize(r.data());
   }
-  st.SetItemsProcessed(st.iterations());
+  count_coords(st, 1, dim);
 }
-BENCHMARK(boost_faure)->Arg(2)->Arg(10)->Arg(40);
+
+#define FAURE_DIMS Arg(1)->Arg(10)->Arg(40)->Arg(1000)
+
+BENCHMARK_CAPTURE(object_draw, seq, SEQ_FIRST, false)->Name("faure/ptseq/seq")->FAURE_DIMS;
+BENCHMARK_CAPTURE(object_draw, far, FAR_FIRST, false)->Name("faure/ptseq/far")->FAURE_DIMS;
+BENCHMARK_CAPTURE(module_draw, seq, SEQ_FIRST)->Name("faure/ptseq_module/seq")->FAURE_DIMS;
+BENCHMARK_CAPTURE(module_draw, far, FAR_FIRST)->Name("faure/ptseq_module/far")->FAURE_DIMS;
+BENCHMARK(object_jump)->Name("faure/ptseq/jump")->Arg(2)->Arg(10)->Arg(40);
+BENCHMARK(module_jump)->Name("faure/ptseq_module/jump")->Arg(2)->Arg(10)->Arg(40);
+
+#ifdef PTSEQ_HAVE_BOOST_FAURE
+// Boost's engine gives one coordinate per call, point after point.
+void boost_draw(benchmark::State &st, std::uint64_t first) {
+  const int dim = static_cast<int>(st.range(0));
+  const std::int64_t points = points_for(dim);
+  boost::random::faure engine(dim);
+  std::vector<double> out(static_cast<size_t>(points) * dim);
+  for (auto _ : st) {
+    engine.seed(first);
+    for (double &x : out) x = engine();
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  count_coords(st, points, dim);
+}
+
+void boost_jump(benchmark::State &st) {
+  const int dim = static_cast<int>(st.range(0));
+  boost::random::faure engine(dim);
+  std::vector<double> r(dim);
+  int turn = 0;
+  for (auto _ : st) {
+    engine.seed(static_cast<std::uint64_t>(JUMP_SEEDS[turn]));
+    turn ^= 1;
+    for (double &x : r) x = engine();
+    benchmark::DoNotOptimize(r.data());
+  }
+  count_coords(st, 1, dim);
+}
+
+BENCHMARK_CAPTURE(boost_draw, seq, SEQ_FIRST)->Name("faure/boost/seq")->FAURE_DIMS;
+BENCHMARK_CAPTURE(boost_draw, far, FAR_FIRST)->Name("faure/boost/far")->FAURE_DIMS;
+BENCHMARK(boost_jump)->Name("faure/boost/jump")->Arg(2)->Arg(10)->Arg(40);
 #endif
 
 }  // namespace

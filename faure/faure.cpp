@@ -1,14 +1,20 @@
-// The Faure generator. All coordinates share one base q. The first
-// coordinate of the point for seed s is the radical inverse of s in base q;
-// each further coordinate multiplies the base-q digits of the previous one
-// by the upper-triangular Pascal matrix modulo q.
+// The process-wide Faure module: one generator object, started and stopped
+// through the specified life cycle, with the module's 32-bit seeds. The
+// caller holds the seed; each draw reads it, may replace it, and advances it
+// by one.
 #include "faure/faure.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/intutil.h"
+#include "core/lifecycle_internal.h"
 #include "core/report_internal.h"
+#include "faure/faure.hpp"
 #include "faure/faure_internal.h"
 
 namespace {
@@ -18,207 +24,172 @@ namespace {
 constexpr int NEGATIVE_DIGITS = 4;
 constexpr int NEGATIVE_SEED_BASE_MAX = 215;
 
-ptseq::faure_state state;
+const std::string ALREADY_STARTED = "faure - faure_startup - Error!\n  Startup is already done.\n";
+const std::string NOT_STARTED = "faure - FAURE - Error!\n  Startup is not done.\n";
+const std::string FAILED_START =
+    "faure - FAURE - Error!\n  Startup failed; stop the generator and start it again.\n";
+const std::string ALREADY_STOPPED = "faure - faure_stop - Error!\n  Shutdown is already done.\n";
 
-void release_tables() {
-  state.binomial = std::vector<int>();
-  state.digits = std::vector<int>();
-  state.top_digit_cached = -1;
-}
+struct faure_module {
+  ptseq::life_cycle life;
+  int dim_num = 0;
+  // The base q; -1 when no start has set one.
+  int base = -1;
+  // Seeds of the 32-bit digit arithmetic stay below this power of q.
+  std::int64_t seed_limit = 0;
+  // The generator of a complete start with a base of at least 2.
+  std::optional<ptseq::faure> engine;
+};
 
-// q^e in 64 bits, or INT64_MAX once the power passes INT_MAX (q >= 2).
-int64_t power_capped(int q, int e) {
-  int64_t value = 1;
-  for (int k = 0; k < e; k++) {
-    value *= q;
-    if (value > INT_MAX) return INT64_MAX;
+faure_module module;
+
+// Runs checks that throw ptseq::error; returns the text of the first
+// failure, or "" when all passed.
+template <typename Checks>
+std::string first_failure(Checks checks) {
+  try {
+    checks();
+  } catch (const ptseq::error &e) {
+    return e.what();
   }
-  return value;
+  return std::string();
 }
 
 // The largest power of q not above INT_MAX (q >= 2).
-int64_t largest_power(int q) {
-  int64_t value = q;
+std::int64_t largest_power(int q) {
+  std::int64_t value = q;
   while (value <= INT_MAX / q) value *= q;
   return value;
 }
+
+// The run of a complete start can draw: else its report has been made.
+bool may_draw() {
+  if (!module.life.may_draw(NOT_STARTED, FAILED_START)) return false;
+  if (module.engine) return true;
+  ptseq_error(first_failure([] { ptseq::check_base_drawable(module.base); }));
+  return false;
+}
+
+void report_seed_too_large(std::int64_t seed) {
+  ptseq::report("faure - FAURE - Error!\n", "  Seed ", seed, " is too large for base ", module.base,
+                ": it must be below ", module.seed_limit, ".\n");
+}
+
+// The seed a draw uses for *seed, a negative one standing for
+// q^NEGATIVE_DIGITS - 1; false, having reported, when the 32-bit digit
+// arithmetic cannot hold it.
+bool usable_seed(int seed, std::int64_t *used) {
+  const int q = module.base;
+  if (seed < 0) {
+    if (q > NEGATIVE_SEED_BASE_MAX) {
+      ptseq::report("faure - FAURE - Error!\n", "  A negative seed needs a base of at most ",
+                    NEGATIVE_SEED_BASE_MAX, ", but the base is ", q, ".\n");
+      return false;
+    }
+    *used = i4_power(q, NEGATIVE_DIGITS) - 1;
+    return true;
+  }
+  if (seed >= module.seed_limit) {
+    report_seed_too_large(seed);
+    return false;
+  }
+  *used = seed;
+  return true;
+}
+
+const std::vector<int> NOTHING_HELD;
 
 }  // namespace
 
 namespace ptseq {
 
-const faure_state &faure_state_view() { return state; }
+int faure_top_digit_cached() { return module.engine ? faure_access::top_digit(*module.engine) : -1; }
 
-int PRIME_GE(int n) {
-  if (n <= 2) return 2;
-  int hi = prime(-1);
-  int result = prime(hi);
-  if (result < n) return -result;
-  // Invariant: prime(lo) < n <= prime(hi) = result.
-  int lo = 1;
-  while (lo + 1 != hi) {
-    int mid = (lo + hi) / 2;
-    int p = prime(mid);
-    if (p < n) {
-      lo = mid;
-    } else {
-      hi = mid;
-      result = p;
-    }
-  }
-  return result;
+const std::vector<int> &faure_binomial() {
+  return module.engine ? faure_access::binomial(*module.engine) : NOTHING_HELD;
 }
 
-int i4_floor_log(int i, int j) {
-  // Magnitudes in 64 bits so that INT_MIN has one.
-  int64_t a = i < 0 ? -int64_t{i} : int64_t{i};
-  int64_t b = j < 0 ? -int64_t{j} : int64_t{j};
-  if (a < 2 || b < 2 || b > a) return 0;
-  int count = 0;
-  do {
-    count++;
-    a /= b;
-  } while (b <= a);
-  return count;
-}
-
-std::vector<int> binomial_mod_table(int q, int m, int n) {
-  const int rows = m + 1;
-  std::vector<int> table(static_cast<size_t>(rows) * (n + 1), 0);
-  auto at = [&](int i, int j) -> int & { return table[i + static_cast<size_t>(j) * rows]; };
-  for (int i = 0; i <= m; i++) at(i, 0) = 1;
-  for (int j = 1; j <= i4_min(m, n); j++) at(j, j) = 1;
-  // Pascal's rule below the diagonal; entries with i < j stay 0.
-  for (int j = 1; j <= n; j++) {
-    for (int i = j + 1; i <= m; i++) at(i, j) = (at(i - 1, j) + at(i - 1, j - 1)) % q;
-  }
-  return table;
+const std::vector<int> &faure_digits() {
+  return module.engine ? faure_access::digits(*module.engine) : NOTHING_HELD;
 }
 
 }  // namespace ptseq
 
-using ptseq::report;
-
 extern "C" {
 
 void faure_start(int dim_num, int base) {
-  if (state.started) {
-    report("faure - faure_startup - Error!\n", "  Startup is already done.\n");
-    return;
-  }
   // A start that fails below still leaves the generator started.
-  state.started = true;
-  if (dim_num < 1) {
-    report("faure - faure_start - Fatal Error", "\n", "  The spatial dimension DIM_NUM is lower than 1.",
-           "\n", "  But this input value is DIM_NUM = ", dim_num, "\n");
+  if (!module.life.begin_start(ALREADY_STARTED)) return;
+  // The getters show how far the checks got: the dimension once it passed,
+  // the base once chosen, even the negative one of a failed PRIME_GE.
+  const std::string failure = first_failure([&] {
+    ptseq::check_dimension(dim_num);
+    module.dim_num = dim_num;
+    module.base = ptseq::chosen_base(dim_num, base);
+    ptseq::check_base_found(module.base);
+  });
+  if (!failure.empty()) {
+    ptseq_error(failure);
     return;
   }
-  state.dim_num = dim_num;
-  if (base == 0) {
-    state.base = ptseq::PRIME_GE(dim_num);
-  } else if (base < 0) {
-    report("faure - faure_baseset - Error!\n", "  New base ", base, " is negative.\n");
-    return;
-  } else {
-    state.base = base;
+  // Base 1 is accepted as given; its draws are refused.
+  if (module.base >= 2) {
+    module.engine.emplace(dim_num, module.base);
+    module.seed_limit = largest_power(module.base);
   }
-  if (state.base < 1) {
-    report("faure - FAURE - Error!\n", "  PRIME_GE failed.\n");
-    return;
-  }
-  state.top_digit_cached = -1;
+  module.life.finish_start();
 }
 
 void faure(int *seed, double r[]) {
-  if (!state.started) {
-    report("faure - FAURE - Error!\n", "  Startup is not done.\n");
+  if (!may_draw()) return;
+  std::int64_t used = 0;
+  if (!usable_seed(*seed, &used)) return;
+  module.engine->seek(static_cast<std::uint64_t>(used));
+  module.engine->draw(1, r);
+  *seed = static_cast<int>(used + 1);
+}
+
+void faure_columns(int *seed, int n, int leap, double *out) {
+  if (n <= 0 || !may_draw()) return;
+  std::int64_t first = 0;
+  if (!usable_seed(*seed, &first)) return;
+  // The points whose seeds stay below the limit are one draw of the object.
+  const std::int64_t step = 1 + std::max(leap, 0);
+  const std::int64_t count = std::min<std::int64_t>(n, (module.seed_limit - 1 - first) / step + 1);
+  ptseq::faure &g = *module.engine;
+  g.seek(static_cast<std::uint64_t>(first));
+  const std::uint64_t leap_after = static_cast<std::uint64_t>(step - 1);
+  if (count == n) {
+    g.draw(static_cast<std::uint64_t>(n), out, ptseq::layout::columns, leap_after);
+  } else {
+    std::vector<double> part(static_cast<std::size_t>(count) * module.dim_num);
+    g.draw(static_cast<std::uint64_t>(count), part.data(), ptseq::layout::columns, leap_after);
+    for (int j = 0; j < module.dim_num; j++)
+      std::copy_n(part.data() + j * count, count, out + static_cast<std::size_t>(j) * n);
+  }
+  const std::int64_t last = first + (count - 1) * step;
+  const std::int64_t after = last + step;
+  // A seed past the 32-bit range cannot be handed back: the call stops
+  // with the seed its last point left.
+  if (after > INT_MAX) {
+    *seed = static_cast<int>(last + 1);
+    report_seed_too_large(after);
     return;
   }
-  const int q = state.base;
-  // A failed start leaves no usable base; in base 1 a seed has no digits.
-  if (q < 1) {
-    report("faure - FAURE - Error!\n", "  Startup failed; stop the generator and start it again.\n");
-    return;
-  }
-  if (q < 2) {
-    report("faure - FAURE - Error!\n", "  Base ", q, " is lower than 2.\n");
-    return;
-  }
-  int s = *seed;
-  int top_digit = 0;
-  if (s < 0) {
-    top_digit = NEGATIVE_DIGITS - 1;
-  } else if (s > 0) {
-    top_digit = ptseq::i4_floor_log(s, q);
-  }
-  // The digit arithmetic is 32-bit: q^(top_digit + 1) must stay in range.
-  if (power_capped(q, top_digit + 1) > INT_MAX) {
-    if (s < 0) {
-      report("faure - FAURE - Error!\n", "  A negative seed needs a base of at most ", NEGATIVE_SEED_BASE_MAX,
-             ", but the base is ", q, ".\n");
-    } else {
-      report("faure - FAURE - Error!\n", "  Seed ", s, " is too large for base ", q, ": it must be below ",
-             largest_power(q), ".\n");
-    }
-    return;
-  }
-  if (s < 0) *seed = i4_power(q, NEGATIVE_DIGITS) - 1;
-
-  if (top_digit != state.top_digit_cached) {
-    state.top_digit_cached = top_digit;
-    state.binomial = ptseq::binomial_mod_table(q, top_digit, top_digit);
-    state.digits.assign(top_digit + 1, 0);
-  }
-  int *digits = state.digits.data();
-  const int *binomial = state.binomial.data();
-  const int rows = top_digit + 1;
-
-  int k = i4_power(q, top_digit + 1);
-  s = *seed;
-  for (int j = top_digit; j >= 0; j--) {
-    k = k / q;
-    int rem = s % k;
-    digits[j] = (s - rem) / k;
-    s = rem;
-  }
-
-  // Radical inverse by Horner's rule from the highest digit.
-  const double qd = static_cast<double>(q);
-  double z = digits[top_digit];
-  for (int j = top_digit - 1; j >= 0; j--) z = digits[j] + z / qd;
-  r[0] = z / qd;
-
-  // Each new digit j uses the previous coordinate's digits j .. top_digit,
-  // so digits[j] may be overwritten once its own sum is formed. Within the
-  // seed range every sum stays far below INT_MAX.
-  for (int i = 1; i < state.dim_num; i++) {
-    r[i] = 0.0;
-    double x = 1.0 / qd;
-    for (int j = 0; j <= top_digit; j++) {
-      int sum = 0;
-      for (int kk = j; kk <= top_digit; kk++) sum += digits[kk] * binomial[kk + j * rows];
-      digits[j] = sum % q;
-      r[i] = digits[j] * x + r[i];
-      x = x / qd;
-    }
-  }
-  *seed = *seed + 1;
+  *seed = static_cast<int>(after);
+  if (count < n) report_seed_too_large(after);
 }
 
 void faure_stop(void) {
-  if (!state.started) {
-    report("faure - faure_stop - Error!\n", "  Shutdown is already done.\n");
-    return;
-  }
-  state.started = false;
-  state.base = -1;
-  release_tables();
+  if (!module.life.stop(ALREADY_STOPPED)) return;
+  module.base = -1;
+  module.engine.reset();
 }
 
-int faure_baseget(void) { return state.base; }
+int faure_baseget(void) { return module.base; }
 
-int faure_dimget(void) { return state.dim_num; }
+int faure_dimget(void) { return module.dim_num; }
 
-bool faure_isstart(void) { return state.started; }
+bool faure_isstart(void) { return module.life.started; }
 
 }  // extern "C"

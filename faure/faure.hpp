@@ -4,30 +4,85 @@
 #ifndef PTSEQ_FAURE_FAURE_HPP
 #define PTSEQ_FAURE_FAURE_HPP
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/object.hpp"
 
 namespace ptseq {
 
+namespace detail {
+
+// The working state of a Faure object, read and written by the draws of
+// faure_object.cpp.
+struct faure_work {
+  int dim = 0;
+  int base = 0;
+  // The number of base-q digits of the largest 64-bit index.
+  int digit_max = 0;
+
+  // Point by point: C(i, j) mod q at i + j * (top_digit + 1) for the top
+  // digit of the last point so drawn (-1 when none), and the digits of its
+  // last coordinate; rebuilt only when the top digit changes.
+  int top_digit = -1;
+  std::vector<int> binomial;
+  std::vector<int> digits;
+
+  // Runs of consecutive points. weights[j] = q^-(j + 1), formed by repeated
+  // division as the point-by-point draw forms it; pascal holds C(i, j) mod q
+  // at i + j * digit_max for every digit. run_digits[j * dim + i] is digit j
+  // of coordinate i of the current point (coordinate 0: the index's own),
+  // exact in a double; run_horner[j] the Horner partial of coordinate 0 from
+  // its top digit run_top down to j. steps holds, for each carry c (the
+  // index's trailing digits q - 1 that roll over) up to steps_top, the
+  // digits modulo q that adding one to the index adds to each coordinate:
+  // rows j = 0 .. c of dim entries.
+  std::vector<double> weights;
+  std::vector<int> pascal;
+  std::vector<double> run_digits;
+  std::vector<double> run_horner;
+  int run_top = 0;
+  std::vector<double> steps;
+  int steps_top = -1;
+};
+
+}  // namespace detail
+
+struct faure_access;
+
 class PTSEQ_API faure {
  public:
-  // base 0 means the smallest prime not below dim, as faure_start.
+  // base 0 means the smallest prime not below dim, as faure_start; a base
+  // below 2 is refused (faure_start accepts 1, but such a run cannot draw).
   explicit faure(int dim, int base = 0);
 
   int dim() const;
   int base() const;
+  // The index of the next point drawn.
   std::uint64_t index() const;
+  // The largest index a point may have: 2^64 - 2, so that the index after
+  // it is still a 64-bit value.
+  std::uint64_t index_max() const;
+  // Positions the object at index (at most index_max() + 1).
   void seek(std::uint64_t index);
   void reset();
-  // As halton::draw.
+  // Draws the n points of index index(), index() + 1 + leap, ... into out
+  // (n * dim() values in the given layout) and moves the index past them by
+  // n * (1 + leap). Throws, writing nothing, when the index would move past
+  // 2^64 - 1.
   void draw(std::uint64_t n, double *out, layout order = layout::rows, std::uint64_t leap = 0);
   // From now on, draws give the points under a random linear matrix
   // scrambling and digital shift over GF(q) made from seed.
   void scramble(std::uint64_t seed);
   bool scrambled() const;
 
-  // private: state chosen by the implementation
+ private:
+  friend struct faure_access;
+
+  detail::faure_work work_;
+  std::uint64_t index_ = 0;
+  bool scrambled_ = false;
 };
 
 }  // namespace ptseq

@@ -1,29 +1,14 @@
-// Internal routines and state of the Faure generator, reachable from the
-// unit tests; nothing here is exported from libptseq.
+// Internal routines of the Faure generator and read access to the state of
+// the process-wide module, reachable from the unit tests; nothing here is
+// exported from libptseq.
 #ifndef PTSEQ_FAURE_FAURE_INTERNAL_H
 #define PTSEQ_FAURE_FAURE_INTERNAL_H
 
 #include <vector>
 
+#include "faure/faure.hpp"
+
 namespace ptseq {
-
-// Everything the Faure module keeps, initialised as at load.
-struct faure_state {
-  bool started = false;
-  int dim_num = 0;
-  // The base q; -1 when no start has set one.
-  int base = -1;
-  // The top_digit for which binomial and digits were built; -1 when none.
-  int top_digit_cached = -1;
-  // C(i, j) mod q at i + j * (top_digit_cached + 1); empty when not held.
-  std::vector<int> binomial;
-  // Base-q digits of the current point, digits[j] the coefficient of q^j;
-  // empty when not held.
-  std::vector<int> digits;
-};
-
-// The module's state, for inspection.
-const faure_state &faure_state_view();
 
 // The smallest tabled prime >= n; 2 for n <= 2; minus the largest tabled
 // prime when n exceeds it.
@@ -35,6 +20,32 @@ int i4_floor_log(int i, int j);
 // A table of (m + 1) rows and (n + 1) columns holding C(i, j) mod q at
 // i + j * (m + 1); q >= 1, m, n >= 0.
 std::vector<int> binomial_mod_table(int q, int m, int n);
+
+// The checks of a start in their order, shared by faure_start and the
+// objects' constructor; each throws ptseq::error with the start's text.
+void check_dimension(int dim);
+// The base a start uses: base itself, or PRIME_GE(dim) for 0 (negative when
+// no tabled prime is large enough); a negative base is refused.
+int chosen_base(int dim, int base);
+// Refuses the negative base of a failed PRIME_GE.
+void check_base_found(int base);
+// Refuses a base that cannot give digits (1).
+void check_base_drawable(int base);
+
+// What the point-by-point draw of an object keeps between points.
+struct faure_access {
+  static int top_digit(const faure &g) { return g.work_.top_digit; }
+  static const std::vector<int> &binomial(const faure &g) { return g.work_.binomial; }
+  static const std::vector<int> &digits(const faure &g) { return g.work_.digits; }
+};
+
+// The module's state: the top digit for which its binomial table and digit
+// array were built (-1 when none), the table (C(i, j) mod q at
+// i + j * (top digit + 1)) and the digits of the last coordinate drawn;
+// both empty when not held.
+int faure_top_digit_cached();
+const std::vector<int> &faure_binomial();
+const std::vector<int> &faure_digits();
 
 }  // namespace ptseq
 

@@ -25,26 +25,23 @@ int prime_power_base(int a) {
   return a;
 }
 
-gf_poly poly_add(const gf_poly &p, const gf_poly &q) {
+gf_poly poly_add(const gf_field &f, const gf_poly &p, const gf_poly &q) {
   gf_poly r;
   int d = i4_max(p.deg, q.deg);
-  for (int k = 0; k <= d; ++k) r.coef[k] = field.gf_add[p.coef[k]][q.coef[k]];
+  for (int k = 0; k <= d; ++k) r.coef[k] = f.gf_add[p.coef[k]][q.coef[k]];
   r.deg = degree_below(r, d);
   return r;
 }
 
-std::optional<gf_poly> PLYMUL(const gf_poly &p, const gf_poly &q) {
+std::optional<gf_poly> poly_mul(const gf_field &f, const gf_poly &p, const gf_poly &q) {
   gf_poly r;
   if (p.deg == -1 || q.deg == -1) return r;
   int c = p.deg + q.deg;
-  if (c > nieder_DEG_MAX) {
-    report("niederreiter - PLYMUL - Error!\n", "  The degree of the product exceeds nieder_DEG_MAX.\n");
-    return std::nullopt;
-  }
+  if (c > nieder_DEG_MAX) return std::nullopt;
   for (int i = 0; i <= c; ++i) {
     int t = 0;
     for (int k = i4_max(0, i - p.deg); k <= i4_min(q.deg, i); ++k) {
-      t = field.gf_add[t][field.gf_mul[p.coef[i - k]][q.coef[k]]];
+      t = f.gf_add[t][f.gf_mul[p.coef[i - k]][q.coef[k]]];
     }
     r.coef[i] = t;
   }
@@ -53,11 +50,7 @@ std::optional<gf_poly> PLYMUL(const gf_poly &p, const gf_poly &q) {
   return r;
 }
 
-int PLYDIV(const gf_poly &a, const gf_poly &b, gf_poly &quotient, gf_poly &remainder) {
-  if (b.deg == -1) {
-    report("niederreiter - PLYDIV -  Error!\n", "  Division by zero polynomial.\n");
-    return 0;
-  }
+void poly_div(const gf_field &f, const gf_poly &a, const gf_poly &b, gf_poly &quotient, gf_poly &remainder) {
   quotient = gf_poly();
   remainder = a;
   int dq = a.deg - b.deg;
@@ -65,44 +58,65 @@ int PLYDIV(const gf_poly &a, const gf_poly &b, gf_poly &quotient, gf_poly &remai
   // Inverse of the divisor's leading coefficient; only prime fields divide.
   int lead = b.coef[b.deg];
   int inv = 0;
-  for (int i = 1; i < field.P; ++i) {
-    if (field.gf_mul[i][lead] == 1) {
+  for (int i = 1; i < f.P; ++i) {
+    if (f.gf_mul[i][lead] == 1) {
       inv = i;
       break;
     }
   }
   for (int k = dq; k >= 0; --k) {
-    int m = field.gf_mul[remainder.coef[k + b.deg]][inv];
+    int m = f.gf_mul[remainder.coef[k + b.deg]][inv];
     for (int i = b.deg; i >= 0; --i) {
-      remainder.coef[k + i] = field.gf_sub[remainder.coef[k + i]][field.gf_mul[m][b.coef[i]]];
+      remainder.coef[k + i] = f.gf_sub[remainder.coef[k + i]][f.gf_mul[m][b.coef[i]]];
     }
     quotient.coef[k] = m;
   }
   quotient.deg = dq;
   remainder.deg = degree_below(remainder, dq >= 0 ? b.deg - 1 : a.deg);
-  return 1;
 }
 
-std::optional<gf_poly> ITOP(int n) {
+std::optional<gf_poly> int_to_poly(const gf_field &f, int n) {
   gf_poly r;
   int k = 0;
   while (n > 0) {
-    if (k > DEG_MAX) {
-      report("niederreiter - ITOP - Error!\n", "  The polynomial degree exceeds DEG_MAX.\n");
-      return std::nullopt;
-    }
-    r.coef[k] = n % field.Q;
+    if (k > DEG_MAX) return std::nullopt;
+    r.coef[k] = n % f.Q;
     r.deg = k;
-    n /= field.Q;
+    n /= f.Q;
     ++k;
   }
   return r;
 }
 
-int poly_to_int(const gf_poly &p) {
+int poly_to_int(const gf_field &f, const gf_poly &p) {
   int v = 0;
-  for (int k = p.deg; k >= 0; --k) v = v * field.Q + p.coef[k];
+  for (int k = p.deg; k >= 0; --k) v = v * f.Q + p.coef[k];
   return v;
 }
+
+gf_poly poly_add(const gf_poly &p, const gf_poly &q) { return poly_add(field, p, q); }
+
+std::optional<gf_poly> PLYMUL(const gf_poly &p, const gf_poly &q) {
+  std::optional<gf_poly> r = poly_mul(field, p, q);
+  if (!r) report("niederreiter - PLYMUL - Error!\n", "  The degree of the product exceeds nieder_DEG_MAX.\n");
+  return r;
+}
+
+int PLYDIV(const gf_poly &a, const gf_poly &b, gf_poly &quotient, gf_poly &remainder) {
+  if (b.deg == -1) {
+    report("niederreiter - PLYDIV -  Error!\n", "  Division by zero polynomial.\n");
+    return 0;
+  }
+  poly_div(field, a, b, quotient, remainder);
+  return 1;
+}
+
+std::optional<gf_poly> ITOP(int n) {
+  std::optional<gf_poly> r = int_to_poly(field, n);
+  if (!r) report("niederreiter - ITOP - Error!\n", "  The polynomial degree exceeds DEG_MAX.\n");
+  return r;
+}
+
+int poly_to_int(const gf_poly &p) { return poly_to_int(field, p); }
 
 }  // namespace ptseq

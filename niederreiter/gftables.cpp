@@ -1,14 +1,22 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <istream>
+#include <memory>
+#include <mutex>
+#include <streambuf>
 #include <string>
 
 #include "core/intutil.h"
+#include "core/object_internal.h"
 #include "core/report_internal.h"
 #include "niederreiter/gftables_internal.h"
 
@@ -31,12 +39,60 @@ const modulus prime_power_moduli[] = {
 const char SETFLD_HEADER[] = "niederreiter - SETFLD - Error!\n";
 const char CALCC_HEADER[] = "niederreiter - CALCC - Error!\n";
 
+// The bytes of an open file descriptor, read in blocks; owns the descriptor.
+class descriptor_buffer : public std::streambuf {
+ public:
+  explicit descriptor_buffer(int fd) : fd_(fd) {}
+  ~descriptor_buffer() override {
+    if (fd_ >= 0) close(fd_);
+  }
+  descriptor_buffer(const descriptor_buffer &) = delete;
+  descriptor_buffer &operator=(const descriptor_buffer &) = delete;
+
+ protected:
+  int_type underflow() override {
+    ssize_t n = 0;
+    do {
+      n = read(fd_, block_, sizeof block_);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return traits_type::eof();
+    setg(block_, block_, block_ + n);
+    return traits_type::to_int_type(block_[0]);
+  }
+
+ private:
+  int fd_;
+  char block_[4096];
+};
+
+// Opens file for reading only when it is a regular file: a pipe, a device or
+// a directory is refused before anything is read from it (opening without
+// blocking, so that a FIFO without a writer does not hang the caller).
+// -1 when refused or when it cannot be opened.
+int open_regular_file(const char *file) {
+  int fd = open(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat found {};
+  if (fstat(fd, &found) != 0 || !S_ISREG(found.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
 // A text file read as white-space separated decimal integers.
 class number_reader {
  public:
   enum status { ok, end, bad };
-  explicit number_reader(const char *file) : in_(file) {}
-  bool is_open() const { return in_.is_open(); }
+  explicit number_reader(const char *file) {
+    int fd = open_regular_file(file);
+    if (fd < 0) return;
+    buffer_ = std::make_unique<descriptor_buffer>(fd);
+    in_.rdbuf(buffer_.get());
+  }
+  bool is_open() const { return buffer_ != nullptr; }
   // ok with the next number in value; end at the end of the file; bad for a
   // token that is no integer in the 32-bit range.
   status next(int &value) {
@@ -45,8 +101,65 @@ class number_reader {
   }
 
  private:
-  std::ifstream in_;
+  std::unique_ptr<descriptor_buffer> buffer_;
+  std::istream in_{nullptr};
 };
+
+// Follows the symbolic links that path names, one after the other, to the
+// path of the last one's target, which need not exist (a dangling link names
+// the file to create). False for a chain longer than LINK_HOPS_MAX, which is
+// how a loop of links ends.
+constexpr int LINK_HOPS_MAX = 40;
+bool follow_links(std::string &path) {
+  for (int hop = 0; hop < LINK_HOPS_MAX; ++hop) {
+    struct stat found {};
+    if (lstat(path.c_str(), &found) != 0 || !S_ISLNK(found.st_mode)) return true;
+    std::string target(static_cast<std::size_t>(found.st_size) + 256, '\0');
+    ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return false;
+    target.resize(static_cast<std::size_t>(n));
+    // A relative target is relative to the directory of the link.
+    const std::size_t slash = path.rfind('/');
+    if (target.empty() || target[0] != '/') {
+      target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+    }
+    path = target;
+  }
+  return false;
+}
+
+// Temporary files are named <target>.tmp-<process id>-<serial>.
+const char TEMP_MARK[] = ".tmp-";
+
+// Whether name is "<pid>-<serial>" of a process that no longer runs: the
+// temporary file of a writer that was killed before it could remove it.
+bool left_by_a_dead_writer(const char *rest) {
+  char *after = nullptr;
+  errno = 0;
+  long pid = std::strtol(rest, &after, 10);
+  if (errno != 0 || after == rest || *after != '-' || pid <= 0) return false;
+  const char *serial = after + 1;
+  if (*serial == '\0') return false;
+  for (const char *c = serial; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return false;
+  }
+  return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files of target that killed writers left behind.
+void remove_stale_temporaries(const std::string &target) {
+  const std::size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + TEMP_MARK;
+  DIR *listing = opendir(dir.c_str());
+  if (listing == nullptr) return;
+  while (const dirent *entry = readdir(listing)) {
+    if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+    if (!left_by_a_dead_writer(entry->d_name + prefix.size())) continue;
+    unlinkat(dirfd(listing), entry->d_name, 0);
+  }
+  closedir(listing);
+}
 
 // A file replaced as a whole: the content goes to a fresh temporary file
 // beside the target, which is renamed over the target once it is complete.
@@ -56,25 +169,21 @@ class replacing_file {
   explicit replacing_file(const char *target) : target_(target) {
     if (target_.empty()) return;
     // A symbolic link is written through, as opening it would: the new file
-    // takes the place of the file it names.
-    struct stat found {};
-    if (lstat(target, &found) == 0 && S_ISLNK(found.st_mode)) {
-      char *resolved = realpath(target, nullptr);
-      if (resolved != nullptr) {
-        target_ = resolved;
-        std::free(resolved);
-      }
-    }
+    // takes the place of the file its chain of links finally names, existing
+    // or not; a loop of links cannot be opened.
+    if (!follow_links(target_)) return;
     // An existing target that could not be opened for writing (a directory,
     // a file without write permission) is refused, and so is one that is no
     // regular file (a device, a pipe), which a rename would replace; a regular
     // file keeps its permission bits.
+    struct stat found {};
     const bool exists = stat(target_.c_str(), &found) == 0;
     if (exists && (!S_ISREG(found.st_mode) || access(target_.c_str(), W_OK) != 0)) return;
-    static unsigned serial = 0;
+    remove_stale_temporaries(target_);
+    static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 100 && out_ == nullptr; ++attempt) {
       char suffix[48];
-      std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u", static_cast<long>(getpid()), serial++);
+      std::snprintf(suffix, sizeof suffix, "%s%ld-%u", TEMP_MARK, static_cast<long>(getpid()), serial++);
       temp_ = target_ + suffix;
       int fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd < 0) {
@@ -119,64 +228,171 @@ class replacing_file {
 };
 
 // Reads n * n table entries (each 0 ... n-1) row by row into table.
-int read_table(number_reader &in, int n, int (&table)[Q_MAX][Q_MAX], const char *file) {
+void read_table(number_reader &in, int n, int (&table)[Q_MAX][Q_MAX], const char *file) {
   for (int a = 0; a < n; ++a) {
     for (int b = 0; b < n; ++b) {
       int v = 0;
       if (in.next(v) != number_reader::ok) {
-        report(SETFLD_HEADER, "  Could not read the tables for Q = ", n, " from the input file: \"", file,
-               "\"\n");
-        return 0;
+        fail(SETFLD_HEADER, "  Could not read the tables for Q = ", n, " from the input file: \"", file,
+             "\"\n");
       }
       if (v < 0 || v >= n) {
-        report(SETFLD_HEADER, "  Bad table entry ", v, " for Q = ", n, " in the input file: \"", file,
-               "\"\n");
-        return 0;
+        fail(SETFLD_HEADER, "  Bad table entry ", v, " for Q = ", n, " in the input file: \"", file, "\"\n");
       }
       table[a][b] = v;
     }
   }
-  return 1;
 }
 
-// Reads the section order that follows: 1 with it in n, 0 after reporting
-// the missing section (end of the file) or a malformed order.
-int read_section_order(number_reader &in, int &n, int Q, const char *header, const char *missing_header,
-                       const char *file) {
+// Reads the section order that follows into n; refuses the missing section
+// (end of the file) and a malformed order.
+void read_section_order(number_reader &in, int &n, int Q, const char *header, const char *missing_header,
+                        const char *file) {
   switch (in.next(n)) {
     case number_reader::end:
-      report(missing_header, "  Could not find tables for Q = ", Q, "\n");
-      return 0;
+      fail(missing_header, "  Could not find tables for Q = ", Q, "\n");
     case number_reader::bad:
-      report(header, "  Could not read a section order from the input file: \"", file, "\"\n");
-      return 0;
+      fail(header, "  Could not read a section order from the input file: \"", file, "\"\n");
     case number_reader::ok:
       break;
   }
-  if (n > Q_MAX) {
-    report(header, "  Bad section order N = ", n, " in the input file: \"", file, "\"\n");
-    return 0;
-  }
-  return 1;
+  if (n > Q_MAX) fail(header, "  Bad section order N = ", n, " in the input file: \"", file, "\"\n");
 }
 
-// Reads the tables of GF(Q) from the arithmetic-table file into the current
-// field; sections before the wanted one are read into the tables too.
-int read_field_tables(int Q, const char *file) {
-  number_reader in(file);
-  if (!in.is_open()) {
-    report(SETFLD_HEADER, "  Could not open the input file: \"", file, "\"\n");
-    return 0;
+// Whether the tables of order Q in f obey the field laws with 0 and 1 as the
+// identities: both operations commutative and associative, every element with
+// a negative and every nonzero element with an inverse, multiplication
+// distributive over addition. Q^3 lookups per law, cheap for Q <= Q_MAX.
+bool obeys_field_laws(const gf_field &f, int Q) {
+  const auto &add = f.gf_add;
+  const auto &mul = f.gf_mul;
+  for (int a = 0; a < Q; ++a) {
+    if (add[a][0] != a || mul[a][1] != a || mul[a][0] != 0) return false;
+    bool negative = false, inverse = a == 0;
+    for (int b = 0; b < Q; ++b) {
+      if (add[a][b] != add[b][a] || mul[a][b] != mul[b][a]) return false;
+      negative = negative || add[a][b] == 0;
+      inverse = inverse || mul[a][b] == 1;
+      for (int c = 0; c < Q; ++c) {
+        if (add[add[a][b]][c] != add[a][add[b][c]]) return false;
+        if (mul[mul[a][b]][c] != mul[a][mul[b][c]]) return false;
+        if (mul[a][add[b][c]] != add[mul[a][b]][mul[a][c]]) return false;
+      }
+    }
+    if (!negative || !inverse) return false;
   }
+  return true;
+}
+
+// Reads the tables of GF(Q) from the arithmetic-table file into f; sections
+// before the wanted one are read into the tables too.
+void read_field_tables(int Q, const char *file, gf_field &f) {
+  number_reader in(file);
+  if (!in.is_open()) fail(SETFLD_HEADER, "  Could not open the input file: \"", file, "\"\n");
   int n = 0;
   while (true) {
-    if (!read_section_order(in, n, Q, SETFLD_HEADER, SETFLD_HEADER, file)) return 0;
+    read_section_order(in, n, Q, SETFLD_HEADER, SETFLD_HEADER, file);
     if (n > 0) {
-      if (!read_table(in, n, field.gf_add, file)) return 0;
-      if (!read_table(in, n, field.gf_mul, file)) return 0;
+      read_table(in, n, f.gf_add, file);
+      read_table(in, n, f.gf_mul, file);
     }
-    if (n == Q) return 1;
+    if (n == Q) break;
   }
+  if (!obeys_field_laws(f, Q)) {
+    fail(SETFLD_HEADER, "  The tables for Q = ", Q, " in the input file: \"", file,
+         "\" break the field laws\n");
+  }
+}
+
+// gf_sub[x][y] = x - y. Cleared first so that an addition table that is no
+// group still leaves every entry a code below Q.
+void fill_subtraction(gf_field &f) {
+  const int Q = f.Q;
+  for (int i = 0; i < Q; ++i) std::fill(f.gf_sub[i], f.gf_sub[i] + Q, 0);
+  for (int i = 0; i < Q; ++i) {
+    for (int j = 0; j < Q; ++j) f.gf_sub[f.gf_add[i][j]][i] = j;
+  }
+}
+
+// GF(P) for a prime P: arithmetic modulo P.
+void fill_prime_field(int P, gf_field &f) {
+  f.Q = P;
+  f.P = P;
+  for (int i = 0; i < P; ++i) {
+    for (int j = 0; j < P; ++j) {
+      f.gf_add[i][j] = (i + j) % P;
+      f.gf_mul[i][j] = (i * j) % P;
+    }
+  }
+  fill_subtraction(f);
+}
+
+// The addition and multiplication tables of GF(Q), Q = P^k with k >= 2, from
+// the prime field GF(P) in prime: codes are base-P digit strings of
+// polynomials, added digit-wise and multiplied modulo the order's modulus.
+void extension_tables(const gf_field &prime, int Q, int (&add)[Q_MAX][Q_MAX], int (&mul)[Q_MAX][Q_MAX]) {
+  const modulus *row = std::find_if(std::begin(prime_power_moduli), std::end(prime_power_moduli),
+                                    [Q](const modulus &m) { return m.order == Q; });
+  gf_poly f;
+  f.deg = row->degree;
+  std::copy(row->coef, row->coef + row->degree + 1, f.coef);
+  for (int i = 0; i < Q; ++i) {
+    add[i][0] = add[0][i] = i;
+    mul[i][0] = mul[0][i] = 0;
+    mul[i][1] = mul[1][i] = i;
+  }
+  // Codes below Q have at most k digits and products at most 2k - 2 < DEG_MAX
+  // coefficients: none of the steps below can fail.
+  for (int i = 1; i < Q; ++i) {
+    for (int j = 1; j <= i; ++j) {
+      const gf_poly a = *int_to_poly(prime, i);
+      const gf_poly b = *int_to_poly(prime, j);
+      add[i][j] = add[j][i] = poly_to_int(prime, poly_add(prime, a, b));
+      if (i > 1 && j > 1) {
+        gf_poly quotient;
+        gf_poly remainder;
+        poly_div(prime, *poly_mul(prime, a, b), f, quotient, remainder);
+        mul[i][j] = mul[j][i] = poly_to_int(prime, remainder);
+      }
+    }
+  }
+}
+
+// The first POLY_COUNT monic irreducible polynomials over f in increasing
+// code (fewer if the sieve of SIEVE_MAX candidates holds fewer).
+std::vector<gf_poly> sieve_irreducibles(const gf_field &f) {
+  const int Q = f.Q;
+  // Candidates: the monic polynomials of degree 1, 2, ... in increasing code,
+  // Q^d ... 2 Q^d - 1 for degree d.
+  std::vector<int> code;
+  code.reserve(SIEVE_MAX);
+  for (int power = Q; static_cast<int>(code.size()) < SIEVE_MAX; power *= Q) {
+    for (int c = power; c < 2 * power && static_cast<int>(code.size()) < SIEVE_MAX; ++c) code.push_back(c);
+  }
+  // Codes below 2 Q^d have d + 1 digits, d at most 8: no step below fails.
+  std::vector<gf_poly> candidate(SIEVE_MAX);
+  std::vector<bool> marked(SIEVE_MAX, true);
+  for (int j = 0; j < SIEVE_MAX; ++j) candidate[j] = *int_to_poly(f, code[j]);
+  const int last_code = code[SIEVE_MAX - 1];
+  const int last_deg = candidate[SIEVE_MAX - 1].deg;
+
+  std::vector<gf_poly> found;
+  for (int j = 0; j < SIEVE_MAX; ++j) {
+    if (!marked[j]) continue;
+    const gf_poly &h = candidate[j];
+    found.push_back(h);
+    if (static_cast<int>(found.size()) == POLY_COUNT) break;
+    // Every multiple of h by a candidate of equal or larger code is reducible.
+    // Candidates are ordered by degree, so once the product's degree passes
+    // the last candidate's, no later product is a candidate.
+    for (int k = j; k < SIEVE_MAX && h.deg + candidate[k].deg <= last_deg; ++k) {
+      int v = poly_to_int(f, *poly_mul(f, h, candidate[k]));
+      if (v > last_code) continue;
+      auto l = std::lower_bound(code.begin() + k, code.end(), v);
+      if (l != code.end() && *l == v) marked[l - code.begin()] = false;
+    }
+  }
+  return found;
 }
 
 void write_poly_line(std::FILE *out, const gf_poly &p) {
@@ -187,61 +403,63 @@ void write_poly_line(std::FILE *out, const gf_poly &p) {
 
 // Reads one polynomial (degree, then its coefficients) of a section of order
 // n; degrees above DEG_MAX are refused, a negative degree has no coefficients.
-int read_poly(number_reader &in, int n, gf_poly &p, const char *file) {
+void read_poly(number_reader &in, int n, gf_poly &p, const char *file) {
   int d = 0;
   if (in.next(d) != number_reader::ok) {
-    report(CALCC_HEADER, "  Could not read the polynomials for Q = ", n, " from the input file: \"", file,
-           "\"\n");
-    return 0;
+    fail(CALCC_HEADER, "  Could not read the polynomials for Q = ", n, " from the input file: \"", file,
+         "\"\n");
   }
   if (d > DEG_MAX) {
-    report(CALCC_HEADER, "  Bad polynomial degree ", d, " for Q = ", n, " in the input file: \"", file,
-           "\"\n");
-    return 0;
+    fail(CALCC_HEADER, "  Bad polynomial degree ", d, " for Q = ", n, " in the input file: \"", file, "\"\n");
   }
   // A negative degree is kept as read: it has no coefficients.
   p = gf_poly();
   p.deg = d;
   for (int k = 0; k <= d; ++k) {
     if (in.next(p.coef[k]) != number_reader::ok) {
-      report(CALCC_HEADER, "  Could not read the polynomials for Q = ", n, " from the input file: \"", file,
-             "\"\n");
-      return 0;
+      fail(CALCC_HEADER, "  Could not read the polynomials for Q = ", n, " from the input file: \"", file,
+           "\"\n");
     }
   }
-  return 1;
 }
 
 }  // namespace
 
+void load_field(int Q, const char *file, gf_field &f) {
+  if (Q < 2 || Q > Q_MAX) fail(SETFLD_HEADER, "  Bad value of Q = ", Q, "\n");
+  f.Q = Q;
+  f.P = prime_power_base(Q);
+  if (f.P == 0) fail(SETFLD_HEADER, "  There is no field of order Q = ", Q, "\n");
+  if (f.P == Q) {
+    fill_prime_field(Q, f);
+    return;
+  }
+  read_field_tables(Q, file, f);
+  fill_subtraction(f);
+}
+
 int SETFLD(int Q, const char *file) {
-  if (Q < 2 || Q > Q_MAX) {
-    report(SETFLD_HEADER, "  Bad value of Q = ", Q, "\n");
+  try {
+    load_field(Q, file, field);
+    return 1;
+  } catch (const error &e) {
+    ptseq_error(e.what());
     return 0;
   }
-  field.Q = Q;
-  field.P = prime_power_base(Q);
-  if (field.P == 0) {
-    report(SETFLD_HEADER, "  There is no field of order Q = ", Q, "\n");
-    return 0;
+}
+
+void compute_field(int Q, gf_field &f) {
+  const int P = prime_power_base(Q);
+  if (P == Q) {
+    fill_prime_field(Q, f);
+    return;
   }
-  if (field.P == Q) {
-    for (int i = 0; i < Q; ++i) {
-      for (int j = 0; j < Q; ++j) {
-        field.gf_add[i][j] = (i + j) % Q;
-        field.gf_mul[i][j] = (i * j) % Q;
-      }
-    }
-  } else if (!read_field_tables(Q, file)) {
-    return 0;
-  }
-  // gf_sub[x][y] = x - y. Cleared first so that an addition table read from a
-  // file that is no group still leaves every entry a code below Q.
-  for (int i = 0; i < Q; ++i) std::fill(field.gf_sub[i], field.gf_sub[i] + Q, 0);
-  for (int i = 0; i < Q; ++i) {
-    for (int j = 0; j < Q; ++j) field.gf_sub[field.gf_add[i][j]][i] = j;
-  }
-  return 1;
+  gf_field prime;
+  fill_prime_field(P, prime);
+  f.Q = Q;
+  f.P = P;
+  extension_tables(prime, Q, f.gf_add, f.gf_mul);
+  fill_subtraction(f);
 }
 
 int GFTAB(std::FILE *out, int Q_INIT, const char *file) {
@@ -253,37 +471,9 @@ int GFTAB(std::FILE *out, int Q_INIT, const char *file) {
   if (P == 0 || P == Q_INIT) return 1;
   if (!SETFLD(P, file)) return 0;
 
-  const modulus *row = std::find_if(std::begin(prime_power_moduli), std::end(prime_power_moduli),
-                                    [Q_INIT](const modulus &m) { return m.order == Q_INIT; });
-  gf_poly f;
-  f.deg = row->degree;
-  std::copy(row->coef, row->coef + row->degree + 1, f.coef);
-
   int add[Q_MAX][Q_MAX];
   int mul[Q_MAX][Q_MAX];
-  for (int i = 0; i < Q_INIT; ++i) {
-    add[i][0] = add[0][i] = i;
-    mul[i][0] = mul[0][i] = 0;
-    mul[i][1] = mul[1][i] = i;
-  }
-  // Codes are base-P digit strings of polynomials: add digit-wise, multiply
-  // modulo f.
-  for (int i = 1; i < Q_INIT; ++i) {
-    for (int j = 1; j <= i; ++j) {
-      std::optional<gf_poly> a = ITOP(i);
-      std::optional<gf_poly> b = ITOP(j);
-      if (!a || !b) return 0;
-      add[i][j] = add[j][i] = poly_to_int(poly_add(*a, *b));
-      if (i > 1 && j > 1) {
-        std::optional<gf_poly> product = PLYMUL(*a, *b);
-        if (!product) return 0;
-        gf_poly quotient;
-        gf_poly remainder;
-        if (!PLYDIV(*product, f, quotient, remainder)) return 0;
-        mul[i][j] = mul[j][i] = poly_to_int(remainder);
-      }
-    }
-  }
+  extension_tables(field, Q_INIT, add, mul);
 
   std::fprintf(out, " %d\n", Q_INIT);
   for (const auto *table : {&add, &mul}) {
@@ -320,45 +510,13 @@ int IRRED(std::FILE *out, int Q, const char *file) {
   if (prime_power_base(Q) == 0) return 1;
   if (!SETFLD(Q, file)) return 0;
 
-  // Candidates: the monic polynomials of degree 1, 2, ... in increasing code,
-  // Q^d ... 2 Q^d - 1 for degree d.
-  static int code[SIEVE_MAX];
-  static gf_poly candidate[SIEVE_MAX];
-  static bool marked[SIEVE_MAX];
-  int listed = 0;
-  for (int power = Q; listed < SIEVE_MAX; power *= Q) {
-    for (int c = power; c < 2 * power && listed < SIEVE_MAX; ++c) code[listed++] = c;
-  }
-  for (int j = 0; j < SIEVE_MAX; ++j) {
-    std::optional<gf_poly> p = ITOP(code[j]);
-    if (!p) return 0;
-    candidate[j] = *p;
-    marked[j] = true;
-  }
-  const int last_code = code[SIEVE_MAX - 1];
-  const int last_deg = candidate[SIEVE_MAX - 1].deg;
-
+  const std::vector<gf_poly> found = sieve_irreducibles(field);
   std::fprintf(out, "%3d\n", Q);
-  int found = 0;
-  for (int j = 0; j < SIEVE_MAX; ++j) {
-    if (!marked[j]) continue;
-    const gf_poly &h = candidate[j];
-    write_poly_line(out, h);
-    if (++found == POLY_COUNT) return 1;
-    // Every multiple of h by a candidate of equal or larger code is reducible.
-    // Candidates are ordered by degree, so once the product's degree passes
-    // the last candidate's, no later product is a candidate.
-    for (int k = j; k < SIEVE_MAX && h.deg + candidate[k].deg <= last_deg; ++k) {
-      std::optional<gf_poly> product = PLYMUL(h, candidate[k]);
-      if (!product) return 0;
-      int v = poly_to_int(*product);
-      if (v > last_code) continue;
-      const int *l = std::lower_bound(code + k, code + SIEVE_MAX, v);
-      if (l != code + SIEVE_MAX && *l == v) marked[l - code] = false;
-    }
-  }
+  for (const gf_poly &h : found) write_poly_line(out, h);
+  if (static_cast<int>(found.size()) == POLY_COUNT) return 1;
   report("niederreiter - IRRED - Warning!\n", "  The sieve size SIEVE_MAX is too small.\n",
-         "  Number of irreducible polynomials found: ", found, "\n", "  Number needed: ", POLY_COUNT, "\n");
+         "  Number of irreducible polynomials found: ", found.size(), "\n", "  Number needed: ", POLY_COUNT,
+         "\n");
   return 0;
 }
 
@@ -378,46 +536,53 @@ int GFPLYS(const char *aritfile, const char *plysfile) {
   return 1;
 }
 
-int read_section_polynomials(const char *file, int count, polynomial_use use) {
+std::vector<gf_poly> read_polynomials(const char *file, int Q, int count) {
   number_reader in(file);
-  if (!in.is_open()) {
-    report("niederreiter - calcc - Error!\n", "  Could not open the input file: \"", file, "\"\n");
-    return 0;
-  }
-  const int Q = field.Q;
+  if (!in.is_open())
+    fail("niederreiter - calcc - Error!\n", "  Could not open the input file: \"", file, "\"\n");
   gf_poly p;
   int n = 0;
   while (true) {
-    if (!read_section_order(in, n, Q, CALCC_HEADER, "niederrreiter - CALCC - Error!\n", file)) return 0;
+    read_section_order(in, n, Q, CALCC_HEADER, "niederrreiter - CALCC - Error!\n", file);
     if (n == Q) break;
-    for (int k = 0; k < POLY_COUNT; ++k) {
-      if (!read_poly(in, n, p, file)) return 0;
-    }
+    for (int k = 0; k < POLY_COUNT; ++k) read_poly(in, n, p, file);
   }
+  std::vector<gf_poly> polys;
   for (int i = 0; i < count; ++i) {
-    if (!read_poly(in, Q, p, file)) return 0;
+    read_poly(in, Q, p, file);
     if (p.deg < 1) {
-      report(CALCC_HEADER, "  Bad polynomial degree ", p.deg, " for Q = ", Q, " in the input file: \"", file,
-             "\"\n");
-      return 0;
+      fail(CALCC_HEADER, "  Bad polynomial degree ", p.deg, " for Q = ", Q, " in the input file: \"", file,
+           "\"\n");
     }
     for (int k = 0; k <= p.deg; ++k) {
       if (p.coef[k] < 0 || p.coef[k] >= Q) {
-        report(CALCC_HEADER, "  Bad coefficient ", p.coef[k], " for Q = ", Q, " in the input file: \"", file,
-               "\"\n");
-        return 0;
+        fail(CALCC_HEADER, "  Bad coefficient ", p.coef[k], " for Q = ", Q, " in the input file: \"", file,
+             "\"\n");
       }
     }
     // The generator matrices are built for monic polynomials; a zero leading
     // coefficient would also make the stated degree false.
     if (p.coef[p.deg] != 1) {
-      report(CALCC_HEADER, "  Bad leading coefficient ", p.coef[p.deg], " for Q = ", Q,
-             " in the input file: \"", file, "\"\n");
-      return 0;
+      fail(CALCC_HEADER, "  Bad leading coefficient ", p.coef[p.deg], " for Q = ", Q,
+           " in the input file: \"", file, "\"\n");
     }
-    if (!use(i, p)) return 0;
+    polys.push_back(p);
   }
-  return 1;
+  return polys;
+}
+
+const computed_tables &tables_in_memory(int Q) {
+  // Built once per order on first use, then only read: safe to share
+  // between threads.
+  static std::once_flag once[Q_MAX + 1];
+  static std::unique_ptr<computed_tables> made[Q_MAX + 1];
+  std::call_once(once[Q], [Q] {
+    auto t = std::make_unique<computed_tables>();
+    compute_field(Q, t->field);
+    t->polynomials = sieve_irreducibles(t->field);
+    made[Q] = std::move(t);
+  });
+  return *made[Q];
 }
 
 }  // namespace ptseq

@@ -2,12 +2,13 @@
 // in: the arithmetic-table file (addition and multiplication tables of every
 // non-prime field of order up to Q_MAX) and the polynomial-table file (the
 // first POLY_COUNT monic irreducible polynomials over every such field).
-// Writers replace a file only once its new content is complete; readers reject
-// malformed content through the error channel.
+// Writers replace a file only once its new content is complete; readers read
+// regular files only and reject malformed content.
 #ifndef PTSEQ_NIEDERREITER_GFTABLES_INTERNAL_H
 #define PTSEQ_NIEDERREITER_GFTABLES_INTERNAL_H
 
 #include <cstdio>
+#include <vector>
 
 #include "niederreiter/gfpoly_internal.h"
 
@@ -16,9 +17,16 @@ namespace ptseq {
 constexpr int SIEVE_MAX = 400;  // candidates of the irreducible-polynomial sieve
 constexpr int POLY_COUNT = 50;  // polynomials per section of the polynomial-table file
 
-// Makes GF(Q) current: computed for a prime Q, read from the arithmetic-table
-// file otherwise. 1 on success, 0 after an error.
+// Fills f with GF(Q): computed for a prime Q, read from the arithmetic-table
+// file otherwise, whose tables must obey the field laws. Throws ptseq::error
+// with SETFLD's texts; f is unchanged only when Q is out of range.
+void load_field(int Q, const char *file, gf_field &f);
+// Makes GF(Q) current: load_field into the current field, reporting its
+// error. 1 on success, 0 after an error.
 int SETFLD(int Q, const char *file);
+// Fills f with GF(Q), Q a prime power 2 ... Q_MAX, computed in memory: the
+// tables the arithmetic-table file holds.
+void compute_field(int Q, gf_field &f);
 // Writes the arithmetic-table section of order Q_INIT to out when Q_INIT is a
 // proper prime power; leaves GF(P) current. 1 on success, 0 after an error.
 int GFTAB(std::FILE *out, int Q_INIT, const char *file);
@@ -31,14 +39,20 @@ int IRRED(std::FILE *out, int Q, const char *file);
 // file. 1 on success, 0 after an error.
 int GFPLYS(const char *aritfile, const char *plysfile);
 
-// Called with each polynomial of the current field's section, in order, for
-// dimension i; returns 1 to go on, 0 after it reported an error.
-using polynomial_use = int (*)(int i, const gf_poly &p);
-// The reading half of CALCC: finds the section of the current order Q in the
-// polynomial-table file and passes its first count polynomials (each of
-// degree 1 ... DEG_MAX, coefficients 0 ... Q-1, leading coefficient 1) to
-// use. 1 on success, 0 after an error.
-int read_section_polynomials(const char *file, int count, polynomial_use use);
+// The reading half of CALCC: finds the section of order Q in the
+// polynomial-table file and returns its first count polynomials, each of
+// degree 1 ... DEG_MAX with coefficients 0 ... Q-1 and leading coefficient 1.
+// Throws ptseq::error with CALCC's texts.
+std::vector<gf_poly> read_polynomials(const char *file, int Q, int count);
+
+// What both table files hold for one order, computed in memory.
+struct computed_tables {
+  gf_field field;                    // GF(Q)
+  std::vector<gf_poly> polynomials;  // the section's POLY_COUNT polynomials
+};
+// The tables of the prime power Q (2 ... Q_MAX), computed on first use and
+// shared, immutable, by every caller and thread.
+const computed_tables &tables_in_memory(int Q);
 
 }  // namespace ptseq
 

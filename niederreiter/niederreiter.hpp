@@ -7,11 +7,14 @@
 #define PTSEQ_NIEDERREITER_NIEDERREITER_HPP
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/object.hpp"
 
 namespace ptseq {
+
+class nied_engine;
 
 class PTSEQ_API niederreiter {
  public:
@@ -22,6 +25,9 @@ class PTSEQ_API niederreiter {
   // niederreiter_start reads).
   niederreiter(int dim, int base, std::uint64_t skip, const std::string &arithmetic_file,
                const std::string &polynomial_file);
+  niederreiter(const niederreiter &other);
+  niederreiter &operator=(const niederreiter &other);
+  ~niederreiter();
 
   int dim() const;
   int base() const;
@@ -40,7 +46,13 @@ class PTSEQ_API niederreiter {
   void scramble(std::uint64_t seed);
   bool scrambled() const;
 
-  // private: state chosen by the implementation
+  // The point of index index() times q^digit_count() in coordinate i:
+  // its base-q digits as an integer.
+  std::uint64_t numerator(int i) const;
+
+ private:
+  std::unique_ptr<nied_engine> engine_;
+  std::uint64_t skip_;
 };
 
 }  // namespace ptseq

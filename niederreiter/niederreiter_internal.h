@@ -1,29 +1,128 @@
-// The Niederreiter generator's state record, reachable for inspection.
+// The Niederreiter engine: the whole state of one generator over GF(q), the
+// process-wide module's and every object's, and the module's state as the
+// tests see it.
 #ifndef PTSEQ_NIEDERREITER_NIEDERREITER_INTERNAL_H
 #define PTSEQ_NIEDERREITER_NIEDERREITER_INTERNAL_H
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "niederreiter/gfpoly_internal.h"
+
 namespace ptseq {
 
-constexpr int DIM_MAX = 50;    // largest spatial dimension
-constexpr int DIGIT_MAX = 20;  // most base-Q digits kept for the index and each coordinate
+constexpr int DIM_MAX = 50;           // largest spatial dimension of the generator
+constexpr int DIGIT_MAX = 20;         // most base-Q digits the process-wide module keeps
+constexpr int OBJECT_DIGIT_MAX = 53;  // most base-q digits an object keeps (q = 2: a double's mantissa)
 
-struct niederreiter_state {
-  bool started = false;
-  int dim_num = 0;                            // spatial dimension as requested (possibly refused)
-  int base = 0;                               // base as requested; the field order when valid
-  int skip = 0;                               // index of the first point after the start
-  int digit_count = 0;                        // base-Q digits kept, 1 ... DIGIT_MAX
-  double scale = 0.0;                         // 1 / Q^digit_count
-  int digit_weights[DIGIT_MAX] = {};          // Q^(digit_count - 1 - j)
-  int counter_digits[DIGIT_MAX] = {};         // digits of the next index, least significant first
-  int point_digits[DIM_MAX][DIGIT_MAX] = {};  // digit j + 1 after the radix point of coordinate i
-  int next_point[DIM_MAX] = {};               // coordinate i of the next point times Q^digit_count
-  // gen_matrix[r][i][j]: the field code mapping counter digit r to output
-  // digit j of dimension i. Stored counter-digit first, so that a draw sweeps
-  // one contiguous block for each counter digit that changes.
-  int gen_matrix[DIGIT_MAX][DIM_MAX][DIGIT_MAX] = {};
+// The generator matrices of the first dim polynomials of one field, for
+// digits output and counter digits, in the layouts the draws read. Never
+// changed once built, so engines share them.
+struct nied_matrices {
+  int dim = 0;
+  int digits = 0;
+  // gen[(r * dim + i) * digits + j]: the field code mapping counter digit r
+  // to output digit j of dimension i (digit j + 1 after the radix point).
+  std::vector<std::uint8_t> gen;
+  // The nonzero entries of each column (r, i), for the draw's update:
+  // entries column_start[r * dim + i] ... column_start[r * dim + i + 1] - 1
+  // of column_digit (j) and column_code (the code).
+  std::vector<std::uint32_t> column_start;
+  std::vector<std::uint8_t> column_digit;
+  std::vector<std::uint8_t> column_code;
+  // Base 2 only: column (r, i) packed into one word, output digit j at bit
+  // digits - 1 - j, and packed_carry[r * dim + i] = the exclusive or of the
+  // packed columns 0 ... r: what a step that carries through counter digit
+  // r adds to coordinate i.
+  std::vector<std::uint64_t> packed_column;
+  std::vector<std::uint64_t> packed_carry;
 };
-extern niederreiter_state nied;
+
+// The matrices of polynomials polys[0 .. dim - 1] over f (each monic, of
+// degree 1 ... DEG_MAX), digits 1 ... OBJECT_DIGIT_MAX.
+std::shared_ptr<const nied_matrices> build_matrices(const gf_field &f, const std::vector<gf_poly> &polys,
+                                                    int dim, int digits);
+
+// Points of one Niederreiter sequence: coordinate i of point n is
+// sum over j of y_ij q^-(j + 1), y_ij = the field sum over r of
+// gen(r, i, j) a_r (plus shift_ij once scrambled), a_r the base-q digits of
+// n. The engine keeps the digits of the current point and updates only the
+// ones a step changes.
+class nied_engine {
+ public:
+  // dim <= the matrices' dim; f is GF(q) and q^digits <= 2^53.
+  nied_engine(std::shared_ptr<const gf_field> f, std::shared_ptr<const nied_matrices> m, int dim);
+
+  int dim() const { return dim_; }
+  int q() const { return field_->Q; }
+  int digits() const { return digits_; }
+  std::uint64_t index() const { return index_; }
+  // q^digits: one past the last index.
+  std::uint64_t index_end() const { return index_end_; }
+  int gen(int r, int i, int j) const {
+    return matrices_->gen[(static_cast<std::size_t>(r) * matrices_->dim + i) * digits_ + j];
+  }
+  // Whether point() gives the point kept after a wrap.
+  bool held() const { return hold_; }
+  bool scrambled() const { return !shift_.empty(); }
+
+  // Moves to index (below index_end()).
+  void seek(std::uint64_t index);
+  // Moves on by count; at or past index_end() the index is only recorded.
+  void advance(std::uint64_t count);
+  // Coordinate i of the current point at out[i * stride].
+  void point(double *out, std::size_t stride) const {
+    const std::uint64_t *v = hold_ ? held_.data() : value_.data();
+    for (int i = 0; i < dim_; ++i) out[i * stride] = static_cast<double>(v[i]) * scale_;
+  }
+  // Coordinate i of the current point times q^digits.
+  std::uint64_t value(int i) const { return hold_ ? held_[i] : value_[i]; }
+  // Moves on by one, as the module's draw does: from the last index the
+  // counter wraps to 0 and false is returned; the point of the last index
+  // is then kept for one more point() before the index moves to 1.
+  bool step();
+  // Random linear matrix scrambling and digital shift made from seed, for
+  // the points from now on; the index is kept.
+  void scramble(std::uint64_t seed);
+
+ private:
+  void step_digit(int r, int d);
+
+  std::shared_ptr<const gf_field> field_;
+  std::shared_ptr<const nied_matrices> matrices_;
+  int dim_ = 0;
+  int digits_ = 0;
+  std::uint64_t index_ = 0;
+  std::uint64_t index_end_ = 0;
+  double scale_ = 0.0;                 // 1 / q^digits
+  std::vector<std::uint64_t> weight_;  // weight_[j] = q^(digits - 1 - j)
+  std::vector<std::uint8_t> counter_;  // base-q digits of index_, least significant first
+  std::vector<std::uint8_t> digit_;    // digit_[i * digits + j] = y_ij (not kept in base 2)
+  std::vector<std::uint64_t> value_;   // value_[i] = coordinate i times q^digits
+  std::vector<std::uint8_t> shift_;    // shift_[i * digits + j] once scrambled, else empty
+  bool hold_ = false;                  // point() gives held_ (after a wrap)
+  std::vector<std::uint64_t> held_;
+};
+
+// Which digit count a start gives: the module's (Q^digits - 1 fits a 32-bit
+// int, at most DIGIT_MAX) or an object's (q^digits <= 2^53).
+enum class nied_digits { module, object };
+
+// The checks and reads of a start, in the module's order and with its texts
+// (thrown as ptseq::error), then the engine at index skip. Table files are
+// read when both names are given (a null name is a file that cannot be
+// opened when the other one is given); with both null the tables are
+// computed in memory. current, when given, receives GF(base) as soon as it
+// is read (the module's current field).
+nied_engine make_engine(int dim, int base, std::int64_t skip, const char *arithmetic_file,
+                        const char *polynomial_file, nied_digits rule, gf_field *current);
+
+// The module's state, for the tests: the digits its generator keeps (0
+// before the first successful start) and the generator matrices' entries.
+int nied_digit_count();
+int nied_gen_matrix(int r, int i, int j);
 
 }  // namespace ptseq
 

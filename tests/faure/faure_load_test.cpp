@@ -12,10 +12,9 @@ TEST(FaureAtLoad, StateAndMisuseBeforeAnyStart) {
   EXPECT_FALSE(faure_isstart());
   EXPECT_EQ(faure_baseget(), -1);
   EXPECT_EQ(faure_dimget(), 0);
-  const ptseq::faure_state &st = ptseq::faure_state_view();
-  EXPECT_EQ(st.top_digit_cached, -1);
-  EXPECT_TRUE(st.binomial.empty());
-  EXPECT_TRUE(st.digits.empty());
+  EXPECT_EQ(ptseq::faure_top_digit_cached(), -1);
+  EXPECT_TRUE(ptseq::faure_binomial().empty());
+  EXPECT_TRUE(ptseq::faure_digits().empty());
 
   int seed = 2;
   double r[1] = {-7.5};

@@ -266,19 +266,18 @@ TEST_F(Faure, StopReleasesTablesAndKeepsTheDimension) {
   int seed = 30;
   double r[5];
   faure(&seed, r);
-  const ptseq::faure_state &st = ptseq::faure_state_view();
-  EXPECT_EQ(st.top_digit_cached, 2);
-  EXPECT_EQ(st.binomial.size(), 9u);
-  EXPECT_EQ(st.digits.size(), 3u);
+  EXPECT_EQ(ptseq::faure_top_digit_cached(), 2);
+  EXPECT_EQ(ptseq::faure_binomial().size(), 9u);
+  EXPECT_EQ(ptseq::faure_digits().size(), 3u);
 
   faure_stop();
   EXPECT_TRUE(capture.errors().empty());
   EXPECT_FALSE(faure_isstart());
   EXPECT_EQ(faure_baseget(), -1);
   EXPECT_EQ(faure_dimget(), 5);
-  EXPECT_EQ(st.top_digit_cached, -1);
-  EXPECT_EQ(st.binomial.capacity(), 0u);
-  EXPECT_EQ(st.digits.capacity(), 0u);
+  EXPECT_EQ(ptseq::faure_top_digit_cached(), -1);
+  EXPECT_EQ(ptseq::faure_binomial().capacity(), 0u);
+  EXPECT_EQ(ptseq::faure_digits().capacity(), 0u);
 
   // A new run rebuilds from scratch, here with another base.
   faure_start(2, 0);
@@ -287,7 +286,7 @@ TEST_F(Faure, StopReleasesTablesAndKeepsTheDimension) {
   const std::vector<double> expected = reference_point(2, 2, 30);
   EXPECT_EQ(r[0], expected[0]);
   EXPECT_EQ(r[1], expected[1]);
-  EXPECT_EQ(st.top_digit_cached, 4);
+  EXPECT_EQ(ptseq::faure_top_digit_cached(), 4);
 }
 
 TEST_F(Faure, TableIsRebuiltOnlyWhenTheDigitCountChanges) {
@@ -306,10 +305,10 @@ TEST_F(Faure, TableIsRebuiltOnlyWhenTheDigitCountChanges) {
     long before = allocations;
     faure(&seed, r);
     long made = allocations - before;
-    const ptseq::faure_state &st = ptseq::faure_state_view();
-    EXPECT_EQ(st.top_digit_cached, d.top_digit) << "seed " << d.seed;
-    EXPECT_EQ(st.binomial, ptseq::binomial_mod_table(3, d.top_digit, d.top_digit)) << "seed " << d.seed;
-    EXPECT_EQ(st.digits.size(), static_cast<size_t>(d.top_digit + 1)) << "seed " << d.seed;
+    EXPECT_EQ(ptseq::faure_top_digit_cached(), d.top_digit) << "seed " << d.seed;
+    EXPECT_EQ(ptseq::faure_binomial(), ptseq::binomial_mod_table(3, d.top_digit, d.top_digit))
+        << "seed " << d.seed;
+    EXPECT_EQ(ptseq::faure_digits().size(), static_cast<size_t>(d.top_digit + 1)) << "seed " << d.seed;
     if (d.allocates) {
       EXPECT_GT(made, 0) << "seed " << d.seed;
     } else {

@@ -15,7 +15,6 @@
 
 using nied_test::temp_dir;
 using ptseq::field;
-using ptseq::nied;
 using ptseq_test::channel_capture;
 
 namespace {
@@ -133,7 +132,7 @@ TEST_F(Niederreiter, PrintedSequencesOfBasesTwoThreeAndFour) {
 TEST_F(Niederreiter, BaseTwoMatricesAreIdentityAndPascalModTwo) {
   channel_capture capture;
   start(2, 2, 0);
-  ASSERT_EQ(nied.digit_count, 20);
+  ASSERT_EQ(ptseq::nied_digit_count(), 20);
   int pascal[20][20] = {};
   for (int r = 0; r < 20; ++r) {
     pascal[r][0] = 1;
@@ -141,8 +140,8 @@ TEST_F(Niederreiter, BaseTwoMatricesAreIdentityAndPascalModTwo) {
   }
   for (int j = 0; j < 20; ++j) {
     for (int r = 0; r < 20; ++r) {
-      EXPECT_EQ(nied.gen_matrix[r][0][j], j == r ? 1 : 0) << j << ", " << r;
-      EXPECT_EQ(nied.gen_matrix[r][1][j], pascal[r][j]) << j << ", " << r;
+      EXPECT_EQ(ptseq::nied_gen_matrix(r, 0, j), j == r ? 1 : 0) << j << ", " << r;
+      EXPECT_EQ(ptseq::nied_gen_matrix(r, 1, j), pascal[r][j]) << j << ", " << r;
     }
   }
   // Coordinate 0 is the base-2 radical inverse of the index.
@@ -163,7 +162,7 @@ TEST_F(Niederreiter, DrawsMatchThePointsComputedFromTheirIndex) {
     const int dim = 50, skip = base * base * base - 7;
     start(dim, base, skip);
     ASSERT_TRUE(capture.errors().empty()) << base;
-    const int Q = field.Q, digits = nied.digit_count;
+    const int Q = field.Q, digits = ptseq::nied_digit_count();
     for (int n = skip; n < skip + 3 * base * base; ++n) {
       std::vector<double> point = draw(dim);
       for (int i = 0; i < dim; ++i) {
@@ -172,7 +171,7 @@ TEST_F(Niederreiter, DrawsMatchThePointsComputedFromTheirIndex) {
           int digit = 0;
           int m = n;
           for (int r = 0; r < digits; ++r, m /= Q)
-            digit = field.gf_add[digit][field.gf_mul[nied.gen_matrix[r][i][j]][m % Q]];
+            digit = field.gf_add[digit][field.gf_mul[ptseq::nied_gen_matrix(r, i, j)][m % Q]];
           expected += digit * weight;
         }
         ASSERT_NEAR(point[i], expected, 1e-12) << "base " << base << ", index " << n << ", dimension " << i;
@@ -237,10 +236,10 @@ TEST_F(Niederreiter, MatricesOfEveryDimensionInPrimeBases) {
     const auto polys = section_polynomials(files().plys, base);
     ASSERT_EQ(polys.size(), 50u) << base;
     for (int i = 0; i < 50; ++i) {
-      const auto expected = reference_matrix(base, polys[i], nied.digit_count);
-      for (int j = 0; j < nied.digit_count; ++j)
-        for (int r = 0; r < nied.digit_count; ++r)
-          ASSERT_EQ(nied.gen_matrix[r][i][j], expected[j][r])
+      const auto expected = reference_matrix(base, polys[i], ptseq::nied_digit_count());
+      for (int j = 0; j < ptseq::nied_digit_count(); ++j)
+        for (int r = 0; r < ptseq::nied_digit_count(); ++r)
+          ASSERT_EQ(ptseq::nied_gen_matrix(r, i, j), expected[j][r])
               << "base " << base << ", dimension " << i << ", digit " << j << ", counter digit " << r;
     }
     niederreiter_stop();
@@ -264,7 +263,7 @@ TEST_F(Niederreiter, FirstPointsFormNetsOfTheExpectedQuality) {
   for (const auto &c : cases) {
     start(c.dim, c.base, 0);
     ASSERT_TRUE(capture.errors().empty()) << c.base;
-    const int digits = nied.digit_count;
+    const int digits = ptseq::nied_digit_count();
     const double full = std::pow(static_cast<double>(c.base), digits);
     int count = 1;
     for (int k = 0; k < c.m; ++k) count *= c.base;
@@ -315,7 +314,7 @@ TEST_F(Niederreiter, DigitCountPerBase) {
                {17, 7}, {19, 7}, {23, 6}, {25, 6}, {27, 6}, {29, 6}, {31, 6}, {32, 6}, {37, 5}, {49, 5}};
   for (const auto &c : cases) {
     start(1, c.base, 0);
-    EXPECT_EQ(nied.digit_count, c.digits) << c.base;
+    EXPECT_EQ(ptseq::nied_digit_count(), c.digits) << c.base;
     niederreiter_stop();
   }
 }

@@ -1,0 +1,398 @@
+// The Niederreiter engine, its start, and the generator objects on it.
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <utility>
+
+#include "core/counter_random_internal.h"
+#include "core/intutil.h"
+#include "core/object_internal.h"
+#include "niederreiter/gftables_internal.h"
+#include "niederreiter/niederreiter.hpp"
+#include "niederreiter/niederreiter_internal.h"
+
+namespace ptseq {
+
+namespace {
+
+// p * b over f, coefficients constant term first, both nonzero.
+std::vector<int> times(const gf_field &f, const std::vector<int> &p, const std::vector<int> &b) {
+  std::vector<int> c(p.size() + b.size() - 1, 0);
+  for (std::size_t k = 0; k < b.size(); ++k) {
+    for (std::size_t a = 0; a < p.size(); ++a) c[a + k] = f.gf_add[c[a + k]][f.gf_mul[p[a]][b[k]]];
+  }
+  return c;
+}
+
+// Column j of the generator matrix of one dimension from its polynomial p
+// of degree e >= 1: output digits 0 ... e-1 come from p, e ... 2e-1 from
+// p^2, and so on, each through the sequence s whose characteristic
+// polynomial is that power, the window into s moving by one position per
+// digit within a group. s is filled as far as the window reaches (e +
+// digits entries); its leading entries do not depend on that length.
+void fill_dimension(const gf_field &f, const gf_poly &poly, int i, nied_matrices &m) {
+  const int e = poly.deg;
+  const int digits = m.digits;
+  const std::vector<int> p(poly.coef, poly.coef + e + 1);
+  std::vector<int> b{1};
+  std::vector<int> s(static_cast<std::size_t>(e + digits), 0);
+  const int length = static_cast<int>(s.size());
+  int u = 0;
+  for (int j = 0; j < digits; ++j) {
+    if (u == 0) {
+      const int k = static_cast<int>(b.size()) - 1;
+      b = times(f, p, b);
+      const int deg = static_cast<int>(b.size()) - 1;
+      for (int r = 0; r < k; ++r) s[r] = 0;
+      for (int r = k; r < deg; ++r) s[r] = 1;
+      // sum over h = 0 ... deg of b_h s[r + h] = 0, with b monic.
+      for (int r = 0; r <= length - 1 - deg; ++r) {
+        int t = 0;
+        for (int h = 0; h < deg; ++h) t = f.gf_sub[t][f.gf_mul[b[h]][s[r + h]]];
+        s[deg + r] = t;
+      }
+    }
+    for (int r = 0; r < digits; ++r) {
+      m.gen[(static_cast<std::size_t>(r) * m.dim + i) * digits + j] = static_cast<std::uint8_t>(s[u + r]);
+    }
+    if (++u == e) u = 0;
+  }
+}
+
+// The sparse and packed layouts of m.gen.
+void fill_layouts(int q, nied_matrices &m) {
+  const int digits = m.digits;
+  const std::size_t columns = static_cast<std::size_t>(digits) * m.dim;
+  m.column_start.assign(columns + 1, 0);
+  m.column_digit.clear();
+  m.column_code.clear();
+  for (std::size_t c = 0; c < columns; ++c) {
+    m.column_start[c] = static_cast<std::uint32_t>(m.column_digit.size());
+    for (int j = 0; j < digits; ++j) {
+      const std::uint8_t code = m.gen[c * digits + j];
+      if (code == 0) continue;
+      m.column_digit.push_back(static_cast<std::uint8_t>(j));
+      m.column_code.push_back(code);
+    }
+  }
+  m.column_start[columns] = static_cast<std::uint32_t>(m.column_digit.size());
+  m.packed_column.clear();
+  m.packed_carry.clear();
+  if (q != 2) return;
+  m.packed_column.assign(columns, 0);
+  m.packed_carry.assign(columns, 0);
+  for (std::size_t c = 0; c < columns; ++c) {
+    std::uint64_t word = 0;
+    for (int j = 0; j < digits; ++j)
+      word |= static_cast<std::uint64_t>(m.gen[c * digits + j]) << (digits - 1 - j);
+    m.packed_column[c] = word;
+  }
+  for (int r = 0; r < digits; ++r) {
+    for (int i = 0; i < m.dim; ++i) {
+      const std::size_t c = static_cast<std::size_t>(r) * m.dim + i;
+      m.packed_carry[c] = m.packed_column[c] ^ (r > 0 ? m.packed_carry[c - m.dim] : 0);
+    }
+  }
+}
+
+// Base-q digits an object keeps: the most with q^digits <= 2^53, so that a
+// 64-bit index addresses every point and every coordinate is exact.
+int object_digits(int q) {
+  int digits = 0;
+  for (std::uint64_t power = q; power <= (std::uint64_t{1} << 53); power *= static_cast<std::uint64_t>(q)) {
+    ++digits;
+  }
+  return digits;
+}
+
+// The module's digit count: Q^digits - 1 fits a 32-bit signed integer.
+int module_digits(int q) {
+  int fitting = static_cast<int>(std::log(std::pow(2.0, 31.0) - 1.0) / std::log(static_cast<double>(q)));
+  return i4_min(DIGIT_MAX, fitting);
+}
+
+// The matrices of every dimension for each order, computed in memory once
+// and shared.
+std::shared_ptr<const nied_matrices> matrices_in_memory(int q) {
+  static std::once_flag once[Q_MAX + 1];
+  static std::shared_ptr<const nied_matrices> made[Q_MAX + 1];
+  std::call_once(once[q], [q] {
+    const computed_tables &t = tables_in_memory(q);
+    made[q] = build_matrices(t.field, t.polynomials, DIM_MAX, object_digits(q));
+  });
+  return made[q];
+}
+
+std::shared_ptr<const gf_field> field_in_memory(int q) {
+  static std::once_flag once[Q_MAX + 1];
+  static std::shared_ptr<const gf_field> made[Q_MAX + 1];
+  std::call_once(once[q], [q] { made[q] = std::make_shared<const gf_field>(tables_in_memory(q).field); });
+  return made[q];
+}
+
+}  // namespace
+
+std::shared_ptr<const nied_matrices> build_matrices(const gf_field &f, const std::vector<gf_poly> &polys,
+                                                    int dim, int digits) {
+  auto m = std::make_shared<nied_matrices>();
+  m->dim = dim;
+  m->digits = digits;
+  m->gen.assign(static_cast<std::size_t>(digits) * dim * digits, 0);
+  for (int i = 0; i < dim; ++i) fill_dimension(f, polys[i], i, *m);
+  fill_layouts(f.Q, *m);
+  return m;
+}
+
+nied_engine::nied_engine(std::shared_ptr<const gf_field> f, std::shared_ptr<const nied_matrices> m, int dim)
+    : field_(std::move(f)), matrices_(std::move(m)), dim_(dim), digits_(matrices_->digits) {
+  const std::uint64_t q = static_cast<std::uint64_t>(field_->Q);
+  weight_.assign(digits_, 1);
+  for (int j = digits_ - 2; j >= 0; --j) weight_[j] = weight_[j + 1] * q;
+  index_end_ = weight_[0] * q;
+  scale_ = 1.0 / static_cast<double>(index_end_);
+  counter_.assign(digits_, 0);
+  if (q != 2) digit_.assign(static_cast<std::size_t>(dim_) * digits_, 0);
+  value_.assign(dim_, 0);
+  seek(0);
+}
+
+void nied_engine::seek(std::uint64_t index) {
+  const nied_matrices &m = *matrices_;
+  const gf_field &f = *field_;
+  const std::uint64_t q = static_cast<std::uint64_t>(f.Q);
+  std::uint64_t rest = index;
+  for (int r = 0; r < digits_; ++r, rest /= q) counter_[r] = static_cast<std::uint8_t>(rest % q);
+  index_ = index;
+  hold_ = false;
+  if (q == 2) {
+    for (int i = 0; i < dim_; ++i) {
+      std::uint64_t word = 0;
+      if (!shift_.empty()) {
+        for (int j = 0; j < digits_; ++j) word |= std::uint64_t{shift_[i * digits_ + j]} << (digits_ - 1 - j);
+      }
+      for (int r = 0; r < digits_; ++r) {
+        if (counter_[r] != 0) word ^= m.packed_column[static_cast<std::size_t>(r) * m.dim + i];
+      }
+      value_[i] = word;
+    }
+    return;
+  }
+  for (int i = 0; i < dim_; ++i) {
+    std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits_];
+    if (shift_.empty()) {
+      std::memset(y, 0, digits_);
+    } else {
+      std::memcpy(y, &shift_[static_cast<std::size_t>(i) * digits_], digits_);
+    }
+    for (int r = 0; r < digits_; ++r) {
+      const int a = counter_[r];
+      if (a == 0) continue;
+      const std::size_t c = static_cast<std::size_t>(r) * m.dim + i;
+      for (std::uint32_t k = m.column_start[c]; k < m.column_start[c + 1]; ++k) {
+        std::uint8_t &digit = y[m.column_digit[k]];
+        digit = static_cast<std::uint8_t>(f.gf_add[digit][f.gf_mul[m.column_code[k]][a]]);
+      }
+    }
+    std::uint64_t v = 0;
+    for (int j = 0; j < digits_; ++j) v += y[j] * weight_[j];
+    value_[i] = v;
+  }
+}
+
+void nied_engine::advance(std::uint64_t count) {
+  const std::uint64_t target = index_ + count;
+  if (target >= index_end_) {
+    index_ = target;
+    return;
+  }
+  if (count > 4) {
+    seek(target);
+    return;
+  }
+  for (std::uint64_t k = 0; k < count; ++k) step();
+}
+
+// Adds d times column r of every dimension to the point's digits.
+void nied_engine::step_digit(int r, int d) {
+  const nied_matrices &m = *matrices_;
+  const gf_field &f = *field_;
+  int times_d[Q_MAX];
+  for (int g = 0; g < f.Q; ++g) times_d[g] = f.gf_mul[g][d];
+  for (int i = 0; i < dim_; ++i) {
+    std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits_];
+    const std::size_t c = static_cast<std::size_t>(r) * m.dim + i;
+    std::uint64_t v = value_[i];
+    for (std::uint32_t k = m.column_start[c]; k < m.column_start[c + 1]; ++k) {
+      const int j = m.column_digit[k];
+      const int old_digit = y[j];
+      const int new_digit = f.gf_add[old_digit][times_d[m.column_code[k]]];
+      y[j] = static_cast<std::uint8_t>(new_digit);
+      // Unsigned arithmetic wraps; the sum it keeps is exact.
+      v += (static_cast<std::uint64_t>(new_digit) - static_cast<std::uint64_t>(old_digit)) * weight_[j];
+    }
+    value_[i] = v;
+  }
+}
+
+bool nied_engine::step() {
+  hold_ = false;
+  if (index_ + 1 == index_end_) {
+    held_ = value_;
+    seek(0);
+    hold_ = true;
+    return false;
+  }
+  ++index_;
+  if (field_->Q == 2) {
+    // Counter digits 0 ... r change, r the trailing zeros of the new index.
+    const int r = __builtin_ctzll(index_);
+    const std::uint64_t *carry = &matrices_->packed_carry[static_cast<std::size_t>(r) * matrices_->dim];
+    for (int i = 0; i < dim_; ++i) value_[i] ^= carry[i];
+    return true;
+  }
+  const gf_field &f = *field_;
+  for (int r = 0; r < digits_; ++r) {
+    const int old_digit = counter_[r];
+    const int new_digit = old_digit < f.Q - 1 ? old_digit + 1 : 0;
+    counter_[r] = static_cast<std::uint8_t>(new_digit);
+    step_digit(r, f.gf_sub[new_digit][old_digit]);
+    if (new_digit != 0) break;
+  }
+  return true;
+}
+
+void nied_engine::scramble(std::uint64_t seed) {
+  (void)seed;
+  fail("niederreiter - scramble - Error!\n", "  Not available.\n");
+}
+
+nied_engine make_engine(int dim, int base, std::int64_t skip, const char *arithmetic_file,
+                        const char *polynomial_file, nied_digits rule, gf_field *current) {
+  if (dim <= 0 || dim > DIM_MAX) fail("niederreiter - INLO - Error!\n", "  Bad spatial dimension.\n");
+  if (base < 1)
+    fail("niederreiter - inlo - Error!\n", "  Base must be greater than 1.\n", "  base = ", base, "\n");
+  if (prime_power_base(base) == 0) {
+    fail("niederreiter - INLO - Error!\n", "  Base not prime power or out of range.\n");
+  }
+  const bool in_memory = arithmetic_file == nullptr && polynomial_file == nullptr;
+  std::shared_ptr<const gf_field> f;
+  std::shared_ptr<const nied_matrices> m;
+  if (in_memory) {
+    if (base > Q_MAX) fail("niederreiter - SETFLD - Error!\n", "  Bad value of Q = ", base, "\n");
+  } else {
+    auto read = std::make_shared<gf_field>();
+    gf_field &target = current != nullptr ? *current : *read;
+    load_field(base, arithmetic_file != nullptr ? arithmetic_file : "", target);
+    if (current != nullptr) *read = *current;
+    f = read;
+  }
+  const int digits = rule == nied_digits::module ? module_digits(base) : object_digits(base);
+  if (in_memory) {
+    f = field_in_memory(base);
+    m = rule == nied_digits::object ? matrices_in_memory(base)
+                                    : build_matrices(*f, tables_in_memory(base).polynomials, dim, digits);
+  } else {
+    const std::vector<gf_poly> polys =
+        read_polynomials(polynomial_file != nullptr ? polynomial_file : "", base, dim);
+    m = build_matrices(*f, polys, dim, digits);
+  }
+  if (skip < 0)
+    fail("niederreiter - inlo - Error!\n", "  Skip must be greater than 1.\n", "  skip = ", skip, "\n");
+  nied_engine engine(f, m, dim);
+  if (static_cast<std::uint64_t>(skip) >= engine.index_end()) {
+    fail("niederreiter - INLO - Error!\n", "  SKIP is too long!\n");
+  }
+  engine.seek(static_cast<std::uint64_t>(skip));
+  return engine;
+}
+
+// The objects.
+
+namespace {
+
+std::int64_t signed_skip(std::uint64_t skip) {
+  // Every skip above the largest signed one is too long for any base.
+  return skip > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+             ? std::numeric_limits<std::int64_t>::max()
+             : static_cast<std::int64_t>(skip);
+}
+
+}  // namespace
+
+niederreiter::niederreiter(int dim, int base, std::uint64_t skip)
+    : engine_(std::make_unique<nied_engine>(
+          make_engine(dim, base, signed_skip(skip), nullptr, nullptr, nied_digits::object, nullptr))),
+      skip_(skip) {}
+
+niederreiter::niederreiter(int dim, int base, std::uint64_t skip, const std::string &arithmetic_file,
+                           const std::string &polynomial_file)
+    : engine_(
+          std::make_unique<nied_engine>(make_engine(dim, base, signed_skip(skip), arithmetic_file.c_str(),
+                                                    polynomial_file.c_str(), nied_digits::object, nullptr))),
+      skip_(skip) {}
+
+niederreiter::niederreiter(const niederreiter &other)
+    : engine_(std::make_unique<nied_engine>(*other.engine_)), skip_(other.skip_) {}
+
+niederreiter &niederreiter::operator=(const niederreiter &other) {
+  if (this != &other) {
+    *engine_ = *other.engine_;
+    skip_ = other.skip_;
+  }
+  return *this;
+}
+
+niederreiter::~niederreiter() = default;
+
+int niederreiter::dim() const { return engine_->dim(); }
+int niederreiter::base() const { return engine_->q(); }
+std::uint64_t niederreiter::skip() const { return skip_; }
+int niederreiter::digit_count() const { return engine_->digits(); }
+std::uint64_t niederreiter::index() const { return engine_->index(); }
+std::uint64_t niederreiter::index_max() const { return engine_->index_end() - 1; }
+
+void niederreiter::seek(std::uint64_t index) {
+  if (index > index_max()) {
+    fail("niederreiter - seek - Error!\n", "  Index ", index, " is past the last index ", index_max(), ".\n");
+  }
+  engine_->seek(index);
+}
+
+void niederreiter::reset() { engine_->seek(skip_); }
+
+void niederreiter::draw(std::uint64_t n, double *out, layout order, std::uint64_t leap) {
+  if (n == 0) return;
+  // Every point drawn must exist, and the index after the draw must be a
+  // 64-bit number.
+  std::uint64_t step = 0, span = 0, last = 0, end = 0;
+  const bool overflow =
+      __builtin_add_overflow(leap, 1, &step) || __builtin_mul_overflow(n - 1, step, &span) ||
+      __builtin_add_overflow(engine_->index(), span, &last) || __builtin_add_overflow(last, step, &end);
+  if (overflow || last > index_max()) {
+    fail("niederreiter - draw - Error!\n", "  Too many calls! The last index is ", index_max(), ".\n");
+  }
+  const std::size_t dim = static_cast<std::size_t>(engine_->dim());
+  const bool rows = order == layout::rows;
+  const std::size_t stride = rows ? 1 : static_cast<std::size_t>(n);
+  for (std::uint64_t k = 0; k < n; ++k) {
+    engine_->point(rows ? out + k * dim : out + k, stride);
+    engine_->advance(step);
+  }
+}
+
+std::uint64_t niederreiter::numerator(int i) const {
+  if (i < 0 || i >= engine_->dim()) {
+    fail("niederreiter - numerator - Error!\n", "  Bad coordinate ", i, " for dimension ", engine_->dim(),
+         ".\n");
+  }
+  if (engine_->index() > index_max()) {
+    fail("niederreiter - numerator - Error!\n", "  No point at index ", engine_->index(), ".\n");
+  }
+  return engine_->value(i);
+}
+
+void niederreiter::scramble(std::uint64_t seed) { engine_->scramble(seed); }
+bool niederreiter::scrambled() const { return engine_->scrambled(); }
+
+}  // namespace ptseq

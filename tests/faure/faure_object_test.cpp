@@ -1,0 +1,441 @@
+// Faure objects, their C handles and the module's column draw, against the
+// process-wide module and against the sequence's closed form.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "faure/faure.h"
+#include "faure/faure.hpp"
+#include "faure/faure_handle.h"
+#include "tests/support/channel_capture.h"
+
+using ptseq_test::channel_capture;
+
+namespace {
+
+const double SENTINEL = -7.5;
+const std::uint64_t U64_MAX = UINT64_MAX;
+
+std::uint64_t power_mod(std::uint64_t b, std::uint64_t e, std::uint64_t q) {
+  std::uint64_t r = 1 % q;
+  b %= q;
+  for (; e > 0; e >>= 1) {
+    if (e & 1) r = static_cast<std::uint64_t>(static_cast<unsigned __int128>(r) * b % q);
+    b = static_cast<std::uint64_t>(static_cast<unsigned __int128>(b) * b % q);
+  }
+  return r;
+}
+
+// C(n, k) mod q for a prime q, by Lucas' theorem: the product of the
+// binomials of the base-q digits, each from factorials modulo q.
+std::uint64_t binomial_mod(std::uint64_t n, std::uint64_t k, std::uint64_t q) {
+  std::uint64_t result = 1;
+  while (n > 0 || k > 0) {
+    const std::uint64_t a = n % q, b = k % q;
+    if (b > a) return 0;
+    std::uint64_t num = 1, den = 1;
+    for (std::uint64_t t = 0; t < b; t++) {
+      num = num * ((a - t) % q) % q;
+      den = den * ((t + 1) % q) % q;
+    }
+    result = result * num % q * power_mod(den, q - 2, q) % q;
+    n /= q;
+    k /= q;
+  }
+  return result;
+}
+
+// The Faure point of index k in a prime base q, from the closed form of the
+// i-th power of the Pascal matrix: digit j of coordinate i is
+//   sum over l >= j of C(l, j) i^(l - j) a_l  (mod q)
+// for the base-q digits a of k. The doubles are formed as the generator
+// forms them: coordinate 0 by Horner's rule from the top digit, the others
+// by adding digit j times q^-(j + 1) for j = 0 up.
+std::vector<double> closed_form_point(int q, int dim, std::uint64_t k) {
+  const std::uint64_t uq = static_cast<std::uint64_t>(q);
+  std::vector<std::uint64_t> a;
+  do {
+    a.push_back(k % uq);
+    k /= uq;
+  } while (k > 0);
+  const int top = static_cast<int>(a.size()) - 1;
+  const double qd = q;
+  std::vector<double> r(dim);
+  double z = static_cast<double>(a[top]);
+  for (int j = top - 1; j >= 0; j--) z = static_cast<double>(a[j]) + z / qd;
+  r[0] = z / qd;
+  for (int i = 1; i < dim; i++) {
+    double x = 1.0 / qd, value = 0.0;
+    for (int j = 0; j <= top; j++) {
+      std::uint64_t digit = 0;
+      for (int l = j; l <= top; l++) {
+        const std::uint64_t term = binomial_mod(l, j, uq) * power_mod(i, l - j, uq) % uq;
+        digit = (digit + term * a[l]) % uq;
+      }
+      value = static_cast<double>(digit) * x + value;
+      x = x / qd;
+    }
+    r[i] = value;
+  }
+  return r;
+}
+
+// The module's points for seeds first, first + step, ...: n rows of dim.
+std::vector<double> module_points(int dim, int base, int first, int n, int step) {
+  faure_start(dim, base);
+  std::vector<double> points(static_cast<size_t>(n) * dim);
+  for (int p = 0; p < n; p++) {
+    int seed = first + p * step;
+    faure(&seed, points.data() + static_cast<size_t>(p) * dim);
+  }
+  faure_stop();
+  return points;
+}
+
+class FaureObject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (faure_isstart()) faure_stop();
+  }
+  void TearDown() override {
+    if (faure_isstart()) faure_stop();
+  }
+  channel_capture capture;
+};
+
+TEST_F(FaureObject, DrawsTheModulePointsInBothLayoutsWithAnyLeap) {
+  struct {
+    int dim, base, first, n, leap;
+  } cases[] = {
+      {1, 0, 0, 40, 0},      {2, 0, 0, 70, 0},       {2, 0, 1000, 50, 3},      {3, 0, 75, 20, 0},
+      {6, 7, 340, 30, 0},    {10, 0, 0, 300, 0},     {10, 0, 1320, 40, 0},     {40, 0, 1670, 30, 0},
+      {40, 0, 0, 25, 6},     {4, 4, 60, 20, 0},      {5, 46337, 46330, 20, 0}, {3, 2, (1 << 30) - 40, 40, 0},
+      {17, 0, 83500, 17, 1}, {100, 0, 10190, 30, 0},
+  };
+  for (auto &c : cases) {
+    const std::string name = "dim " + std::to_string(c.dim) + " base " + std::to_string(c.base) + " from " +
+                             std::to_string(c.first) + " leap " + std::to_string(c.leap);
+    const std::vector<double> expected = module_points(c.dim, c.base, c.first, c.n, c.leap + 1);
+    ASSERT_TRUE(capture.errors().empty()) << name;
+    ptseq::faure g(c.dim, c.base);
+    g.seek(c.first);
+    std::vector<double> rows(expected.size() + 1, SENTINEL);
+    g.draw(c.n, rows.data(), ptseq::layout::rows, c.leap);
+    EXPECT_EQ(g.index(), static_cast<std::uint64_t>(c.first) + static_cast<std::uint64_t>(c.n) * (c.leap + 1))
+        << name;
+    g.seek(c.first);
+    std::vector<double> columns(expected.size() + 1, SENTINEL);
+    g.draw(c.n, columns.data(), ptseq::layout::columns, c.leap);
+    for (int p = 0; p < c.n; p++) {
+      for (int i = 0; i < c.dim; i++) {
+        const double want = expected[static_cast<size_t>(p) * c.dim + i];
+        ASSERT_EQ(rows[static_cast<size_t>(p) * c.dim + i], want) << name << " point " << p << " coord " << i;
+        ASSERT_EQ(columns[p + static_cast<size_t>(i) * c.n], want)
+            << name << " point " << p << " coord " << i;
+      }
+    }
+    EXPECT_EQ(rows.back(), SENTINEL) << name;
+    EXPECT_EQ(columns.back(), SENTINEL) << name;
+  }
+}
+
+TEST_F(FaureObject, InterleavedObjectsKeepTheirOwnPositions) {
+  ptseq::faure a(3), b(12, 13);
+  std::vector<double> pa(3 * 5), pb(12 * 4);
+  std::vector<double> all_a, all_b;
+  for (int round = 0; round < 6; round++) {
+    a.draw(5, pa.data());
+    b.draw(4, pb.data(), ptseq::layout::rows, 1);
+    all_a.insert(all_a.end(), pa.begin(), pa.end());
+    all_b.insert(all_b.end(), pb.begin(), pb.end());
+  }
+  EXPECT_EQ(all_a, module_points(3, 0, 0, 30, 1));
+  EXPECT_EQ(all_b, module_points(12, 13, 0, 24, 2));
+}
+
+TEST_F(FaureObject, FarIndicesFollowTheClosedForm) {
+  const std::uint64_t two40 = std::uint64_t{1} << 40;
+  struct {
+    int dim, base;
+    std::uint64_t first;
+    int n, leap;
+  } cases[] = {
+      {2, 2, two40 + 12345, 5, 0},
+      {3, 3, 12157665459056928801ull - 3, 6, 0},  // 3^40: a carry into a new top digit
+      {7, 7, two40 * 1000 + 1, 4, 2},
+      {40, 41, two40 + 7, 5, 0},
+      {40, 41, 3 * two40, 1, 0},
+      {9, 11, U64_MAX - 4, 4, 0},  // up to the last index
+      {5, 1009, (std::uint64_t{1} << 50) - 2, 3, 0},
+      {3, 2147483647, U64_MAX - 2, 2, 0},
+      {1, 2, U64_MAX - 3, 3, 0},
+  };
+  for (auto &c : cases) {
+    const std::string name = "dim " + std::to_string(c.dim) + " base " + std::to_string(c.base) + " from " +
+                             std::to_string(c.first);
+    ptseq::faure g(c.dim, c.base);
+    g.seek(c.first);
+    std::vector<double> points(static_cast<size_t>(c.n) * c.dim);
+    g.draw(c.n, points.data(), ptseq::layout::rows, c.leap);
+    for (int p = 0; p < c.n; p++) {
+      const std::vector<double> want =
+          closed_form_point(c.base, c.dim, c.first + static_cast<std::uint64_t>(p) * (c.leap + 1));
+      for (int i = 0; i < c.dim; i++)
+        EXPECT_EQ(points[static_cast<size_t>(p) * c.dim + i], want[i])
+            << name << " point " << p << " coord " << i;
+    }
+  }
+}
+
+TEST_F(FaureObject, ConstructorRefusesWithTheStartTexts) {
+  struct {
+    int dim, base;
+    std::string text;
+  } cases[] = {
+      {0, 0,
+       "faure - faure_start - Fatal Error\n  The spatial dimension DIM_NUM is lower than 1.\n"
+       "  But this input value is DIM_NUM = 0\n"},
+      {-3, 5,
+       "faure - faure_start - Fatal Error\n  The spatial dimension DIM_NUM is lower than 1.\n"
+       "  But this input value is DIM_NUM = -3\n"},
+      {3, -2, "faure - faure_baseset - Error!\n  New base -2 is negative.\n"},
+      {13500, 0, "faure - FAURE - Error!\n  PRIME_GE failed.\n"},
+      {2, 1, "faure - FAURE - Error!\n  Base 1 is lower than 2.\n"},
+  };
+  for (auto &c : cases) {
+    try {
+      ptseq::faure g(c.dim, c.base);
+      ADD_FAILURE() << "dim " << c.dim << " base " << c.base << " was accepted";
+    } catch (const ptseq::error &e) {
+      EXPECT_EQ(std::string(e.what()), c.text) << "dim " << c.dim << " base " << c.base;
+    }
+    // The module reports the same text (base 1 only when it draws).
+    faure_start(c.dim, c.base);
+    if (c.base == 1) {
+      int seed = 0;
+      double r[2];
+      faure(&seed, r);
+    }
+    EXPECT_EQ(capture.last_error(), c.text) << "dim " << c.dim << " base " << c.base;
+    faure_stop();
+    capture.clear();
+  }
+  EXPECT_EQ(ptseq::faure(13499).base(), 13499);
+  EXPECT_EQ(ptseq::faure(8).base(), 11);
+  EXPECT_EQ(ptseq::faure(2, 4).base(), 4);
+}
+
+TEST_F(FaureObject, DrawsPastTheIndexRangeWriteNothing) {
+  struct {
+    std::uint64_t index, n, leap;
+    bool fits;
+  } cases[] = {
+      {U64_MAX - 1, 1, 0, true},  {U64_MAX, 1, 0, false},        {U64_MAX - 5, 5, 0, true},
+      {U64_MAX - 5, 6, 0, false}, {0, 2, U64_MAX / 2 - 1, true}, {0, 2, U64_MAX / 2, false},
+      {5, 1, U64_MAX - 6, true},  {5, 1, U64_MAX - 5, false},    {0, 1, U64_MAX, false},
+      {1, U64_MAX, 0, false},     {U64_MAX, 0, U64_MAX, true},
+  };
+  for (auto &c : cases) {
+    const std::string name =
+        "index " + std::to_string(c.index) + " n " + std::to_string(c.n) + " leap " + std::to_string(c.leap);
+    ptseq::faure g(3);
+    g.seek(c.index);
+    std::vector<double> out(3 * 6, SENTINEL);
+    if (c.fits) {
+      g.draw(c.n, out.data(), ptseq::layout::rows, c.leap);
+      EXPECT_EQ(g.index(), c.index + c.n * (c.leap + 1)) << name;
+      continue;
+    }
+    try {
+      g.draw(c.n, out.data(), ptseq::layout::columns, c.leap);
+      ADD_FAILURE() << name << " was drawn";
+    } catch (const ptseq::error &e) {
+      EXPECT_EQ(std::string(e.what()), "faure - draw - Error!\n  Drawing " + std::to_string(c.n) +
+                                           " points from index " + std::to_string(c.index) + " with leap " +
+                                           std::to_string(c.leap) +
+                                           " would move the index past 18446744073709551615.\n")
+          << name;
+    }
+    EXPECT_EQ(g.index(), c.index) << name;
+    for (double v : out) EXPECT_EQ(v, SENTINEL) << name;
+  }
+  EXPECT_TRUE(capture.errors().empty());
+}
+
+TEST_F(FaureObject, CopiesDrawOnFromTheSamePlace) {
+  ptseq::faure a(5);
+  std::vector<double> first(5 * 8), second(5 * 8);
+  a.draw(8, first.data());
+  ptseq::faure b = a;
+  a.draw(8, first.data());
+  b.draw(8, second.data());
+  EXPECT_EQ(first, second);
+  b.reset();
+  EXPECT_EQ(b.index(), 0u);
+  EXPECT_EQ(a.index(), 16u);
+}
+
+TEST_F(FaureObject, HandlesDrawAsTheObjectsAndReportThroughTheirStatus) {
+  char err[256] = "untouched";
+  ptseq_faure_t *h = nullptr;
+  ASSERT_EQ(ptseq_faure_new(&h, 0, 0, err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(h, nullptr);
+  EXPECT_STREQ(err,
+               "faure - faure_start - Fatal Error\n  The spatial dimension DIM_NUM is lower than 1.\n"
+               "  But this input value is DIM_NUM = 0\n");
+  // A short buffer gets the start of the text, zero-terminated.
+  char small[8];
+  EXPECT_EQ(ptseq_faure_new(&h, 2, -2, small, sizeof small), PTSEQ_ERROR);
+  EXPECT_STREQ(small, "faure -");
+  EXPECT_EQ(ptseq_faure_new(nullptr, 2, 0, err, sizeof err), PTSEQ_ERROR);
+  EXPECT_STREQ(err, "ptseq_faure_new: the output pointer is null.\n");
+
+  ASSERT_EQ(ptseq_faure_new(&h, 4, 0, err, sizeof err), PTSEQ_OK);
+  EXPECT_EQ(ptseq_faure_dim(h), 4);
+  EXPECT_EQ(ptseq_faure_base(h), 5);
+  ASSERT_EQ(ptseq_faure_seek(h, 620, err, sizeof err), PTSEQ_OK);
+  std::vector<double> rows(4 * 9), columns(4 * 9);
+  ASSERT_EQ(ptseq_faure_next(h, 9, 0, PTSEQ_ROWS, rows.data(), err, sizeof err), PTSEQ_OK);
+  EXPECT_EQ(ptseq_faure_index(h), 629u);
+  ASSERT_EQ(ptseq_faure_seek(h, 620, nullptr, 0), PTSEQ_OK);
+  ASSERT_EQ(ptseq_faure_next(h, 9, 0, PTSEQ_COLUMNS, columns.data(), nullptr, 0), PTSEQ_OK);
+  ptseq::faure g(4);
+  g.seek(620);
+  std::vector<double> expected(4 * 9);
+  g.draw(9, expected.data());
+  EXPECT_EQ(rows, expected);
+  for (int p = 0; p < 9; p++)
+    for (int i = 0; i < 4; i++) EXPECT_EQ(columns[p + i * 9], expected[p * 4 + i]) << p << " " << i;
+
+  struct {
+    std::string name;
+    int status;
+    std::string text;
+  } refused[3];
+  std::vector<double> untouched(8, SENTINEL);
+  refused[0] = {"layout", ptseq_faure_next(h, 2, 0, 2, untouched.data(), err, sizeof err), err};
+  refused[1] = {"null buffer", ptseq_faure_next(h, 2, 0, PTSEQ_ROWS, nullptr, err, sizeof err), err};
+  ptseq_faure_seek(h, U64_MAX, nullptr, 0);
+  refused[2] = {"range", ptseq_faure_next(h, 1, 0, PTSEQ_ROWS, untouched.data(), err, sizeof err), err};
+  const char *texts[3] = {
+      "ptseq_faure_next: layout 2 is neither PTSEQ_ROWS nor PTSEQ_COLUMNS.\n",
+      "ptseq_faure_next: the output buffer is null.\n",
+      "faure - draw - Error!\n  Drawing 1 points from index 18446744073709551615 with leap 0 "
+      "would move the index past 18446744073709551615.\n"};
+  for (int t = 0; t < 3; t++) {
+    EXPECT_EQ(refused[t].status, PTSEQ_ERROR) << refused[t].name;
+    EXPECT_EQ(refused[t].text, texts[t]) << refused[t].name;
+  }
+  for (double v : untouched) EXPECT_EQ(v, SENTINEL);
+  EXPECT_EQ(ptseq_faure_index(h), U64_MAX);
+  EXPECT_EQ(ptseq_faure_next(h, 0, 0, PTSEQ_ROWS, nullptr, err, sizeof err), PTSEQ_OK);
+
+  EXPECT_EQ(ptseq_faure_next(nullptr, 1, 0, PTSEQ_ROWS, rows.data(), err, sizeof err), PTSEQ_ERROR);
+  EXPECT_STREQ(err, "ptseq_faure_next: the generator handle is null.\n");
+  EXPECT_EQ(ptseq_faure_seek(nullptr, 0, err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(ptseq_faure_index(nullptr), 0u);
+  EXPECT_EQ(ptseq_faure_dim(nullptr), 0);
+  ptseq_faure_free(h);
+  ptseq_faure_free(nullptr);
+  EXPECT_TRUE(capture.errors().empty());
+}
+
+// The largest power of q not above INT_MAX.
+int64_t largest_power(int q) {
+  int64_t p = q;
+  while (p * q <= INT_MAX) p *= q;
+  return p;
+}
+
+// faure_columns against n calls of faure, each followed by adding the leap;
+// the loop stops at the first error as faure_columns does.
+struct column_run {
+  std::vector<double> points;  // n rows of dim, SENTINEL where not drawn
+  int seed;
+  std::vector<std::string> errors;
+};
+
+column_run per_point_loop(channel_capture &capture, int dim, int seed, int n, int leap) {
+  column_run run{std::vector<double>(static_cast<size_t>(n) * dim, SENTINEL), seed, {}};
+  capture.clear();
+  std::vector<double> point(dim);
+  std::string overflow;
+  for (int p = 0; p < n; p++) {
+    faure(&run.seed, point.data());
+    if (!capture.errors().empty()) break;
+    for (int i = 0; i < dim; i++) run.points[static_cast<size_t>(p) * dim + i] = point[i];
+    if (leap > 0) {
+      const int64_t next = int64_t{run.seed} + leap;
+      if (next > INT_MAX) {
+        // Past the 32-bit range the seed cannot be handed back.
+        overflow = "faure - FAURE - Error!\n  Seed " + std::to_string(next) + " is too large for base " +
+                   std::to_string(faure_baseget()) + ": it must be below " +
+                   std::to_string(largest_power(faure_baseget())) + ".\n";
+        break;
+      }
+      run.seed = static_cast<int>(next);
+    }
+  }
+  run.errors = capture.errors();
+  if (!overflow.empty()) run.errors.push_back(overflow);
+  return run;
+}
+
+TEST_F(FaureObject, ColumnDrawEqualsThePerPointLoopAndStopsAtTheFirstError) {
+  struct {
+    int dim, base, seed, n, leap;
+  } cases[] = {
+      {3, 0, 0, 50, 0},
+      {3, 0, -4, 10, 0},  // a negative seed stands for 80
+      {5, 0, 7, 30, 2},
+      {5, 0, 7, 30, -3},            // a negative leap counts as 0
+      {2, 2, (1 << 30) - 5, 9, 0},  // stops at the seed limit
+      {2, 2, (1 << 30) - 9, 9, 1},  // the limit between two leaps
+      {2, 2, 5, 3, INT_MAX - 10},   // a leap past the 32-bit range
+      {2, 216, -1, 3, 0},           // a negative seed the base cannot hold
+      {4, 0, 12, 0, 0},
+  };
+  for (auto &c : cases) {
+    const std::string name = "dim " + std::to_string(c.dim) + " seed " + std::to_string(c.seed) + " n " +
+                             std::to_string(c.n) + " leap " + std::to_string(c.leap);
+    faure_start(c.dim, c.base);
+    const column_run expected = per_point_loop(capture, c.dim, c.seed, c.n, c.leap);
+    capture.clear();
+    int seed = c.seed;
+    std::vector<double> out(static_cast<size_t>(c.n) * c.dim + 1, SENTINEL);
+    faure_columns(&seed, c.n, c.leap, out.data());
+    EXPECT_EQ(seed, expected.seed) << name;
+    EXPECT_EQ(capture.errors(), expected.errors) << name;
+    for (int p = 0; p < c.n; p++)
+      for (int i = 0; i < c.dim; i++)
+        EXPECT_EQ(out[p + static_cast<size_t>(i) * c.n], expected.points[static_cast<size_t>(p) * c.dim + i])
+            << name << " point " << p << " coord " << i;
+    EXPECT_EQ(out.back(), SENTINEL) << name;
+    faure_stop();
+  }
+}
+
+TEST_F(FaureObject, ColumnDrawRefusesAsTheDraw) {
+  double out[4] = {SENTINEL, SENTINEL, SENTINEL, SENTINEL};
+  int seed = 3;
+  faure_columns(&seed, 2, 0, out);
+  EXPECT_EQ(capture.last_error(), "faure - FAURE - Error!\n  Startup is not done.\n");
+  capture.clear();
+  faure_start(0, 0);
+  capture.clear();
+  faure_columns(&seed, 2, 0, out);
+  EXPECT_EQ(capture.last_error(),
+            "faure - FAURE - Error!\n  Startup failed; stop the generator and start it again.\n");
+  faure_stop();
+  capture.clear();
+  faure_start(2, 1);
+  faure_columns(&seed, 2, 0, out);
+  EXPECT_EQ(capture.last_error(), "faure - FAURE - Error!\n  Base 1 is lower than 2.\n");
+  EXPECT_EQ(seed, 3);
+  for (double v : out) EXPECT_EQ(v, SENTINEL);
+}
+
+}  // namespace

@@ -55,6 +55,9 @@ PTSEQ_FUZZ_HANDLE(niederreiter)
 
 int dimension(ptseq_fuzz::input &in) { return in.byte() % 8 == 0 ? in.int32() : in.small(-1, 60); }
 
+// Coordinates of the largest draw made.
+constexpr std::size_t COORDINATES_MAX = std::size_t{1} << 16;
+
 // Explicit bases up to 65536 (the largest a scramble takes) make a
 // scramble cost about base * 4 steps per dimension; a few dimensions of
 // them keep every input well within the fuzzer's second.
@@ -147,6 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::uint64_t leap = in.byte() % 2 == 0 ? in.small(0, 9) : in.uint64();
         const int layout = in.small(-1, 2);
         const auto count = static_cast<std::size_t>(n) * static_cast<std::size_t>(h->dim());
+        // A Faure object takes any dimension: its draws of many coordinates
+        // are left out.
+        if (count > COORDINATES_MAX) break;
         std::unique_ptr<double[]> out(new double[count]);
         check_status(h->next(n, leap, layout, out.get()));
         break;

@@ -16,10 +16,15 @@
 namespace {
 
 void ignore(const char *) {}
+int errors = 0;
+void count_error(const char *) { errors++; }
 
 // Dimensions above this are never allocated for: a getter that reports one
-// gets a buffer of no entries, which nothing may write to.
+// gets a buffer of no entries, which nothing may write to. A Faure start
+// takes any dimension, so after an accepted one its draws in such a
+// dimension are skipped; after a refused one they must refuse.
 constexpr int BUFFER_DIM_MAX = 4096;
+bool faure_accepted = false;
 
 template <typename T>
 std::unique_ptr<T[]> buffer(int dim, int n = 1) {
@@ -150,11 +155,17 @@ void faure_step(ptseq_fuzz::input &in) {
   switch (in.small(0, 3)) {
     case 0: {
       const int dim = dimension(in, 60);
-      faure_start(dim, in.byte() % 2 == 0 ? in.small(-1, 70) : in.int32());
+      const int base = in.byte() % 2 == 0 ? in.small(-1, 70) : in.int32();
+      // A start refused as already done leaves the running one as it was.
+      const bool fresh = !faure_isstart();
+      const int before = errors;
+      faure_start(dim, base);
+      if (fresh) faure_accepted = errors == before;
       break;
     }
     case 1: {
       int seed = in.int32();
+      if (faure_accepted && faure_dimget() > BUFFER_DIM_MAX) break;
       auto r = buffer<double>(faure_dimget());
       faure(&seed, r.get());
       break;
@@ -162,6 +173,7 @@ void faure_step(ptseq_fuzz::input &in) {
     case 2: {
       int seed = in.int32();
       const int n = in.small(0, 20), leap = in.int32();
+      if (faure_accepted && faure_dimget() > BUFFER_DIM_MAX) break;
       auto out = buffer<double>(faure_dimget(), n);
       faure_columns(&seed, n, leap, out.get());
       break;
@@ -215,7 +227,7 @@ void stop_all() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  ptseq_errorsetfunction(ignore);
+  ptseq_errorsetfunction(count_error);
   ptseq_msgsetfunction(ignore);
   stop_all();
   ptseq_fuzz::input in(data, size);

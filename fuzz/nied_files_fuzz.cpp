@@ -2,7 +2,8 @@
 // polynomial-table files hold the fuzzer's bytes, in a base, dimension and
 // skip the bytes choose, then a few draws. Input: base, dimension, skip, two
 // bytes of the arithmetic file's length (big-endian), that many bytes of the
-// arithmetic file, and the polynomial file.
+// arithmetic file, and the polynomial file. The generator object reads the
+// same files.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "ptseq.h"
+#include "ptseq.hpp"
 
 namespace {
 
@@ -60,5 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int k = 0; k < 16; k++) niederreiter(point.data());
   }
   niederreiter_stop();
+
+  // The object reads the same files; it refuses with an exception or draws.
+  try {
+    ptseq::niederreiter object(dim, base, static_cast<std::uint64_t>(skip), files.arith, files.plys);
+    std::vector<double> points(16 * static_cast<std::size_t>(object.dim()));
+    object.draw(16, points.data());
+  } catch (const ptseq::error &) {
+  }
   return 0;
 }

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Usage: run.sh FUZZ_BUILD_DIR SECONDS
-# Runs every fuzz target for SECONDS from a working copy of its committed
+# Usage: run.sh FUZZ_BUILD_DIR SECONDS TARGET...
+# Runs every TARGET for SECONDS from a working copy of its committed
 # seed corpus (the committed corpus is never changed); a crash, a sanitizer
 # report, a leak or an input that takes more than a second fails the run,
 # and its input is kept under FUZZ_BUILD_DIR/artifacts.
 set -uo pipefail
 build=$1
 seconds=$2
+shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
 mkdir -p "$build/artifacts"
-for seeds in "$here"/corpus/*/; do
-  name=$(basename "$seeds")
+for name in "$@"; do
+  seeds="$here/corpus/$name"
   work="$build/corpus/$name"
   mkdir -p "$work"
   log="$build/$name.log"

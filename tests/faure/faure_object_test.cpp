@@ -323,8 +323,8 @@ TEST_F(FaureObject, HandlesDrawAsTheObjectsAndReportThroughTheirStatus) {
   const char *texts[3] = {
       "ptseq_faure_next: layout 2 is neither PTSEQ_ROWS nor PTSEQ_COLUMNS.\n",
       "ptseq_faure_next: the output buffer is null.\n",
-      "faure - draw - Error!\n  Drawing 1 points from index 18446744073709551615 with leap 0 "
-      "would move the index past 18446744073709551615.\n"};
+      ("faure - draw - Error!\n  Drawing 1 points from index 18446744073709551615 with leap 0 "
+       "would move the index past 18446744073709551615.\n")};
   for (int t = 0; t < 3; t++) {
     EXPECT_EQ(refused[t].status, PTSEQ_ERROR) << refused[t].name;
     EXPECT_EQ(refused[t].text, texts[t]) << refused[t].name;

@@ -19,6 +19,12 @@ using ptseq_test::channel_capture;
 namespace {
 long allocations = 0;
 }
+// GCC's optimiser pairs the inlined replacement delete with the built-in
+// new and warns of a mismatch; the replacements are a matched pair.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void *operator new(std::size_t size) {
   allocations++;
   if (void *p = std::malloc(size ? size : 1)) return p;
@@ -26,6 +32,9 @@ void *operator new(std::size_t size) {
 }
 void operator delete(void *p) noexcept { std::free(p); }
 void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 

@@ -6,7 +6,6 @@ namespace {
 
 using namespace gw;
 
-const char *const H_NEXT = "_ptseq_haltonfnext";
 const char *const H_START = "_ptseq_haltonfstart";
 
 // Radical inverse of i in base b, computed independently of the library.

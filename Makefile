@@ -76,9 +76,12 @@ fuzz:
 	cmake --build $(FUZZ) -j $(JOBS) --target ptseq_fuzzers
 	bash fuzz/run.sh $(FUZZ) $(FUZZ_TIME) $(FUZZ_TARGETS)
 
+# The tool on a small example of each generator, and one plot.
+DEMO_RUNS = "sobol -d 3" "halton -d 3" "revhalton -d 3" "faure -d 3" "niederreiter -d 3 -b 3"
 demo: build
-	cmake --build $(BUILD) --target ptseq_demo -j $(JOBS)
-	$(BUILD)/tools/demo/ptseq_demo
+	@for run in $(DEMO_RUNS); do echo "ptseq $$run -n 8"; $(BUILD)/tools/ptseq/ptseq $$run -n 8 || exit 1; done
+	$(BUILD)/tools/ptseq/ptseq sobol -d 2 -n 1024 --scramble 1 --plot $(BUILD)/demo.svg -o /dev/null
+	@echo "plot: $(BUILD)/demo.svg"
 
 # Every benchmark, then the table of ratios peer/ours (bench/ratio_table.py).
 bench:

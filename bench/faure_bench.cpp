@@ -96,6 +96,8 @@ void object_jump(benchmark::State &st) {
 
 BENCHMARK_CAPTURE(object_draw, seq, SEQ_FIRST, false)->Name("faure/ptseq/seq")->FAURE_DIMS;
 BENCHMARK_CAPTURE(object_draw, far, FAR_FIRST, false)->Name("faure/ptseq/far")->FAURE_DIMS;
+BENCHMARK_CAPTURE(object_draw, seq_scrambled, SEQ_FIRST, true)->Name("faure/ptseq_scrambled/seq")->FAURE_DIMS;
+BENCHMARK_CAPTURE(object_draw, far_scrambled, FAR_FIRST, true)->Name("faure/ptseq_scrambled/far")->FAURE_DIMS;
 BENCHMARK_CAPTURE(module_draw, seq, SEQ_FIRST)->Name("faure/ptseq_module/seq")->FAURE_DIMS;
 BENCHMARK_CAPTURE(module_draw, far, FAR_FIRST)->Name("faure/ptseq_module/far")->FAURE_DIMS;
 BENCHMARK(object_jump)->Name("faure/ptseq/jump")->Arg(2)->Arg(10)->Arg(40);

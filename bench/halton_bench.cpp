@@ -1,129 +1,156 @@
-// Halton and reverse Halton draws: ours, a plain-division loop with the same
-// floating-point arithmetic (what the per-dimension reciprocal saves), and
-// GSL's sequential Halton generator, loaded at run time when it is present.
+// Halton and reverse Halton draws: the objects' bulk draws of consecutive
+// points (scrambled too), the process-wide per-point draws, and GSL's
+// gsl_qrng_halton / gsl_qrng_reversehalton at the same dimension and the same
+// starting index, when GSL is found. GSL's sequence starts at index 1 (its
+// first point is that of index 1); ours is moved there too.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
-#include <cstddef>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/error.h"
-#include "core/intutil.h"
 #include "halton/halton.h"
+#include "halton/halton.hpp"
 #include "halton/reversehalton.h"
+#include "halton/reversehalton.hpp"
+
+#ifdef PTSEQ_HAVE_GSL
+#include <gsl/gsl_qrng.h>
+#endif
 
 namespace {
 
-// Indices from here on have 20 or more binary digits.
-const int FIRST_INDEX = 1 << 20;
+// Starting indices: "seq" from GSL's first point, "far" from 2^30.
+constexpr std::uint64_t SEQ_INDEX = 1;
+constexpr std::uint64_t FAR_INDEX = std::uint64_t{1} << 30;
+const int DIMS[] = {1, 10, 40, 100, 1000};
 
 void abort_on_error(const char *) { std::abort(); }
 
-void halton_draw(benchmark::State &state) {
+void count_coordinates(benchmark::State &state, std::uint64_t points, int dim) {
+  state.counters["coords"] =
+      benchmark::Counter(static_cast<double>(points) * dim, benchmark::Counter::kIsRate);
+}
+
+// Points per bulk draw: a buffer of about 64K doubles.
+std::uint64_t batch(int dim) { return std::max<std::uint64_t>(64, 65536 / static_cast<std::uint64_t>(dim)); }
+
+template <typename Object>
+void object_draw(benchmark::State &state, Object g, std::uint64_t first) {
+  const std::uint64_t n = batch(g.dim());
+  std::vector<double> out(n * g.dim());
+  g.seek(first);
+  for (auto _ : state) {
+    g.draw(n, out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  count_coordinates(state, state.iterations() * n, g.dim());
+}
+
+void halton_object(benchmark::State &state, int dim, std::uint64_t first, bool scrambled) {
+  ptseq::halton g(dim);
+  if (scrambled) g.scramble(2024);
+  object_draw(state, g, first);
+}
+
+void revhalton_object(benchmark::State &state, int dim, std::uint64_t first, bool scrambled) {
+  ptseq::reverse_halton g(dim);
+  if (scrambled) g.scramble(2024);
+  object_draw(state, g, first);
+}
+
+void halton_module(benchmark::State &state, int dim, std::uint64_t first) {
   ptseq_errorsetfunction(abort_on_error);
-  const int dim = static_cast<int>(state.range(0));
   const std::vector<int> zeros(dim, 0), ones(dim, 1);
   halton_start(dim, zeros.data(), zeros.data(), ones.data());
   std::vector<double> r(dim);
-  int i = FIRST_INDEX;
+  int i = static_cast<int>(first);
   for (auto _ : state) {
     halton(i++, r.data());
     benchmark::DoNotOptimize(r.data());
     benchmark::ClobberMemory();
   }
   halton_stop();
-  state.SetItemsProcessed(state.iterations() * dim);
+  count_coordinates(state, state.iterations(), dim);
 }
 
-// The same draw with the hardware's division in the digit loop.
-void plain_division_draw(benchmark::State &state) {
-  const int dim = static_cast<int>(state.range(0));
-  std::vector<int> base(dim);
-  for (int d = 0; d < dim; d++) base[d] = prime(d + 1);
-  std::vector<double> r(dim);
-  int i = FIRST_INDEX;
-  for (auto _ : state) {
-    for (int d = 0; d < dim; d++) {
-      int n = i;
-      const int b = base[d];
-      double x = 1.0 / b;
-      double v = 0.0;
-      while (n != 0) {
-        v = (n % b) * x + v;
-        n = n / b;
-        x = x / b;
-      }
-      r[d] = v;
-    }
-    i++;
-    benchmark::DoNotOptimize(r.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * dim);
-}
-
-void reversehalton_draw(benchmark::State &state) {
+void revhalton_module(benchmark::State &state, int dim, std::uint64_t first) {
   ptseq_errorsetfunction(abort_on_error);
-  const int dim = static_cast<int>(state.range(0));
-  std::vector<int> base(dim);
-  for (int d = 0; d < dim; d++) base[d] = prime(d + 1);
-  reversehalton_start(dim, base.data());
+  const ptseq::reverse_halton defaults(dim);  // the first dim primes
+  reversehalton_start(dim, defaults.bases().data());
   std::vector<double> r(dim);
-  int i = FIRST_INDEX;
+  int i = static_cast<int>(first);
   for (auto _ : state) {
     reversehalton(i++, r.data());
     benchmark::DoNotOptimize(r.data());
     benchmark::ClobberMemory();
   }
   reversehalton_stop();
-  state.SetItemsProcessed(state.iterations() * dim);
+  count_coordinates(state, state.iterations(), dim);
 }
 
-// GSL's generator through its C interface, found with dlopen so that the
-// benchmark builds without it.
-struct gsl_halton_api {
-  void *(*alloc)(const void *type, unsigned int dim) = nullptr;
-  int (*get)(const void *q, double *x) = nullptr;
-  void (*release)(void *q) = nullptr;
-  const void *const *type = nullptr;
-  bool loaded = false;
-
-  gsl_halton_api() {
-    void *blas = dlopen("libgslcblas.so.0", RTLD_NOW | RTLD_GLOBAL);
-    void *gsl = dlopen("libgsl.so.27", RTLD_NOW | RTLD_GLOBAL);
-    if (blas == nullptr || gsl == nullptr) return;
-    alloc = reinterpret_cast<void *(*)(const void *, unsigned int)>(dlsym(gsl, "gsl_qrng_alloc"));
-    get = reinterpret_cast<int (*)(const void *, double *)>(dlsym(gsl, "gsl_qrng_get"));
-    release = reinterpret_cast<void (*)(void *)>(dlsym(gsl, "gsl_qrng_free"));
-    type = static_cast<const void *const *>(dlsym(gsl, "gsl_qrng_halton"));
-    loaded = alloc != nullptr && get != nullptr && release != nullptr && type != nullptr;
-  }
-};
-
-void gsl_halton_draw(benchmark::State &state) {
-  static const gsl_halton_api gsl;
-  if (!gsl.loaded) {
-    state.SkipWithError("libgsl.so.27 not found");
+#ifdef PTSEQ_HAVE_GSL
+// GSL keeps the count of points drawn as the first word of its state; a
+// generator is moved to index first by setting that count to first - 1
+// (checked: one draw must leave it at first).
+void gsl_draw(benchmark::State &state, const gsl_qrng_type *type, int dim, std::uint64_t first) {
+  gsl_qrng *q = gsl_qrng_alloc(type, static_cast<unsigned int>(dim));
+  unsigned int *count = static_cast<unsigned int *>(gsl_qrng_state(q));
+  *count = static_cast<unsigned int>(first - 1);
+  std::vector<double> r(dim);
+  gsl_qrng_get(q, r.data());
+  if (*count != first) {
+    state.SkipWithError("GSL's state does not begin with the count of points");
+    gsl_qrng_free(q);
     return;
   }
-  const int dim = static_cast<int>(state.range(0));
-  void *q = gsl.alloc(*gsl.type, static_cast<unsigned int>(dim));
-  std::vector<double> r(dim);
-  // Move GSL's sequence to the same index range as the others.
-  for (int k = 0; k < FIRST_INDEX && dim <= 10; k++) gsl.get(q, r.data());
   for (auto _ : state) {
-    gsl.get(q, r.data());
+    gsl_qrng_get(q, r.data());
     benchmark::DoNotOptimize(r.data());
     benchmark::ClobberMemory();
   }
-  gsl.release(q);
-  state.SetItemsProcessed(state.iterations() * dim);
+  gsl_qrng_free(q);
+  count_coordinates(state, state.iterations(), dim);
 }
+#endif
+
+struct registrar {
+  registrar() {
+    const struct {
+      const char *what;
+      std::uint64_t first;
+    } starts[] = {{"seq", SEQ_INDEX}, {"far", FAR_INDEX}};
+    for (const auto &s : starts) {
+      for (int dim : DIMS) {
+        const std::string tail = std::string("/") + s.what + "/" + std::to_string(dim);
+        const std::uint64_t first = s.first;
+        benchmark::RegisterBenchmark(("halton/ptseq" + tail).c_str(),
+                                     [=](benchmark::State &st) { halton_object(st, dim, first, false); });
+        benchmark::RegisterBenchmark(("halton/ptseq_scrambled" + tail).c_str(),
+                                     [=](benchmark::State &st) { halton_object(st, dim, first, true); });
+        benchmark::RegisterBenchmark(("halton/ptseq_module" + tail).c_str(),
+                                     [=](benchmark::State &st) { halton_module(st, dim, first); });
+        benchmark::RegisterBenchmark(("revhalton/ptseq" + tail).c_str(),
+                                     [=](benchmark::State &st) { revhalton_object(st, dim, first, false); });
+        benchmark::RegisterBenchmark(("revhalton/ptseq_scrambled" + tail).c_str(),
+                                     [=](benchmark::State &st) { revhalton_object(st, dim, first, true); });
+        benchmark::RegisterBenchmark(("revhalton/ptseq_module" + tail).c_str(),
+                                     [=](benchmark::State &st) { revhalton_module(st, dim, first); });
+#ifdef PTSEQ_HAVE_GSL
+        benchmark::RegisterBenchmark(("halton/gsl" + tail).c_str(), [=](benchmark::State &st) {
+          gsl_draw(st, gsl_qrng_halton, dim, first);
+        });
+        benchmark::RegisterBenchmark(("revhalton/gsl" + tail).c_str(), [=](benchmark::State &st) {
+          gsl_draw(st, gsl_qrng_reversehalton, dim, first);
+        });
+#endif
+      }
+    }
+  }
+} registered;
 
 }  // namespace
-
-BENCHMARK(halton_draw)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
-BENCHMARK(plain_division_draw)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
-BENCHMARK(reversehalton_draw)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
-BENCHMARK(gsl_halton_draw)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);

@@ -1,9 +1,15 @@
-// Niederreiter: a start that rewrites both table files, starts that only read
-// them (prime and non-prime bases), draws in several bases, and Boost.Random's
-// base-2 Niederreiter engine at the same dimensions for comparison.
+// Niederreiter draws in bases 2, 7 and 49: the objects' bulk draws of
+// consecutive points (from a small and from a far index), the module's
+// per-point draw, random access by seek, the starts (with and without
+// rewriting the table files, and an object's start in memory), scrambled
+// draws, and the peers' base-2 generators (GSL's niederreiter_2, Boost's
+// niederreiter_base2) on the same work.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,13 +17,26 @@
 
 #include "core/error.h"
 #include "niederreiter/niederreiter.h"
+#include "niederreiter/niederreiter.hpp"
 
 #if __has_include(<boost/random/niederreiter_base2.hpp>)
 #include <boost/random/niederreiter_base2.hpp>
 #define PTSEQ_HAVE_BOOST_NIEDERREITER 1
 #endif
+#ifdef PTSEQ_HAVE_GSL
+#include <gsl/gsl_qrng.h>
+#endif
 
 namespace {
+
+constexpr int POINTS = 4096;  // points per timed round
+
+// What a benchmark draws: the base, the dimension and the first index.
+struct params {
+  int base;
+  int dim;
+  std::int64_t first;
+};
 
 int errors_seen = 0;
 void count_error(const char *) { ++errors_seen; }
@@ -49,62 +68,188 @@ const table_files &files() {
 
 void check_no_error(benchmark::State &st) {
   if (errors_seen != 0) st.SkipWithError("the generator reported an error");
+  errors_seen = 0;
 }
 
-void niederreiter_regenerate_files(benchmark::State &st) {
-  const table_files &f = files();
+void count_coordinates(benchmark::State &st, int dim) {
+  st.counters["coords"] =
+      benchmark::Counter(static_cast<double>(st.iterations()) * POINTS * dim, benchmark::Counter::kIsRate);
+}
+
+// args: base, dimension, first index.
+void object_draw(benchmark::State &st, const params &p, bool scrambled) {
+  const int base = p.base;
+  const int dim = p.dim;
+  const auto first = static_cast<std::uint64_t>(p.first);
+  ptseq::niederreiter g(dim, base, first);
+  if (scrambled) g.scramble(20261221);
+  std::vector<double> points(static_cast<std::size_t>(POINTS) * dim);
   for (auto _ : st) {
-    niederreiter_start(1, 2, 0, f.arith.c_str(), f.plys.c_str(), true);
-    niederreiter_stop();
+    if (g.index() > g.index_max() - POINTS) g.reset();
+    g.draw(POINTS, points.data());
+    benchmark::DoNotOptimize(points.data());
+    benchmark::ClobberMemory();
   }
-  check_no_error(st);
+  count_coordinates(st, dim);
 }
-BENCHMARK(niederreiter_regenerate_files)->Unit(benchmark::kMillisecond);
+void object_seq(benchmark::State &st, const params &p) { object_draw(st, p, false); }
+void object_scrambled(benchmark::State &st, const params &p) { object_draw(st, p, true); }
 
-// Start in 50 dimensions without rewriting: args are the base.
-void niederreiter_start_from_files(benchmark::State &st) {
+// The module restarts before its last index, base^digits - 1 with digits
+// as its start computes them.
+void module_seq(benchmark::State &st, const params &p) {
   const table_files &f = files();
-  const int base = static_cast<int>(st.range(0));
-  for (auto _ : st) {
-    niederreiter_start(50, base, 0, f.arith.c_str(), f.plys.c_str(), false);
-    niederreiter_stop();
-  }
-  check_no_error(st);
-}
-BENCHMARK(niederreiter_start_from_files)->Arg(2)->Arg(4)->Arg(49)->Unit(benchmark::kMicrosecond);
-
-// Draws: args are the base and the dimension. Past the last index the
-// generator wraps around with an error, which is counted and then ignored.
-void niederreiter_draw(benchmark::State &st) {
-  const table_files &f = files();
-  const int base = static_cast<int>(st.range(0));
-  const int dim = static_cast<int>(st.range(1));
+  const int base = p.base;
+  const int dim = p.dim;
   niederreiter_start(dim, base, 0, f.arith.c_str(), f.plys.c_str(), false);
-  check_no_error(st);
+  const int digits = std::min(20, static_cast<int>(std::log(std::pow(2.0, 31.0) - 1.0) / std::log(base)));
+  const std::int64_t end = static_cast<std::int64_t>(std::pow(base, digits));
   std::vector<double> point(dim);
+  std::int64_t index = 0;
   for (auto _ : st) {
-    niederreiter(point.data());
-    benchmark::DoNotOptimize(point.data());
+    if (index + POINTS >= end) {
+      niederreiter_stop();
+      niederreiter_start(dim, base, 0, f.arith.c_str(), f.plys.c_str(), false);
+      index = 0;
+    }
+    for (int k = 0; k < POINTS; ++k) {
+      niederreiter(point.data());
+      benchmark::DoNotOptimize(point.data());
+    }
+    index += POINTS;
   }
   niederreiter_stop();
-  errors_seen = 0;
-  st.SetItemsProcessed(st.iterations());
+  check_no_error(st);
+  count_coordinates(st, dim);
 }
-BENCHMARK(niederreiter_draw)->Args({2, 2})->Args({2, 10})->Args({2, 50})->Args({4, 10})->Args({49, 10});
 
-#ifdef PTSEQ_HAVE_BOOST_NIEDERREITER
-void boost_niederreiter_base2_draw(benchmark::State &st) {
-  const int dim = static_cast<int>(st.range(0));
-  boost::random::niederreiter_base2 engine(dim);
-  const double scale = 1.0 / 4294967296.0;
+// Random access: every point at a fresh index far from the last one.
+void object_jump(benchmark::State &st, const params &p) {
+  const int base = p.base;
+  const int dim = p.dim;
+  ptseq::niederreiter g(dim, base);
   std::vector<double> point(dim);
+  std::uint64_t index = 12345;
   for (auto _ : st) {
-    for (int i = 0; i < dim; ++i) point[i] = static_cast<double>(engine()) * scale;
+    index = (index * 6364136223846793005ull + 1442695040888963407ull) % g.index_max();
+    g.seek(index);
+    g.draw(1, point.data());
     benchmark::DoNotOptimize(point.data());
   }
-  st.SetItemsProcessed(st.iterations());
+  st.counters["coords"] =
+      benchmark::Counter(static_cast<double>(st.iterations()) * dim, benchmark::Counter::kIsRate);
 }
-BENCHMARK(boost_niederreiter_base2_draw)->Arg(2)->Arg(10)->Arg(50);
+
+// The module's start in 50 dimensions, reading the files or first rewriting them.
+void module_start(benchmark::State &st, const params &p, bool rewrite) {
+  const table_files &f = files();
+  const int base = p.base;
+  for (auto _ : st) {
+    niederreiter_start(50, base, 0, f.arith.c_str(), f.plys.c_str(), rewrite);
+    niederreiter_stop();
+  }
+  check_no_error(st);
+}
+void module_start_reading(benchmark::State &st, const params &p) { module_start(st, p, false); }
+void module_start_rewriting(benchmark::State &st, const params &p) { module_start(st, p, true); }
+
+// An object's start in 50 dimensions: in memory (computed once per base) or
+// reading the files.
+void object_start(benchmark::State &st, const params &p, bool from_files) {
+  const table_files &f = files();
+  const int base = p.base;
+  for (auto _ : st) {
+    if (from_files) {
+      ptseq::niederreiter g(50, base, 0, f.arith, f.plys);
+      benchmark::DoNotOptimize(&g);
+    } else {
+      ptseq::niederreiter g(50, base);
+      benchmark::DoNotOptimize(&g);
+    }
+  }
+}
+void object_start_memory(benchmark::State &st, const params &p) { object_start(st, p, false); }
+void object_start_files(benchmark::State &st, const params &p) { object_start(st, p, true); }
+
+#ifdef PTSEQ_HAVE_GSL
+void gsl_seq(benchmark::State &st, const params &p) {
+  const int dim = p.dim;
+  gsl_qrng *q = gsl_qrng_alloc(gsl_qrng_niederreiter_2, static_cast<unsigned>(dim));
+  std::vector<double> points(static_cast<std::size_t>(POINTS) * dim);
+  int drawn = 0;
+  for (auto _ : st) {
+    // GSL's generator ends at 2^30 points; start again well before.
+    if (drawn > (1 << 28)) {
+      gsl_qrng_init(q);
+      drawn = 0;
+    }
+    for (int k = 0; k < POINTS; ++k) gsl_qrng_get(q, points.data() + static_cast<std::size_t>(k) * dim);
+    drawn += POINTS;
+    benchmark::DoNotOptimize(points.data());
+    benchmark::ClobberMemory();
+  }
+  gsl_qrng_free(q);
+  count_coordinates(st, dim);
+}
 #endif
+
+#ifdef PTSEQ_HAVE_BOOST_NIEDERREITER
+// Boost's engine gives one 64-bit word per coordinate: the coordinate times 2^64.
+void boost_seq(benchmark::State &st, const params &p) {
+  const int dim = p.dim;
+  boost::random::niederreiter_base2 engine(static_cast<std::size_t>(dim));
+  const double scale = 1.0 / 18446744073709551616.0;
+  std::vector<double> points(static_cast<std::size_t>(POINTS) * dim);
+  for (auto _ : st) {
+    for (auto &x : points) x = static_cast<double>(engine()) * scale;
+    benchmark::DoNotOptimize(points.data());
+    benchmark::ClobberMemory();
+  }
+  count_coordinates(st, dim);
+}
+#endif
+
+// Registers name/<what>/<dims> for each base and dimension, with the first index.
+void each(const char *impl, const char *what, void (*body)(benchmark::State &, const params &),
+          std::initializer_list<int> bases, std::initializer_list<int> dims, std::int64_t first = 0) {
+  for (int base : bases) {
+    for (int dim : dims) {
+      const std::string name =
+          "niederreiter_b" + std::to_string(base) + "/" + impl + "/" + what + "/" + std::to_string(dim);
+      benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State &st) { body(st, {base, dim, first}); });
+    }
+  }
+}
+
+const int registered = [] {
+  each("ptseq", "seq", object_seq, {2, 7, 49}, {1, 4, 12, 50});
+  each("ptseq", "far", object_seq, {2}, {1, 4, 12, 50}, std::int64_t{1} << 40);
+  each("ptseq", "far", object_seq, {7, 49}, {12}, std::int64_t{1} << 40);
+  each("ptseq_module", "seq", module_seq, {2, 7, 49}, {1, 4, 12, 50});
+  each("ptseq_scrambled", "seq", object_scrambled, {2, 7, 49}, {4, 12, 50});
+  each("ptseq", "jump", object_jump, {2, 7, 49}, {12});
+#ifdef PTSEQ_HAVE_GSL
+  each("gsl", "seq", gsl_seq, {2}, {1, 4, 12});
+#endif
+#ifdef PTSEQ_HAVE_BOOST_NIEDERREITER
+  each("boost", "seq", boost_seq, {2}, {1, 4, 12, 50});
+#endif
+  for (int base : {2, 7, 49}) {
+    const std::string b = "niederreiter_b" + std::to_string(base);
+    benchmark::RegisterBenchmark((b + "/ptseq_module/start/50").c_str(), [=](benchmark::State &st) {
+      module_start_reading(st, {base, 50, 0});
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((b + "/ptseq_module_rewrite/start/50").c_str(), [=](benchmark::State &st) {
+      module_start_rewriting(st, {base, 50, 0});
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((b + "/ptseq/start/50").c_str(), [=](benchmark::State &st) {
+      object_start_memory(st, {base, 50, 0});
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((b + "/ptseq_files/start/50").c_str(), [=](benchmark::State &st) {
+      object_start_files(st, {base, 50, 0});
+    })->Unit(benchmark::kMicrosecond);
+  }
+  return 0;
+}();
 
 }  // namespace

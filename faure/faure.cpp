@@ -23,6 +23,9 @@ namespace {
 // many digits; that power stays in 32 bits up to NEGATIVE_SEED_BASE_MAX.
 constexpr int NEGATIVE_DIGITS = 4;
 constexpr int NEGATIVE_SEED_BASE_MAX = 215;
+// A column draw that stops at the seed limit goes through a buffer of about
+// this many coordinates.
+constexpr std::int64_t PART_COORDS = 1 << 14;
 
 const std::string ALREADY_STARTED = "faure - faure_startup - Error!\n  Startup is already done.\n";
 const std::string NOT_STARTED = "faure - FAURE - Error!\n  Startup is not done.\n";
@@ -162,10 +165,17 @@ void faure_columns(int *seed, int n, int leap, double *out) {
   if (count == n) {
     g.draw(static_cast<std::uint64_t>(n), out, ptseq::layout::columns, leap_after);
   } else {
-    std::vector<double> part(static_cast<std::size_t>(count) * module.dim_num);
-    g.draw(static_cast<std::uint64_t>(count), part.data(), ptseq::layout::columns, leap_after);
-    for (int j = 0; j < module.dim_num; j++)
-      std::copy_n(part.data() + j * count, count, out + static_cast<std::size_t>(j) * n);
+    // The first count rows of the n-row result, a bounded part at a time.
+    const std::size_t dim = static_cast<std::size_t>(module.dim_num);
+    const std::int64_t points = std::max<std::int64_t>(1, PART_COORDS / module.dim_num);
+    std::vector<double> part(static_cast<std::size_t>(points) * dim);
+    for (std::int64_t p0 = 0; p0 < count; p0 += points) {
+      const std::int64_t m = std::min<std::int64_t>(points, count - p0);
+      g.draw(static_cast<std::uint64_t>(m), part.data(), ptseq::layout::rows, leap_after);
+      for (std::int64_t p = 0; p < m; p++)
+        for (std::size_t j = 0; j < dim; j++)
+          out[p0 + p + j * static_cast<std::size_t>(n)] = part[p * dim + j];
+    }
   }
   const std::int64_t last = first + (count - 1) * step;
   const std::int64_t after = last + step;

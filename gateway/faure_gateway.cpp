@@ -1,5 +1,5 @@
-// Host functions of the Faure generator. The library advances the seed by
-// one per point; the gateway adds the leap.
+// Host functions of the Faure generator. Points are drawn from the seed of
+// the first point with the leap in one column-major draw of the library.
 #include <climits>
 
 #include "faure/faure.h"
@@ -20,6 +20,9 @@ long long first_seed(int seed) {
   return q * q * q * q - 1;
 }
 
+// The library's draw advances the caller's seed; the gateway returns none.
+void seeded_columns(int seed, int n, int leap, double *out) { faure_columns(&seed, n, leap, out); }
+
 }  // namespace
 
 extern "C" {
@@ -30,14 +33,7 @@ int sci_ptseq_faurefbaseget(char *fname, unsigned long fname_len) {
 
 // Row i holds the point of seed seed0 + i * (1 + max(leap, 0)).
 int sci_ptseq_faurefnext(char *fname, unsigned long fname_len) {
-  draw_args args;
-  if (!get_draw_args(fname, fname_len, &args)) return 0;
-  if (!check_index_range(fname, 1, first_seed(args.index), args.n, args.leap)) return 0;
-  fill_points<double>(fname, args.n, faure_dimget(), [&args](double *point) {
-    faure(&args.index, point);
-    if (args.leap > 0) args.index = args.index + args.leap;
-  });
-  return 0;
+  return run_indexed_draw(fname, fname_len, {faure_dimget, first_seed, seeded_columns});
 }
 
 // The result is dim; a missing base is 0, the library's default.

@@ -21,6 +21,15 @@ int get_draw_args(char *fname, unsigned long fname_len, draw_args *args) {
   return get_scalar_int_arg(fname, 3, &args->leap);
 }
 
+int run_indexed_draw(char *fname, unsigned long fname_len, const indexed_generator &generator) {
+  draw_args args;
+  if (!get_draw_args(fname, fname_len, &args)) return 0;
+  if (!check_index_range(fname, 1, generator.first_index(args.index), args.n, args.leap)) return 0;
+  fill_points(fname, args.n, generator.dimget(),
+              [&](double *data) { generator.columns(args.index, args.n, args.leap, data); });
+  return 0;
+}
+
 int run_stop(char *fname, unsigned long fname_len, void (*stop)(void)) {
   if (!check_counts(fname, fname_len, 0, 0)) return 0;
   stop();

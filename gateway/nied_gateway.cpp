@@ -16,18 +16,8 @@ int sci_ptseq_niedfnext(char *fname, unsigned long fname_len) {
   int leap = 0;
   if (!get_point_count_arg(fname, 1, &n)) return 0;
   if (!get_scalar_int_arg(fname, 2, &leap)) return 0;
-  int dim = niederreiter_dim_num_get();
-  double *buffer = new_point_buffer<double>(fname, dim);
-  if (buffer == nullptr) return 0;
-  double *data = nullptr;
-  if (create_matrix_output(fname, 1, n, dim, &data)) {
-    for (int i = 0; i < n; i++) {
-      niederreiter(buffer);
-      for (int j = 0; j < dim; j++) data[at(i, j, n)] = buffer[j];
-      for (int k = 0; k < leap; k++) niederreiter(buffer);
-    }
-  }
-  delete[] buffer;
+  fill_points(fname, n, niederreiter_dim_num_get(),
+              [n, leap](double *data) { niederreiter_columns(n, leap, data); });
   return 0;
 }
 

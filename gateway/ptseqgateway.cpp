@@ -5,6 +5,7 @@
 #include "gateway/ptseqgateway.h"
 
 #include "core/error.h"
+#include "gateway/ptseqgateway_functions.h"
 #include "gateway/validation_internal.h"
 #include "host/host_interface.h"
 
@@ -18,42 +19,11 @@ struct gateway_entry {
 };
 
 // Entry n - 1 is function number n; the host registers the names in this order.
-const gateway_entry gateway_table[PTSEQ_GATEWAY_SIZE] = {
-    {sci_gateway, sci_ptseq_startup, "_ptseq_startup"},
-    {sci_gateway, sci_ptseq_shutdown, "_ptseq_shutdown"},
-    {sci_gateway, sci_ptseq_sobolfnext, "_ptseq_sobolfnext"},
-    {sci_gateway, sci_ptseq_sobolfstart, "_ptseq_sobolfstart"},
-    {sci_gateway, sci_ptseq_sobolfstop, "_ptseq_sobolfstop"},
-    {sci_gateway, sci_ptseq_sobolfdimget, "_ptseq_sobolfdimget"},
-    {sci_gateway, sci_ptseq_sobolfisstart, "_ptseq_sobolfisstart"},
-    {sci_gateway, sci_ptseq_haltonfnext, "_ptseq_haltonfnext"},
-    {sci_gateway, sci_ptseq_haltonfstart, "_ptseq_haltonfstart"},
-    {sci_gateway, sci_ptseq_haltonfstop, "_ptseq_haltonfstop"},
-    {sci_gateway, sci_ptseq_haltonfdimget, "_ptseq_haltonfdimget"},
-    {sci_gateway, sci_ptseq_haltonfbaseget, "_ptseq_haltonfbaseget"},
-    {sci_gateway, sci_ptseq_haltonfseedget, "_ptseq_haltonfseedget"},
-    {sci_gateway, sci_ptseq_haltonfleapget, "_ptseq_haltonfleapget"},
-    {sci_gateway, sci_ptseq_haltonfisstart, "_ptseq_haltonfisstart"},
-    {sci_gateway, sci_ptseq_faurefbaseget, "_ptseq_faurefbaseget"},
-    {sci_gateway, sci_ptseq_faurefnext, "_ptseq_faurefnext"},
-    {sci_gateway, sci_ptseq_faurefstart, "_ptseq_faurefstart"},
-    {sci_gateway, sci_ptseq_faurefstop, "_ptseq_faurefstop"},
-    {sci_gateway, sci_ptseq_faurefisstart, "_ptseq_faurefisstart"},
-    {sci_gateway, sci_ptseq_faurefdimget, "_ptseq_faurefdimget"},
-    {sci_gateway, sci_ptseq_revhaltfnext, "_ptseq_revhaltfnext"},
-    {sci_gateway, sci_ptseq_revhaltfstart, "_ptseq_revhaltfstart"},
-    {sci_gateway, sci_ptseq_revhaltfstop, "_ptseq_revhaltfstop"},
-    {sci_gateway, sci_ptseq_revhaltfbaseget, "_ptseq_revhaltfbaseget"},
-    {sci_gateway, sci_ptseq_revhaltfdimget, "_ptseq_revhaltfdimget"},
-    {sci_gateway, sci_ptseq_revhaltfisstart, "_ptseq_revhaltfisstart"},
-    {sci_gateway, sci_ptseq_niedfnext, "_ptseq_niedfnext"},
-    {sci_gateway, sci_ptseq_niedfstart, "_ptseq_niedfstart"},
-    {sci_gateway, sci_ptseq_niedfstop, "_ptseq_niedfstop"},
-    {sci_gateway, sci_ptseq_niedfbaseget, "_ptseq_niedfbaseget"},
-    {sci_gateway, sci_ptseq_niedfdimget, "_ptseq_niedfdimget"},
-    {sci_gateway, sci_ptseq_niedfskipget, "_ptseq_niedfskipget"},
-    {sci_gateway, sci_ptseq_niedfisstart, "_ptseq_niedfisstart"},
-};
+#define PTSEQ_GATEWAY_ENTRY(name) {sci_gateway, sci_ptseq_##name, "_ptseq_" #name},
+const gateway_entry gateway_table[] = {PTSEQ_GATEWAY_FUNCTIONS(PTSEQ_GATEWAY_ENTRY)};
+#undef PTSEQ_GATEWAY_ENTRY
+static_assert(sizeof gateway_table / sizeof gateway_table[0] == PTSEQ_GATEWAY_SIZE,
+              "one table entry per host function");
 
 // Where and how the API context record is obtained from the host.
 const char CONTEXT_SOURCE[] = "ptseqgateway";

@@ -6,18 +6,17 @@
 
 using namespace ptseq_gateway;
 
+namespace {
+
+long long same_index(int index) { return index; }
+
+}  // namespace
+
 extern "C" {
 
 // Row i holds the point of index index0 + i * (1 + max(leap, 0)).
 int sci_ptseq_revhaltfnext(char *fname, unsigned long fname_len) {
-  draw_args args;
-  if (!get_draw_args(fname, fname_len, &args)) return 0;
-  if (!check_index_range(fname, 1, args.index, args.n, args.leap)) return 0;
-  fill_points<double>(fname, args.n, reversehalton_dimget(), [&args](double *point) {
-    reversehalton(args.index, point);
-    args.index = next_index(args.index, args.leap);
-  });
-  return 0;
+  return run_indexed_draw(fname, fname_len, {reversehalton_dimget, same_index, reversehalton_columns});
 }
 
 // Yields no value, also on success.

@@ -1,25 +1,27 @@
-// Host functions of the Sobol generator. Points come from the library in
-// single precision and are widened to double; the library advances the
-// seed by one per point, the gateway adds the leap.
+// Host functions of the Sobol generator. Points are the library's single-
+// precision values widened to double, drawn from the seed of the first
+// point with the leap in one column-major draw of the library.
 #include "gateway/host_function_internal.h"
 #include "gateway/ptseqgateway.h"
 #include "sobol/sobol.h"
 
 using namespace ptseq_gateway;
 
+namespace {
+
+long long first_seed(int seed) { return seed > 0 ? seed : 0; }
+
+// The library's draw advances the caller's seed; the gateway returns none.
+void seeded_columns(int seed, int n, int leap, double *out) { i4_sobol_columns(&seed, n, leap, out); }
+
+}  // namespace
+
 extern "C" {
 
 // Row i holds the point of seed seed0 + i * (1 + max(leap, 0)); the library
 // draws a negative seed as 0.
 int sci_ptseq_sobolfnext(char *fname, unsigned long fname_len) {
-  draw_args args;
-  if (!get_draw_args(fname, fname_len, &args)) return 0;
-  if (!check_index_range(fname, 1, args.index > 0 ? args.index : 0, args.n, args.leap)) return 0;
-  fill_points<float>(fname, args.n, i4_sobol_dimget(), [&args](float *point) {
-    i4_sobol(&args.index, point);
-    if (args.leap > 0) args.index = args.index + args.leap;
-  });
-  return 0;
+  return run_indexed_draw(fname, fname_len, {i4_sobol_dimget, first_seed, seeded_columns});
 }
 
 int sci_ptseq_sobolfstart(char *fname, unsigned long fname_len) {

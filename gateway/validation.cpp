@@ -16,11 +16,11 @@ constexpr double INT_MIN_VALUE = -2147483648.0;
 // Type message for the expected type code (not the code found).
 const char *type_message(int expected_type) {
   switch (expected_type) {
-    case 1:
+    case PTSEQ_HOST_TYPE_MATRIX:
       return "%s: Wrong type for input argument #%d: Matrix expected.\n";
     case 2:
       return "%s: Wrong type for input argument #%d: Polynomial expected.\n";
-    case 4:
+    case PTSEQ_HOST_TYPE_BOOLEAN:
       return "%s: Wrong type for input argument #%d: Boolean expected.\n";
     case 5:
       return "%s: Wrong type for input argument #%d: Sparse expected.\n";
@@ -30,7 +30,7 @@ const char *type_message(int expected_type) {
       return "%s: Wrong type for input argument #%d: Integer expected.\n";
     case 9:
       return "%s: Wrong type for input argument #%d: Handle expected.\n";
-    case 10:
+    case PTSEQ_HOST_TYPE_STRING:
       return "%s: Wrong type for input argument #%d: String expected.\n";
     case 11:
       return "%s: Wrong type for input argument #%d: U-Function expected.\n";

@@ -5,16 +5,18 @@
 #ifndef PTSEQ_GATEWAY_VALIDATION_INTERNAL_H
 #define PTSEQ_GATEWAY_VALIDATION_INTERNAL_H
 
+#include "host/host_interface.h"
+
 namespace ptseq_gateway {
 
 // Host type codes the host functions expect.
-constexpr int TYPE_MATRIX = 1;
-constexpr int TYPE_STRING = 10;
+constexpr int TYPE_MATRIX = PTSEQ_HOST_TYPE_MATRIX;
+constexpr int TYPE_STRING = PTSEQ_HOST_TYPE_STRING;
 
 // Error numbers raised by the gateway.
-constexpr int ERROR_TYPE = 204;
-constexpr int ERROR_VALUE = 999;
-constexpr int ERROR_MEMORY = 112;
+constexpr int ERROR_TYPE = PTSEQ_HOST_ERROR_TYPE;
+constexpr int ERROR_VALUE = PTSEQ_HOST_ERROR_VALUE;
+constexpr int ERROR_MEMORY = PTSEQ_HOST_ERROR_MEMORY;
 
 // 1 when found == expected rows; else error 999 (the rows message).
 int check_row_count(const char *name, int arg, int expected, int found);

@@ -14,25 +14,44 @@ namespace {
 // reaches 1 is given this instead, so that every coordinate stays in [0, 1).
 const double ONE_BELOW = std::nextafter(1.0, 0.0);
 
+// Digits are below 2^31, so they convert to double as 32-bit signed integers.
+inline double digit_value(uint32_t a) { return static_cast<double>(static_cast<int32_t>(a)); }
+
+// A sum below 1 as it is, one that rounded to 1 as ONE_BELOW (no sum
+// exceeds 1); a minimum, so that the loops carry no branch for it.
+inline double below_one(double r) { return std::min(r, ONE_BELOW); }
+
+inline uint32_t mirrored(uint32_t a, uint32_t b) { return a == 0 ? 0u : b - a; }
+
+// The unscrambled sums run from the least significant digit up. Their first
+// LOW digits form a number below b^LOW <= LOW_TABLE_MAX, and the sum over
+// them is read from a table of every such number's sum, formed by the same
+// operations; only bases up to LOW_BASE_MAX have one (LOW >= 2).
+constexpr std::uint64_t LOW_TABLE_MAX = 4096;
+constexpr int LOW_BASE_MAX = 64;
+// The scrambled sums run from the most significant digit down, so their
+// last digits (the low ones) come after the high ones: a table holds the
+// terms of the low digits of every low number below b^LOW <= this.
+constexpr std::uint64_t SCRAMBLED_LOW_TABLE_MAX = 64;
+
 // The digits of a number, least significant first, with every entry past
 // the significant ones 0.
 struct digits {
   uint32_t *a;
   int &count;
 
-  void set(uint64_t n, uint32_t b, int positions) {
+  void set(uint64_t n, uint32_t b, int room) {
     count = 0;
     while (n != 0) {
       a[count++] = static_cast<uint32_t>(n % b);
       n /= b;
     }
-    std::fill(a + count, a + positions, 0u);
+    std::fill(a + count, a + room, 0u);
   }
 
-  // Adds the number step holds, digit by digit with carry; the sum must have
-  // no more digits than the array has room for.
-  void add(const uint32_t *step, int step_count, uint32_t b) {
-    uint32_t carry = 0;
+  // Adds the number step holds plus carry (0 or 1), digit by digit; the sum
+  // must have no more digits than the array has room for.
+  void add(const uint32_t *step, int step_count, uint32_t carry, uint32_t b) {
     int k = 0;
     for (; k < step_count; k++) {
       const uint64_t s = static_cast<uint64_t>(a[k]) + step[k] + carry;
@@ -43,77 +62,267 @@ struct digits {
       carry = a[k] + 1 == b ? 1u : 0u;
       a[k] = carry != 0 ? 0u : a[k] + 1;
     }
-    count = std::max(count, std::max(step_count, k));
+    count = std::max(count, k);
   }
 };
 
-// Coordinate of the kept digits: the same sums as radical_inverse and
-// mirrored_inverse, and the scrambled sum.
-struct plain_value {
-  const double *w;
-  double operator()(const uint32_t *a, int count) const {
-    double r = 0.0;
-    for (int k = 0; k < count; k++) r = static_cast<double>(a[k]) * w[k] + r;
-    return r;
-  }
+// Where one dimension is during a bulk draw. Its number n is split as
+// low + size * (high digits): the low part moves by low_step each point,
+// and the high digits (at high, count significant of them) change only when
+// the low part wraps or the step has high digits of its own; then their
+// share is formed again (terms for the unscrambled sums, the summed chain
+// of the scrambled one).
+struct cursor {
+  std::uint64_t low = 0, low_step = 0, size = 1;
+  int low_digits = 1;
+  uint32_t *high = nullptr;  // digits of n / size
+  int count = 0;
+  const uint32_t *high_step = nullptr;  // digits of step / size
+  int step_count = 0;
+  double *terms = nullptr;  // unscrambled: high digit k's term, digit * weight
+  double chain = 0.0;       // scrambled: the sum over the high positions
 };
 
-struct mirrored_value {
-  const double *w;
+struct dimension_view {
+  const digit_tables &t;
+  int d;
   uint32_t b;
-  double operator()(const uint32_t *a, int count) const {
-    double s = 0.0;
-    for (int k = 0; k < count; k++) {
-      const uint32_t keep = 0u - static_cast<uint32_t>(a[k] != 0);  // all ones unless the digit is 0
-      s = s + static_cast<double>((b - a[k]) & keep) * w[k];
+  const double *w;
+
+  dimension_view(const digit_tables &tables, int dim)
+      : t(tables),
+        d(dim),
+        b(static_cast<uint32_t>(tables.bases[dim])),
+        w(tables.weights.data() + tables.runs[dim]) {}
+
+  int low_digits() const { return t.scrambled ? t.scrambled_low_digits[d] : t.low_digits[d]; }
+
+  void update(cursor &c) const {
+    if (t.scrambled) {
+      // The sum from the last position down to the first high one: the
+      // permuted zeros above the number's digits (the tail), then its digits.
+      const std::uint16_t *p = t.permutations.data() + t.permutation_runs[d];
+      const int low = c.low_digits;
+      double h = t.tails[t.runs[d] + d + low + c.count];
+      for (int k = c.count - 1; k >= 0; k--) {
+        h = static_cast<double>(p[static_cast<std::size_t>(low + k) * b + c.high[k]]) * w[low + k] + h;
+      }
+      c.chain = h;
+      return;
     }
-    return s;
+    const int low = c.low_digits;
+    for (int k = 0; k < c.count; k++) {
+      const uint32_t a = t.map == digit_map::mirrored ? mirrored(c.high[k], b) : c.high[k];
+      c.terms[k] = digit_value(a) * w[low + k];
+    }
+  }
+
+  // The rare part of a step: the low part wrapped (carry) or the step has
+  // high digits.
+  void carry_into_high(cursor &c, uint32_t carry) const {
+    digits{c.high, c.count}.add(c.high_step, c.step_count, carry, b);
+    update(c);
+  }
+
+  // n values at out[j * stride], advancing after each, and after the last
+  // one only when advance_last. The values come in segments over which the
+  // high digits stay: the points before the low part wraps.
+  void run(cursor &c, std::uint64_t n, bool advance_last, double *out, std::size_t stride) const {
+    std::uint64_t low = c.low;
+    const std::uint64_t low_step = c.low_step, size = c.size;
+    std::uint64_t j = 0;
+    for (;;) {
+      std::uint64_t length = n - j;
+      if (c.step_count != 0) {
+        length = 1;
+      } else if (low_step != 0) {
+        length = std::min(length, (size - low + low_step - 1) / low_step);
+      }
+      segment(c, low, length, out + j * stride, stride);
+      j += length;
+      if (j == n && !advance_last) break;
+      uint32_t carry = 0;
+      if (low >= size) {
+        low -= size;
+        carry = 1;
+      }
+      if (carry != 0 || c.step_count != 0) carry_into_high(c, carry);
+      if (j == n) break;
+    }
+    c.low = low;
+  }
+
+  // length values over which the high digits stay, moving low by low_step.
+  void segment(const cursor &c, std::uint64_t &low, std::uint64_t length, double *out,
+               std::size_t stride) const {
+    const std::uint64_t step = c.low_step;
+    if (t.scrambled && c.low_digits > 1) {
+      // The low positions' terms, from the highest down, side by side per
+      // low number.
+      const int count = c.low_digits;
+      const double *terms = t.scrambled_low_values.data() + t.scrambled_low_runs[d];
+      for (std::uint64_t j = 0; j < length; j++, low += step) {
+        const double *x = terms + low * static_cast<std::uint64_t>(count);
+        double r = c.chain;
+        for (int k = count - 1; k >= 0; k--) r = x[k] + r;
+        out[j * stride] = below_one(r);
+      }
+      return;
+    }
+    if (t.scrambled) {
+      const std::uint16_t *p0 = t.permutations.data() + t.permutation_runs[d];
+      // The next block of a row-major draw comes back to this dimension
+      // after all the others: fetch its permuted digits ahead.
+      const std::uint16_t *ahead = p0 + low + length * step;
+      for (std::uint64_t line = 0; line < 4 && line * 32 < length * step; line++)
+        __builtin_prefetch(ahead + 32 * line);
+      const double w0 = w[0], chain = c.chain;
+      for (std::uint64_t j = 0; j < length; j++, low += step) {
+        const double r = static_cast<double>(p0[low]) * w0 + chain;
+        out[j * stride] = below_one(r);
+      }
+      return;
+    }
+    const double w0 = w[0];
+    if (c.low_digits > 1) {
+      const double *table = t.low_values.data() + t.low_runs[d];
+      add_terms(
+          c, [table](std::uint64_t x) { return table[x]; }, low, length, out, stride);
+    } else if (t.map == digit_map::mirrored) {
+      const uint32_t base = b;
+      add_terms(
+          c,
+          [w0, base](std::uint64_t x) { return digit_value(mirrored(static_cast<uint32_t>(x), base)) * w0; },
+          low, length, out, stride);
+    } else {
+      add_terms(
+          c, [w0](std::uint64_t x) { return digit_value(static_cast<uint32_t>(x)) * w0; }, low, length, out,
+          stride);
+    }
+  }
+
+  // The unscrambled sum: the low part's value (the first term of a sum from
+  // 0.0 is the term itself, bit for bit), then the high digits' terms in
+  // order, with loops of their own for the common short counts.
+  template <typename LowValue>
+  void add_terms(const cursor &c, LowValue value, std::uint64_t &low, std::uint64_t length, double *out,
+                 std::size_t stride) const {
+    if (t.map == digit_map::mirrored) {
+      add_terms(
+          c, value, [](double r, double term) { return r + term; }, low, length, out, stride);
+    } else {
+      add_terms(
+          c, value, [](double r, double term) { return term + r; }, low, length, out, stride);
+    }
+  }
+
+  template <typename LowValue, typename Add>
+  void add_terms(const cursor &c, LowValue value, Add add, std::uint64_t &low, std::uint64_t length,
+                 double *out, std::size_t stride) const {
+    const std::uint64_t step = c.low_step;
+    const double *terms = c.terms;
+    switch (c.count) {
+      case 0:
+        for (std::uint64_t j = 0; j < length; j++, low += step) out[j * stride] = value(low);
+        return;
+      case 1: {
+        const double t0 = terms[0];
+        for (std::uint64_t j = 0; j < length; j++, low += step) out[j * stride] = add(value(low), t0);
+        return;
+      }
+      case 2: {
+        const double t0 = terms[0], t1 = terms[1];
+        for (std::uint64_t j = 0; j < length; j++, low += step)
+          out[j * stride] = add(add(value(low), t0), t1);
+        return;
+      }
+      default:
+        for (std::uint64_t j = 0; j < length; j++, low += step) {
+          double r = value(low);
+          for (int k = 0; k < c.count; k++) r = add(r, terms[k]);
+          out[j * stride] = r;
+        }
+    }
   }
 };
 
-// Positions past the number's digits hold the permuted zero, summed in
-// tail; the digits are added from the most significant (smallest weight) on.
-struct scrambled_value {
-  const double *w;
-  const double *tail;
-  const std::uint16_t *permutation;
-  uint32_t b;
-  double operator()(const uint32_t *a, int count) const {
-    double r = tail[count];
-    for (int k = count - 1; k >= 0; k--) r = static_cast<double>(permutation[k * b + a[k]]) * w[k] + r;
-    return r < 1.0 ? r : ONE_BELOW;
+// The workspace of one bulk draw: a cursor per dimension and room for its
+// high digits, its step's and its terms.
+struct draw_space {
+  std::vector<cursor> cursors;
+  std::vector<uint32_t> high, high_step;
+  std::vector<double> terms;
+
+  draw_space(const digit_tables &t, int first_dim, int dims, const std::uint64_t *first,
+             const std::uint64_t *step)
+      : cursors(dims) {
+    std::size_t room = 0;
+    for (int e = 0; e < dims; e++) room += static_cast<std::size_t>(t.positions[first_dim + e]);
+    high.resize(room);
+    high_step.resize(room);
+    terms.resize(room);
+    std::size_t at = 0;
+    for (int e = 0; e < dims; e++) {
+      const dimension_view v(t, first_dim + e);
+      cursor &c = cursors[e];
+      const int positions = t.positions[first_dim + e];
+      c.low_digits = v.low_digits();
+      c.size = 1;
+      for (int k = 0; k < c.low_digits; k++) c.size *= v.b;
+      c.low = first[e] % c.size;
+      c.low_step = step[e] % c.size;
+      c.high = high.data() + at;
+      c.terms = terms.data() + at;
+      digits{c.high, c.count}.set(first[e] / c.size, v.b, positions);
+      digits{high_step.data() + at, c.step_count}.set(step[e] / c.size, v.b, positions);
+      c.high_step = high_step.data() + at;
+      v.update(c);
+      if (t.scrambled && c.low_digits == 1) {
+        // The permuted first digits of a large base lie far apart for each
+        // dimension; ask for the first of them now, while the other
+        // dimensions are set up, rather than wait on each in turn.
+        const std::uint16_t *p0 = t.permutations.data() + t.permutation_runs[first_dim + e] + c.low;
+        for (int line = 0; line < 4; line++) __builtin_prefetch(p0 + 32 * line);
+      }
+      at += static_cast<std::size_t>(positions);
+    }
   }
 };
-
-// n values of one dimension at out[j * stride], advancing the digits by
-// step after each value, and after the last one only when advance_last.
-template <typename Value>
-void run(digits d, const uint32_t *step, int step_count, uint32_t b, std::uint64_t n, bool advance_last,
-         double *out, std::size_t stride, Value value) {
-  for (std::uint64_t j = 0; j < n; j++) {
-    out[j * stride] = value(d.a, d.count);
-    if (j + 1 < n || advance_last) d.add(step, step_count, b);
-  }
-}
-
-void run_dimension(const digit_tables &t, int d, digits a, const uint32_t *step, int step_count,
-                   std::uint64_t n, bool advance_last, double *out, std::size_t stride) {
-  const uint32_t b = static_cast<uint32_t>(t.bases[d]);
-  const double *w = t.weights.data() + t.runs[d];
-  if (t.scrambled) {
-    const scrambled_value value{w, t.tails.data() + t.runs[d] + d,
-                                t.permutations.data() + t.permutation_runs[d], b};
-    run(a, step, step_count, b, n, advance_last, out, stride, value);
-  } else if (t.map == digit_map::mirrored) {
-    run(a, step, step_count, b, n, advance_last, out, stride, mirrored_value{w, b});
-  } else {
-    run(a, step, step_count, b, n, advance_last, out, stride, plain_value{w});
-  }
-}
 
 // Points per block of a row-major draw: a block of rows stays in cache while
 // every dimension writes its coordinates into it.
-constexpr std::uint64_t BLOCK_VALUES = 32768;
+constexpr std::uint64_t BLOCK_VALUES = 131072;
+
+// The unscrambled sum over the first LOW digits of every number below b^LOW,
+// for a base that has such a table (LOW = 1 otherwise, and no table).
+void add_low_table(digit_tables &t, int b) {
+  int low = 1;
+  std::uint64_t size = static_cast<std::uint64_t>(b);
+  if (b <= LOW_BASE_MAX) {
+    while (size * static_cast<std::uint64_t>(b) <= LOW_TABLE_MAX) {
+      size *= static_cast<std::uint64_t>(b);
+      low++;
+    }
+  }
+  t.low_digits.push_back(low);
+  t.low_runs.push_back(t.low_values.size());
+  if (low == 1) return;
+  const double *w = t.weights.data() + t.runs.back();
+  const uint32_t ub = static_cast<uint32_t>(b);
+  for (std::uint64_t x = 0; x < size; x++) {
+    double r = 0.0;
+    std::uint64_t rest = x;
+    for (int k = 0; k < low; k++, rest /= ub) {
+      const uint32_t a = static_cast<uint32_t>(rest % ub);
+      if (t.map == digit_map::mirrored) {
+        r = r + digit_value(mirrored(a, ub)) * w[k];
+      } else {
+        r = digit_value(a) * w[k] + r;
+      }
+    }
+    t.low_values.push_back(r);
+  }
+}
 
 }  // namespace
 
@@ -131,6 +340,7 @@ void build_digit_tables(digit_tables &t, std::vector<int> bases, digit_map map) 
     t.runs.push_back(t.weights.size());
     t.positions.push_back(digit_positions(b));
     append_digit_weights(b, t.weights, UINT64_MAX);
+    add_low_table(t, b);
   }
 }
 
@@ -169,9 +379,38 @@ void scramble_digit_tables(digit_tables &t, std::uint64_t seed, const char *who)
     }
     tails.insert(tails.end(), tail.begin(), tail.end());
   }
+  // Small bases: the terms of the first positions for every low number.
+  std::vector<int> low_digits;
+  std::vector<std::size_t> low_runs;
+  std::vector<double> low_values;
+  for (int d = 0; d < dims; d++) {
+    const std::uint64_t b = static_cast<std::uint64_t>(t.bases[d]);
+    int low = 1;
+    std::uint64_t size = b;
+    if (b <= SCRAMBLED_LOW_TABLE_MAX) {
+      while (size * b <= SCRAMBLED_LOW_TABLE_MAX) {
+        size *= b;
+        low++;
+      }
+    }
+    low_digits.push_back(low);
+    low_runs.push_back(low_values.size());
+    if (low == 1) continue;
+    const double *w = t.weights.data() + t.runs[d];
+    for (std::uint64_t x = 0; x < size; x++) {
+      std::uint64_t rest = x;
+      for (int k = 0; k < low; k++, rest /= b) {
+        const std::uint16_t digit = permutations[permutation_runs[d] + k * b + rest % b];
+        low_values.push_back(static_cast<double>(digit) * w[k]);
+      }
+    }
+  }
   t.permutations = std::move(permutations);
   t.permutation_runs = std::move(permutation_runs);
   t.tails = std::move(tails);
+  t.scrambled_low_digits = std::move(low_digits);
+  t.scrambled_low_runs = std::move(low_runs);
+  t.scrambled_low_values = std::move(low_values);
   t.scrambled = true;
   t.scramble_seed = seed;
 }
@@ -206,44 +445,48 @@ double mirrored_inverse(const digit_tables &t, int d, uint32_t n) {
   return s;
 }
 
+// The cursors of every dimension and the blocks of a draw over them.
+struct digit_cursors::space : draw_space {
+  using draw_space::draw_space;
+
+  void fill(const digit_tables &t, std::uint64_t n, double *out, layout order, bool keep_going) {
+    const int dims = static_cast<int>(cursors.size());
+    const std::uint64_t udims = static_cast<std::uint64_t>(dims);
+    const std::uint64_t block =
+        order == layout::columns ? n : std::max<std::uint64_t>(8, BLOCK_VALUES / udims);
+    for (std::uint64_t start = 0; start < n; start += block) {
+      const std::uint64_t length = std::min(block, n - start);
+      const bool advance_last = start + length < n || keep_going;
+      for (int d = 0; d < dims; d++) {
+        const std::size_t ud = static_cast<std::size_t>(d);
+        double *o = order == layout::columns ? out + ud * n + start : out + start * udims + ud;
+        const std::size_t stride = order == layout::columns ? 1 : dims;
+        dimension_view(t, d).run(cursors[d], length, advance_last, o, stride);
+      }
+    }
+  }
+};
+
+digit_cursors::digit_cursors(const digit_tables &t, const std::uint64_t *first, const std::uint64_t *step)
+    : t_(t), space_(std::make_unique<space>(t, 0, static_cast<int>(t.bases.size()), first, step)) {}
+
+digit_cursors::~digit_cursors() = default;
+
+void digit_cursors::fill(std::uint64_t n, double *out, layout order, bool keep_going) {
+  space_->fill(t_, n, out, order, keep_going);
+}
+
 void fill_points(const digit_tables &t, const std::uint64_t *first, const std::uint64_t *step,
                  std::uint64_t n, double *out, layout order) {
   if (n == 0) return;
-  const int dims = static_cast<int>(t.bases.size());
-  const std::size_t room = t.weights.size();
-  std::vector<uint32_t> number(room), step_digits(room);
-  std::vector<int> count(dims), step_count(dims);
-  for (int d = 0; d < dims; d++) {
-    const uint32_t b = static_cast<uint32_t>(t.bases[d]);
-    digits{number.data() + t.runs[d], count[d]}.set(first[d], b, t.positions[d]);
-    digits{step_digits.data() + t.runs[d], step_count[d]}.set(step[d], b, t.positions[d]);
-  }
-  const std::uint64_t udims = static_cast<std::uint64_t>(dims);
-  const std::uint64_t block =
-      order == layout::columns ? n : std::max<std::uint64_t>(16, BLOCK_VALUES / udims);
-  for (std::uint64_t start = 0; start < n; start += block) {
-    const std::uint64_t length = std::min(block, n - start);
-    const bool advance_last = start + length < n;
-    for (int d = 0; d < dims; d++) {
-      const std::size_t ud = static_cast<std::size_t>(d);
-      double *o = order == layout::columns ? out + ud * n + start : out + start * udims + ud;
-      const std::size_t stride = order == layout::columns ? 1 : dims;
-      run_dimension(t, d, digits{number.data() + t.runs[d], count[d]}, step_digits.data() + t.runs[d],
-                    step_count[d], length, advance_last, o, stride);
-    }
-  }
+  digit_cursors(t, first, step).fill(n, out, order, false);
 }
 
 void fill_dimension(const digit_tables &t, int d, std::uint64_t first, std::uint64_t step, std::uint64_t n,
                     double *out, std::size_t stride) {
   if (n == 0) return;
-  const int positions = t.positions[d];
-  const uint32_t b = static_cast<uint32_t>(t.bases[d]);
-  std::vector<uint32_t> number(static_cast<std::size_t>(positions)), step_digits(number.size());
-  int count = 0, step_count = 0;
-  digits{number.data(), count}.set(first, b, positions);
-  digits{step_digits.data(), step_count}.set(step, b, positions);
-  run_dimension(t, d, digits{number.data(), count}, step_digits.data(), step_count, n, false, out, stride);
+  draw_space space(t, d, 1, &first, &step);
+  dimension_view(t, d).run(space.cursors[0], n, false, out, stride);
 }
 
 }  // namespace ptseq

@@ -11,12 +11,16 @@
 // - Consecutive indices in bulk draws: each dimension keeps the digits of its
 //   current number and adds the step's digits with carry, instead of
 //   dividing again; the coordinate is then summed over the kept digits in the
-//   same order as the digit loop sums them, so it is the same double.
+//   same order as the digit loop sums them, so it is the same double. The
+//   sum over the lowest digits of a small base is read from a table of those
+//   sums (formed by the same operations), and the high digits' terms stay
+//   formed while the low part runs up to its next carry.
 #ifndef PTSEQ_HALTON_DIGITS_INTERNAL_H
 #define PTSEQ_HALTON_DIGITS_INTERNAL_H
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/object.hpp"
@@ -72,6 +76,12 @@ struct digit_tables {
   std::vector<int> positions;  // digit_positions(bases[d])
   std::vector<double> weights;
   digit_map map = digit_map::plain;
+  // The unscrambled sum over the first low_digits[d] digits of every number
+  // below b^low_digits[d], at low_values[low_runs[d] + number] (small bases
+  // only; low_digits[d] = 1 and no entries for the others).
+  std::vector<int> low_digits;
+  std::vector<std::size_t> low_runs;
+  std::vector<double> low_values;
 
   // Filled by scramble only. The permuted digit of digit a at position k of
   // dimension d is permutations[permutation_runs[d] + k * b + a] (the mirror
@@ -83,6 +93,13 @@ struct digit_tables {
   std::vector<std::uint16_t> permutations;
   std::vector<std::size_t> permutation_runs;
   std::vector<double> tails;
+  // The terms double(pi_k(a_k)) * w_k of positions k < scrambled_low_digits[d]
+  // for every number below b^scrambled_low_digits[d], side by side from
+  // scrambled_low_values[scrambled_low_runs[d] + number * scrambled_low_digits[d]]
+  // (small bases only; 1 and no entries for the others).
+  std::vector<int> scrambled_low_digits;
+  std::vector<std::size_t> scrambled_low_runs;
+  std::vector<double> scrambled_low_values;
 };
 
 // Per-dimension constants for these bases (each at least 2).
@@ -111,6 +128,32 @@ void fill_points(const digit_tables &t, const std::uint64_t *first, const std::u
 // The same for one dimension d, its n values written at out[j * stride].
 void fill_dimension(const digit_tables &t, int d, std::uint64_t first, std::uint64_t step, std::uint64_t n,
                     double *out, std::size_t stride);
+
+// Setting up the kept digits costs about what a few points cost one by one:
+// the modules' column fills keep digits for runs of at least this.
+constexpr int KEPT_DIGITS_MIN = 16;
+
+// The digits of every dimension's number during bulk draws, kept so that a
+// draw that goes on where the last one ended starts from them instead of
+// dividing again. Built for the numbers first[d] and the steps step[d].
+class digit_cursors {
+ public:
+  digit_cursors(const digit_tables &t, const std::uint64_t *first, const std::uint64_t *step);
+  ~digit_cursors();
+  digit_cursors(const digit_cursors &) = delete;
+  digit_cursors &operator=(const digit_cursors &) = delete;
+
+  // Fills n points as fill_points does from the current numbers; then, when
+  // keep_going, moves every number on to the point after the last (the
+  // caller has checked that it is a 64-bit number), else leaves the cursors
+  // unusable.
+  void fill(std::uint64_t n, double *out, layout order, bool keep_going);
+
+ private:
+  struct space;
+  const digit_tables &t_;
+  std::unique_ptr<space> space_;
+};
 
 }  // namespace ptseq
 

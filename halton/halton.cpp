@@ -19,6 +19,18 @@ struct halton::tables : digit_tables {
   std::uint64_t index_max = 0;
 };
 
+// The cursors at the point of index `index` of draws with leap `leap` over
+// these tables.
+struct halton::draw_cache {
+  std::shared_ptr<const tables> on;
+  std::uint64_t index, leap;
+  digit_cursors cursors;
+
+  draw_cache(std::shared_ptr<const tables> t, std::uint64_t i, std::uint64_t l, const std::uint64_t *first,
+             const std::uint64_t *step)
+      : on(std::move(t)), index(i), leap(l), cursors(*on, first, step) {}
+};
+
 namespace {
 
 // The checks of halton_start in its order, which the constructor shares so
@@ -142,14 +154,32 @@ void halton::draw(std::uint64_t n, double *out, layout order, std::uint64_t leap
     fail("ptseq::halton - draw - Error!\n  ", n, " points from index ", index_, " with leap ", leap,
          " pass index_max() = ", tables_->index_max, " or the 64-bit range.\n");
   }
-  const int dims = dim();
-  std::vector<std::uint64_t> first(dims), steps(dims);
-  for (int d = 0; d < dims; d++) {
-    first[d] = static_cast<std::uint64_t>(number_of(tables_->seeds[d], tables_->leaps[d], index_));
-    // Only a draw of two points or more adds the step, and then it fits.
-    steps[d] = n < 2 ? 0 : static_cast<std::uint64_t>(step * tables_->leaps[d]);
+  // A draw that ends before the last point keeps its cursors for the next.
+  const bool keep_going = after <= tables_->index_max;
+  const bool cached = cache_ != nullptr && cache_.use_count() == 1 && cache_->on == tables_ &&
+                      cache_->index == index_ && cache_->leap == leap;
+  if (!cached) {
+    const int dims = dim();
+    std::vector<std::uint64_t> first(dims), steps(dims);
+    for (int d = 0; d < dims; d++) {
+      first[d] = static_cast<std::uint64_t>(number_of(tables_->seeds[d], tables_->leaps[d], index_));
+      // A step is added only after a point that has a next one, and then it fits.
+      steps[d] = n < 2 && !keep_going ? 0 : static_cast<std::uint64_t>(step * tables_->leaps[d]);
+    }
+    if (!keep_going) {
+      cache_.reset();
+      fill_points(*tables_, first.data(), steps.data(), n, out, order);
+      index_ = static_cast<std::uint64_t>(after);
+      return;
+    }
+    cache_ = std::make_shared<draw_cache>(tables_, index_, leap, first.data(), steps.data());
   }
-  fill_points(*tables_, first.data(), steps.data(), n, out, order);
+  cache_->cursors.fill(n, out, order, keep_going);
+  if (keep_going) {
+    cache_->index = static_cast<std::uint64_t>(after);
+  } else {
+    cache_.reset();
+  }
   index_ = static_cast<std::uint64_t>(after);
 }
 
@@ -157,6 +187,7 @@ void halton::scramble(std::uint64_t seed) {
   auto t = std::make_shared<tables>(*tables_);
   scramble_digit_tables(*t, seed, "ptseq::halton");
   tables_ = std::move(t);
+  cache_.reset();
 }
 
 bool halton::scrambled() const { return tables_->scrambled; }
@@ -243,7 +274,8 @@ void halton(int i, double *r) {
 }
 
 // Dimensions whose numbers stay in 0 ... 2^31 - 1 over the whole run (no
-// wrap, no sign) are filled from their kept digits; the others point by point.
+// wrap, no sign) are filled from their kept digits when the run is long
+// enough to repay setting them up; the others point by point.
 void halton_columns(int i, int n, int leap, double *out) {
   if (!may_draw() || n <= 0) return;
   const uint32_t step = 1 + static_cast<uint32_t>(leap > 0 ? leap : 0);
@@ -252,7 +284,7 @@ void halton_columns(int i, int n, int leap, double *out) {
     double *column = out + static_cast<std::size_t>(d) * count;
     const __int128 first = state.seed[d] + static_cast<__int128>(i) * state.leap[d];
     const __int128 last = first + static_cast<__int128>(n - 1) * step * state.leap[d];
-    if (first >= 0 && last <= INT32_MAX) {
+    if (n >= ptseq::KEPT_DIGITS_MIN && first >= 0 && last <= INT32_MAX) {
       ptseq::fill_dimension(state.tables(), d, static_cast<std::uint64_t>(first),
                             static_cast<std::uint64_t>(step) * static_cast<std::uint64_t>(state.leap[d]),
                             count, column, 1);

@@ -16,7 +16,10 @@ class PTSEQ_API halton {
  public:
   // Empty vectors mean the defaults: bases 0 (a zero base becomes the
   // (d + 1)-th prime, as halton_start does), seeds 0, leaps 1. Otherwise
-  // each holds dim entries, checked as halton_start checks them.
+  // each holds dim entries, checked as halton_start checks them, in its
+  // order: what halton_start refuses, the constructor refuses by throwing
+  // ptseq::error with the text halton_start reports (seeds, being unsigned,
+  // are never negative). A vector of another length is refused too.
   explicit halton(int dim, std::vector<int> bases = {}, std::vector<std::uint64_t> seeds = {},
                   std::vector<std::uint64_t> leaps = {});
 
@@ -65,6 +68,11 @@ class PTSEQ_API halton {
   struct tables;                // read-only after construction, shared by copies
   std::shared_ptr<const tables> tables_;
   std::uint64_t index_ = 0;
+  // Where the last bulk draw left the digits, for a draw that goes on from
+  // there; changed only while this object alone holds it (copies share it
+  // until either draws).
+  struct draw_cache;
+  std::shared_ptr<draw_cache> cache_;
 };
 
 }  // namespace ptseq

@@ -14,6 +14,18 @@ namespace ptseq {
 
 struct reverse_halton::tables : digit_tables {};
 
+// The cursors at the point of index `index` of draws with leap `leap` over
+// these tables.
+struct reverse_halton::draw_cache {
+  std::shared_ptr<const tables> on;
+  std::uint64_t index, leap;
+  digit_cursors cursors;
+
+  draw_cache(std::shared_ptr<const tables> t, std::uint64_t i, std::uint64_t l, const std::uint64_t *first,
+             const std::uint64_t *step)
+      : on(std::move(t)), index(i), leap(l), cursors(*on, first, step) {}
+};
+
 namespace {
 
 // The checks of reversehalton_start in its order, which the constructor
@@ -92,11 +104,29 @@ void reverse_halton::draw(std::uint64_t n, double *out, layout order, std::uint6
     fail("ptseq::reverse_halton - draw - Error!\n  ", n, " points from index ", index_, " with leap ", leap,
          " pass index_max() = ", INDEX_MAX, " or the 64-bit range.\n");
   }
-  const std::size_t dims = static_cast<std::size_t>(dim());
-  // Only a draw of two points or more adds the step, and then it fits.
-  const std::vector<std::uint64_t> first(dims, index_),
-      steps(dims, n < 2 ? 0 : static_cast<std::uint64_t>(step));
-  fill_points(*tables_, first.data(), steps.data(), n, out, order);
+  // A draw that ends before the last point keeps its cursors for the next.
+  const bool keep_going = after <= INDEX_MAX;
+  const bool cached = cache_ != nullptr && cache_.use_count() == 1 && cache_->on == tables_ &&
+                      cache_->index == index_ && cache_->leap == leap;
+  if (!cached) {
+    const std::size_t dims = static_cast<std::size_t>(dim());
+    // A step is added only after a point that has a next one, and then it fits.
+    const std::vector<std::uint64_t> first(dims, index_),
+        steps(dims, n < 2 && !keep_going ? 0 : static_cast<std::uint64_t>(step));
+    if (!keep_going) {
+      cache_.reset();
+      fill_points(*tables_, first.data(), steps.data(), n, out, order);
+      index_ = static_cast<std::uint64_t>(after);
+      return;
+    }
+    cache_ = std::make_shared<draw_cache>(tables_, index_, leap, first.data(), steps.data());
+  }
+  cache_->cursors.fill(n, out, order, keep_going);
+  if (keep_going) {
+    cache_->index = static_cast<std::uint64_t>(after);
+  } else {
+    cache_.reset();
+  }
   index_ = static_cast<std::uint64_t>(after);
 }
 
@@ -104,6 +134,7 @@ void reverse_halton::scramble(std::uint64_t seed) {
   auto t = std::make_shared<tables>(*tables_);
   scramble_digit_tables(*t, seed, "ptseq::reverse_halton");
   tables_ = std::move(t);
+  cache_.reset();
 }
 
 bool reverse_halton::scrambled() const { return tables_->scrambled; }
@@ -166,8 +197,9 @@ void reversehalton(int i, double *r) {
   for (int d = 0; d < state.dim; d++) r[d] = ptseq::mirrored_inverse(state.tables(), d, n);
 }
 
-// Runs whose indices stay in 0 ... 2^31 - 1 are filled from kept digits;
-// others (an index below 0, or one that wraps) point by point.
+// Runs whose indices stay in 0 ... 2^31 - 1 are filled from kept digits
+// when long enough to repay setting them up; short ones and the others (an
+// index below 0, or one that wraps) point by point.
 void reversehalton_columns(int i, int n, int leap, double *out) {
   if (n <= 0) return;
   if (state.life.started && state.dim == 0) return;
@@ -180,7 +212,7 @@ void reversehalton_columns(int i, int n, int leap, double *out) {
   const std::int64_t last = static_cast<std::int64_t>(i) + static_cast<std::int64_t>(n - 1) * step;
   for (int d = 0; d < state.dim; d++) {
     double *column = out + static_cast<std::size_t>(d) * count;
-    if (i >= 0 && last <= INT32_MAX) {
+    if (n >= ptseq::KEPT_DIGITS_MIN && i >= 0 && last <= INT32_MAX) {
       ptseq::fill_dimension(state.tables(), d, static_cast<std::uint64_t>(i), step, count, column, 1);
       continue;
     }

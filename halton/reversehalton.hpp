@@ -14,8 +14,10 @@ namespace ptseq {
 
 class PTSEQ_API reverse_halton {
  public:
-  // An empty vector means the first dim primes; otherwise dim bases, each
-  // at least 2, as reversehalton_start checks them.
+  // An empty vector means the first dim primes (dim at most 1600);
+  // otherwise dim bases, each at least 2, checked as reversehalton_start
+  // checks them: what it refuses, the constructor refuses by throwing
+  // ptseq::error with the text it reports.
   explicit reverse_halton(int dim, std::vector<int> bases = {});
 
   int dim() const;
@@ -39,6 +41,11 @@ class PTSEQ_API reverse_halton {
   struct tables;
   std::shared_ptr<const tables> tables_;
   std::uint64_t index_ = 0;
+  // Where the last bulk draw left the digits, for a draw that goes on from
+  // there; changed only while this object alone holds it (copies share it
+  // until either draws).
+  struct draw_cache;
+  std::shared_ptr<draw_cache> cache_;
 };
 
 }  // namespace ptseq

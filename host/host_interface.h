@@ -38,10 +38,16 @@ extern "C" {
 /* Number of output slots in `intersci_`. */
 #define PTSEQ_HOST_SLOTS 32
 
-/* Type codes returned by gettype_. */
+/* Type codes returned by gettype_ (Scilab's own codes). */
 #define PTSEQ_HOST_TYPE_MATRIX 1
 #define PTSEQ_HOST_TYPE_BOOLEAN 4
 #define PTSEQ_HOST_TYPE_STRING 10
+
+/* Error numbers raised with Scierror: no memory, a wrong argument type, and
+ * every other failure (a wrong size or value, a library error). */
+#define PTSEQ_HOST_ERROR_MEMORY 112
+#define PTSEQ_HOST_ERROR_TYPE 204
+#define PTSEQ_HOST_ERROR_VALUE 999
 
 /* A gateway function: receives its host-visible name (zero-terminated) and
  * that name's length; returns 0. */

@@ -6,7 +6,10 @@
 
 namespace ptseq {
 
-gf_field field;
+gf_field &current_field() {
+  static gf_field current;
+  return current;
+}
 
 // Degree of the first d + 1 coefficients of r: the highest nonzero index, or -1.
 static int degree_below(const gf_poly &r, int d) {
@@ -37,7 +40,7 @@ std::optional<gf_poly> poly_mul(const gf_field &f, const gf_poly &p, const gf_po
   gf_poly r;
   if (p.deg == -1 || q.deg == -1) return r;
   int c = p.deg + q.deg;
-  if (c > nieder_DEG_MAX) return std::nullopt;
+  if (c > PRODUCT_DEG_MAX) return std::nullopt;
   for (int i = 0; i <= c; ++i) {
     int t = 0;
     for (int k = i4_max(0, i - p.deg); k <= i4_min(q.deg, i); ++k) {
@@ -94,29 +97,31 @@ int poly_to_int(const gf_field &f, const gf_poly &p) {
   return v;
 }
 
-gf_poly poly_add(const gf_poly &p, const gf_poly &q) { return poly_add(field, p, q); }
+gf_poly poly_add(const gf_poly &p, const gf_poly &q) { return poly_add(current_field(), p, q); }
 
-std::optional<gf_poly> PLYMUL(const gf_poly &p, const gf_poly &q) {
-  std::optional<gf_poly> r = poly_mul(field, p, q);
+std::optional<gf_poly> plymul(const gf_poly &p, const gf_poly &q) {
+  std::optional<gf_poly> r = poly_mul(current_field(), p, q);
+  // Callers match this text exactly: it names the constant by its old name.
   if (!r) report("niederreiter - PLYMUL - Error!\n", "  The degree of the product exceeds nieder_DEG_MAX.\n");
   return r;
 }
 
-int PLYDIV(const gf_poly &a, const gf_poly &b, gf_poly &quotient, gf_poly &remainder) {
+int plydiv(const gf_poly &a, const gf_poly &b, gf_poly &quotient, gf_poly &remainder) {
   if (b.deg == -1) {
+    // Callers match this text exactly, with its two spaces before "Error!".
     report("niederreiter - PLYDIV -  Error!\n", "  Division by zero polynomial.\n");
     return 0;
   }
-  poly_div(field, a, b, quotient, remainder);
+  poly_div(current_field(), a, b, quotient, remainder);
   return 1;
 }
 
-std::optional<gf_poly> ITOP(int n) {
-  std::optional<gf_poly> r = int_to_poly(field, n);
+std::optional<gf_poly> itop(int n) {
+  std::optional<gf_poly> r = int_to_poly(current_field(), n);
   if (!r) report("niederreiter - ITOP - Error!\n", "  The polynomial degree exceeds DEG_MAX.\n");
   return r;
 }
 
-int poly_to_int(const gf_poly &p) { return poly_to_int(field, p); }
+int poly_to_int(const gf_poly &p) { return poly_to_int(current_field(), p); }
 
 }  // namespace ptseq

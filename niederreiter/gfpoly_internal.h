@@ -2,8 +2,8 @@
 // to Q_MAX. Field elements are codes 0 ... Q-1 and every operation on
 // coefficients is a lookup in a field's addition, multiplication and
 // subtraction tables. The functions that take a field work on that field
-// alone and report nothing; the upper-case ones work on the process-wide
-// current field, which the field-table module fills, and report their errors.
+// alone and report nothing; the others work on the process-wide current
+// field, which the field-table module fills, and report their errors.
 #ifndef PTSEQ_NIEDERREITER_GFPOLY_INTERNAL_H
 #define PTSEQ_NIEDERREITER_GFPOLY_INTERNAL_H
 
@@ -11,9 +11,9 @@
 
 namespace ptseq {
 
-constexpr int Q_MAX = 50;           // largest field order
-constexpr int DEG_MAX = 50;         // largest degree a polynomial record holds
-constexpr int nieder_DEG_MAX = 50;  // largest degree PLYMUL accepts for a product
+constexpr int Q_MAX = 50;            // largest field order
+constexpr int DEG_MAX = 50;          // largest degree a polynomial record holds
+constexpr int PRODUCT_DEG_MAX = 50;  // largest degree plymul accepts for a product
 
 // A finite field by its tables. Only entries with both indices below Q
 // belong to it.
@@ -24,8 +24,8 @@ struct gf_field {
   int gf_mul[Q_MAX][Q_MAX] = {};  // gf_mul[a][b] = a * b
   int gf_sub[Q_MAX][Q_MAX] = {};  // gf_sub[a][b] = a - b
 };
-// The current field, one per process.
-extern gf_field field;
+// The process-wide current field (the module's and the table writers').
+gf_field &current_field();
 
 // A polynomial over a field: coef[k] is the code of the coefficient of x^k;
 // deg is -1 for the zero polynomial and every coefficient above deg is 0.
@@ -39,7 +39,7 @@ int prime_power_base(int a);
 
 // p + q; cancellation lowers the degree.
 gf_poly poly_add(const gf_field &f, const gf_poly &p, const gf_poly &q);
-// p * q, or nothing when the product's degree passes nieder_DEG_MAX.
+// p * q, or nothing when the product's degree passes PRODUCT_DEG_MAX.
 std::optional<gf_poly> poly_mul(const gf_field &f, const gf_poly &p, const gf_poly &q);
 // Divides a by b (not zero) into quotient and remainder over a prime field.
 void poly_div(const gf_field &f, const gf_poly &a, const gf_poly &b, gf_poly &quotient, gf_poly &remainder);
@@ -51,14 +51,14 @@ int poly_to_int(const gf_field &f, const gf_poly &p);
 
 // The same on the current field.
 gf_poly poly_add(const gf_poly &p, const gf_poly &q);
-// p * q, or nothing after reporting a product degree above nieder_DEG_MAX.
-std::optional<gf_poly> PLYMUL(const gf_poly &p, const gf_poly &q);
+// p * q, or nothing after reporting a product degree above PRODUCT_DEG_MAX.
+std::optional<gf_poly> plymul(const gf_poly &p, const gf_poly &q);
 // Divides a by b into quotient and remainder over a prime field; 1 on success,
 // 0 after reporting a zero divisor (the outputs are then untouched).
-int PLYDIV(const gf_poly &a, const gf_poly &b, gf_poly &quotient, gf_poly &remainder);
+int plydiv(const gf_poly &a, const gf_poly &b, gf_poly &quotient, gf_poly &remainder);
 // The polynomial whose coefficients are the base-Q digits of n (zero for
 // n <= 0), or nothing after reporting more than DEG_MAX + 1 digits.
-std::optional<gf_poly> ITOP(int n);
+std::optional<gf_poly> itop(int n);
 // The integer code of p: the sum of coef[k] * Q^k.
 int poly_to_int(const gf_poly &p);
 

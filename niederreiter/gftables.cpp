@@ -438,9 +438,9 @@ void load_field(int Q, const char *file, gf_field &f) {
   fill_subtraction(f);
 }
 
-int SETFLD(int Q, const char *file) {
+int setfld(int Q, const char *file) {
   try {
-    load_field(Q, file, field);
+    load_field(Q, file, current_field());
     return 1;
   } catch (const error &e) {
     ptseq_error(e.what());
@@ -462,18 +462,18 @@ void compute_field(int Q, gf_field &f) {
   fill_subtraction(f);
 }
 
-int GFTAB(std::FILE *out, int Q_INIT, const char *file) {
+int gftab(std::FILE *out, int Q_INIT, const char *file) {
   if (Q_INIT < 2 || Q_INIT > Q_MAX) {
     report("niederreiter - GFTAB - Error!\n", "  Bad value of Q_INIT.\n");
     return 0;
   }
   int P = prime_power_base(Q_INIT);
   if (P == 0 || P == Q_INIT) return 1;
-  if (!SETFLD(P, file)) return 0;
+  if (!setfld(P, file)) return 0;
 
   int add[Q_MAX][Q_MAX];
   int mul[Q_MAX][Q_MAX];
-  extension_tables(field, Q_INIT, add, mul);
+  extension_tables(current_field(), Q_INIT, add, mul);
 
   std::fprintf(out, " %d\n", Q_INIT);
   for (const auto *table : {&add, &mul}) {
@@ -485,14 +485,14 @@ int GFTAB(std::FILE *out, int Q_INIT, const char *file) {
   return 1;
 }
 
-int GFARIT(const char *file) {
+int gfarit(const char *file) {
   replacing_file out(file);
   if (out.stream() == nullptr) {
     report("niederreiter - GFARIT - Error!\n", "  Could not open the output file: \"", file, "\"\n");
     return 0;
   }
   for (int Q_INIT = 2; Q_INIT <= Q_MAX; ++Q_INIT) {
-    if (!GFTAB(out.stream(), Q_INIT, file)) return 0;
+    if (!gftab(out.stream(), Q_INIT, file)) return 0;
   }
   if (!out.commit()) {
     report("niederreiter - GFARIT - Error!\n", "  Could not write the output file: \"", file, "\"\n");
@@ -501,16 +501,16 @@ int GFARIT(const char *file) {
   return 1;
 }
 
-int IRRED(std::FILE *out, int Q, const char *file) {
+int irred(std::FILE *out, int Q, const char *file) {
   if (Q < 2 || Q > Q_MAX) {
     report("\n", "niederreiter - IRRED - Fatal error!\n", "  Bad value of Q = ", Q,
            " is greater than Q_MAX = ", Q_MAX, "\n");
     return 0;
   }
   if (prime_power_base(Q) == 0) return 1;
-  if (!SETFLD(Q, file)) return 0;
+  if (!setfld(Q, file)) return 0;
 
-  const std::vector<gf_poly> found = sieve_irreducibles(field);
+  const std::vector<gf_poly> found = sieve_irreducibles(current_field());
   std::fprintf(out, "%3d\n", Q);
   for (const gf_poly &h : found) write_poly_line(out, h);
   if (static_cast<int>(found.size()) == POLY_COUNT) return 1;
@@ -520,14 +520,14 @@ int IRRED(std::FILE *out, int Q, const char *file) {
   return 0;
 }
 
-int GFPLYS(const char *aritfile, const char *plysfile) {
+int gfplys(const char *aritfile, const char *plysfile) {
   replacing_file out(plysfile);
   if (out.stream() == nullptr) {
     report("niederreiter - GFPLYS - Error!\n", "  Could not open the output file: \"", plysfile, "\"\n");
     return 0;
   }
   for (int Q = 2; Q <= Q_MAX; ++Q) {
-    if (!IRRED(out.stream(), Q, aritfile)) return 0;
+    if (!irred(out.stream(), Q, aritfile)) return 0;
   }
   if (!out.commit()) {
     report("niederreiter - GFPLYS - Error!\n", "  Could not write the output file: \"", plysfile, "\"\n");
@@ -543,6 +543,7 @@ std::vector<gf_poly> read_polynomials(const char *file, int Q, int count) {
   gf_poly p;
   int n = 0;
   while (true) {
+    // Callers match the missing-section text exactly, with its three r.
     read_section_order(in, n, Q, CALCC_HEADER, "niederrreiter - CALCC - Error!\n", file);
     if (n == Q) break;
     for (int k = 0; k < POLY_COUNT; ++k) read_poly(in, n, p, file);

@@ -23,21 +23,21 @@ constexpr int POLY_COUNT = 50;  // polynomials per section of the polynomial-tab
 void load_field(int Q, const char *file, gf_field &f);
 // Makes GF(Q) current: load_field into the current field, reporting its
 // error. 1 on success, 0 after an error.
-int SETFLD(int Q, const char *file);
+int setfld(int Q, const char *file);
 // Fills f with GF(Q), Q a prime power 2 ... Q_MAX, computed in memory: the
 // tables the arithmetic-table file holds.
 void compute_field(int Q, gf_field &f);
 // Writes the arithmetic-table section of order Q_INIT to out when Q_INIT is a
 // proper prime power; leaves GF(P) current. 1 on success, 0 after an error.
-int GFTAB(std::FILE *out, int Q_INIT, const char *file);
+int gftab(std::FILE *out, int Q_INIT, const char *file);
 // Writes the whole arithmetic-table file. 1 on success, 0 after an error.
-int GFARIT(const char *file);
+int gfarit(const char *file);
 // Writes the polynomial-table section of order Q to out when Q is a prime
 // power. 1 on success, 0 after an error.
-int IRRED(std::FILE *out, int Q, const char *file);
+int irred(std::FILE *out, int Q, const char *file);
 // Writes the whole polynomial-table file from a complete arithmetic-table
 // file. 1 on success, 0 after an error.
-int GFPLYS(const char *aritfile, const char *plysfile);
+int gfplys(const char *aritfile, const char *plysfile);
 
 // The reading half of CALCC: finds the section of order Q in the
 // polynomial-table file and returns its first count polynomials, each of

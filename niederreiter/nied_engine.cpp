@@ -1,4 +1,5 @@
 // The Niederreiter engine, its start, and the generator objects on it.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -65,6 +66,7 @@ void fill_layouts(int q, nied_matrices &m) {
   const int digits = m.digits;
   const std::size_t columns = static_cast<std::size_t>(digits) * m.dim;
   m.column_start.assign(columns + 1, 0);
+  m.column_dim.clear();
   m.column_digit.clear();
   m.column_code.clear();
   for (std::size_t c = 0; c < columns; ++c) {
@@ -72,6 +74,7 @@ void fill_layouts(int q, nied_matrices &m) {
     for (int j = 0; j < digits; ++j) {
       const std::uint8_t code = m.gen[c * digits + j];
       if (code == 0) continue;
+      m.column_dim.push_back(static_cast<std::uint8_t>(c % m.dim));
       m.column_digit.push_back(static_cast<std::uint8_t>(j));
       m.column_code.push_back(code);
     }
@@ -109,7 +112,7 @@ int object_digits(int q) {
 // The module's digit count: Q^digits - 1 fits a 32-bit signed integer.
 int module_digits(int q) {
   int fitting = static_cast<int>(std::log(std::pow(2.0, 31.0) - 1.0) / std::log(static_cast<double>(q)));
-  return i4_min(DIGIT_MAX, fitting);
+  return i4_min(NIED_DIGIT_MAX, fitting);
 }
 
 // The matrices of every dimension for each order, computed in memory once
@@ -119,7 +122,7 @@ std::shared_ptr<const nied_matrices> matrices_in_memory(int q) {
   static std::shared_ptr<const nied_matrices> made[Q_MAX + 1];
   std::call_once(once[q], [q] {
     const computed_tables &t = tables_in_memory(q);
-    made[q] = build_matrices(t.field, t.polynomials, DIM_MAX, object_digits(q));
+    made[q] = build_matrices(t.field, t.polynomials, NIED_DIM_MAX, object_digits(q));
   });
   return made[q];
 }
@@ -145,7 +148,11 @@ std::shared_ptr<const nied_matrices> build_matrices(const gf_field &f, const std
 }
 
 nied_engine::nied_engine(std::shared_ptr<const gf_field> f, std::shared_ptr<const nied_matrices> m, int dim)
-    : field_(std::move(f)), matrices_(std::move(m)), dim_(dim), digits_(matrices_->digits) {
+    : field_(std::move(f)),
+      matrices_(std::move(m)),
+      original_(matrices_),
+      dim_(dim),
+      digits_(matrices_->digits) {
   const std::uint64_t q = static_cast<std::uint64_t>(field_->Q);
   weight_.assign(digits_, 1);
   for (int j = digits_ - 2; j >= 0; --j) weight_[j] = weight_[j + 1] * q;
@@ -213,25 +220,54 @@ void nied_engine::advance(std::uint64_t count) {
   for (std::uint64_t k = 0; k < count; ++k) step();
 }
 
-// Adds d times column r of every dimension to the point's digits.
+// Adds d times column r of every dimension to the point's digits. The
+// column's entries of dimensions 0 ... dim - 1 are one run of the sparse
+// layout; every member is read into a local first, as the byte stores into
+// the digits could otherwise alias them.
 void nied_engine::step_digit(int r, int d) {
   const nied_matrices &m = *matrices_;
   const gf_field &f = *field_;
-  int times_d[Q_MAX];
-  for (int g = 0; g < f.Q; ++g) times_d[g] = f.gf_mul[g][d];
-  for (int i = 0; i < dim_; ++i) {
-    std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits_];
-    const std::size_t c = static_cast<std::size_t>(r) * m.dim + i;
-    std::uint64_t v = value_[i];
-    for (std::uint32_t k = m.column_start[c]; k < m.column_start[c + 1]; ++k) {
-      const int j = m.column_digit[k];
-      const int old_digit = y[j];
-      const int new_digit = f.gf_add[old_digit][times_d[m.column_code[k]]];
-      y[j] = static_cast<std::uint8_t>(new_digit);
-      // Unsigned arithmetic wraps; the sum it keeps is exact.
-      v += (static_cast<std::uint64_t>(new_digit) - static_cast<std::uint64_t>(old_digit)) * weight_[j];
-    }
-    value_[i] = v;
+  const int(*add)[Q_MAX] = f.gf_add;
+  // Multiplication is commutative: row d of the table is g -> g * d.
+  const int *times_d = f.gf_mul[d];
+  const std::size_t first = static_cast<std::size_t>(r) * m.dim;
+  const std::uint32_t begin = m.column_start[first];
+  const std::uint32_t end = m.column_start[first + dim_];
+  const std::uint8_t *column_dim = m.column_dim.data();
+  const std::uint8_t *column_digit = m.column_digit.data();
+  const std::uint8_t *column_code = m.column_code.data();
+  const std::uint64_t *weight = weight_.data();
+  std::uint8_t *digit = digit_.data();
+  std::uint64_t *value = value_.data();
+  const std::size_t digits = static_cast<std::size_t>(digits_);
+  for (std::uint32_t k = begin; k < end; ++k) {
+    const std::size_t i = column_dim[k];
+    const int j = column_digit[k];
+    std::uint8_t &y = digit[i * digits + j];
+    const int old_digit = y;
+    const int new_digit = add[old_digit][times_d[column_code[k]]];
+    y = static_cast<std::uint8_t>(new_digit);
+    // Unsigned arithmetic wraps; the sum it keeps is exact.
+    value[i] += (static_cast<std::uint64_t>(new_digit) - static_cast<std::uint64_t>(old_digit)) * weight[j];
+  }
+}
+
+void nied_engine::step_within() {
+  ++index_;
+  if (field_->Q == 2) {
+    // Counter digits 0 ... r change, r the trailing zeros of the new index.
+    const int r = __builtin_ctzll(index_);
+    const std::uint64_t *carry = &matrices_->packed_carry[static_cast<std::size_t>(r) * matrices_->dim];
+    for (int i = 0; i < dim_; ++i) value_[i] ^= carry[i];
+    return;
+  }
+  const gf_field &f = *field_;
+  for (int r = 0; r < digits_; ++r) {
+    const int old_digit = counter_[r];
+    const int new_digit = old_digit < f.Q - 1 ? old_digit + 1 : 0;
+    counter_[r] = static_cast<std::uint8_t>(new_digit);
+    step_digit(r, f.gf_sub[new_digit][old_digit]);
+    if (new_digit != 0) break;
   }
 }
 
@@ -243,35 +279,184 @@ bool nied_engine::step() {
     hold_ = true;
     return false;
   }
-  ++index_;
-  if (field_->Q == 2) {
-    // Counter digits 0 ... r change, r the trailing zeros of the new index.
-    const int r = __builtin_ctzll(index_);
-    const std::uint64_t *carry = &matrices_->packed_carry[static_cast<std::size_t>(r) * matrices_->dim];
-    for (int i = 0; i < dim_; ++i) value_[i] ^= carry[i];
-    return true;
-  }
-  const gf_field &f = *field_;
-  for (int r = 0; r < digits_; ++r) {
-    const int old_digit = counter_[r];
-    const int new_digit = old_digit < f.Q - 1 ? old_digit + 1 : 0;
-    counter_[r] = static_cast<std::uint8_t>(new_digit);
-    step_digit(r, f.gf_sub[new_digit][old_digit]);
-    if (new_digit != 0) break;
-  }
+  step_within();
   return true;
 }
 
+void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_stride,
+                           std::size_t coordinate_stride) {
+  if (n == 0) return;
+  if (hold_) {
+    point(out, coordinate_stride);
+    step();
+    out += point_stride;
+    --n;
+  }
+  const std::uint64_t steps = index_ + n < index_end_ ? n : n - 1;
+  const double scale = scale_;
+  std::uint64_t *value = value_.data();
+  const int dim = dim_;
+  if (field_->Q == 2) {
+    // One exclusive or per coordinate and step.
+    const std::uint64_t *carry = matrices_->packed_carry.data();
+    const std::size_t carry_stride = static_cast<std::size_t>(matrices_->dim);
+    std::uint64_t index = index_;
+    for (std::uint64_t k = 0; k < n; ++k, out += point_stride) {
+      for (int i = 0; i < dim; ++i) out[i * coordinate_stride] = as_double(value[i]) * scale;
+      if (k == steps) break;
+      ++index;
+      const std::uint64_t *c = carry + static_cast<std::size_t>(__builtin_ctzll(index)) * carry_stride;
+      for (int i = 0; i < dim; ++i) value[i] ^= c[i];
+    }
+    index_ += n;
+    return;
+  }
+  // Other bases, by blocks of consecutive indices that differ in counter
+  // digit 0 alone: within a block, point a0 + t has the digits of point a0
+  // plus (a0 + t - a0) times column 0, which touches only that column's
+  // nonzero entries; the state moves once per block.
+  (void)steps;
+  const gf_field &f = *field_;
+  const int q = f.Q;
+  const bool prime = f.P == q;
+  const int(*add)[Q_MAX] = f.gf_add;
+  const nied_matrices &m = *matrices_;
+  const std::uint32_t *start = m.column_start.data();
+  const std::size_t digits = static_cast<std::size_t>(digits_);
+  std::uint64_t k = 0;
+  while (k < n) {
+    const int a0 = counter_[0];
+    const int run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(q - a0), n - k));
+    // Differences of the block's counter digits from a0, as field codes.
+    int difference[Q_MAX];
+    for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
+    for (int i = 0; i < dim; ++i) {
+      const std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
+      // The column's entries in locals, which the stores below cannot alias.
+      int count = 0;
+      int digit[NIED_OBJECT_DIGIT_MAX];
+      int code[NIED_OBJECT_DIGIT_MAX];
+      std::uint64_t weight[NIED_OBJECT_DIGIT_MAX];
+      std::uint64_t rest = value[i];
+      for (std::uint32_t e = start[i]; e < start[i + 1]; ++e, ++count) {
+        const int j = m.column_digit[e];
+        digit[count] = y[j];
+        code[count] = m.column_code[e];
+        weight[count] = weight_[j];
+        rest -= digit[count] * weight[count];
+      }
+      double *o = out + k * point_stride + i * coordinate_stride;
+      if (prime) {
+        // In GF(q), q prime, the difference is t and digit c of point a0 + t
+        // is (digit + code * t) mod q, code * t read along one row of the
+        // table. The sums are kept in doubles: every partial sum is an
+        // integer below q^digits <= 2^53, so each is exact and the result is
+        // the integer value itself.
+        double sum[Q_MAX];
+        for (int t = 0; t < run; ++t) sum[t] = as_double(rest);
+        for (int c = 0; c < count; ++c) {
+          const int *times = f.gf_mul[code[c]];
+          const int y = digit[c];
+          const double w = as_double(weight[c]);
+          for (int t = 0; t < run; ++t) {
+            int u = y + times[t];
+            u -= u >= q ? q : 0;
+            sum[t] += static_cast<double>(u) * w;
+          }
+        }
+        for (int t = 0; t < run; ++t, o += point_stride) *o = sum[t] * scale;
+        continue;
+      }
+      for (int t = 0; t < run; ++t, o += point_stride) {
+        const int *times = f.gf_mul[difference[t]];
+        std::uint64_t v = rest;
+        for (int c = 0; c < count; ++c) v += add[digit[c]][times[code[c]]] * weight[c];
+        *o = as_double(v) * scale;
+      }
+    }
+    // The state at the point after the block: counter digit 0 moves from a0
+    // to a0 + run, or wraps to 0 and carries (after the last index only the
+    // index moves).
+    k += static_cast<std::uint64_t>(run);
+    if (index_ + static_cast<std::uint64_t>(run) >= index_end_) {
+      index_ += static_cast<std::uint64_t>(run);
+      break;
+    }
+    index_ += static_cast<std::uint64_t>(run);
+    const int next = a0 + run < q ? a0 + run : 0;
+    counter_[0] = static_cast<std::uint8_t>(next);
+    step_digit(0, f.gf_sub[next][a0]);
+    for (int r = 1; next == 0 && r < digits_; ++r) {
+      const int old_digit = counter_[r];
+      const int new_digit = old_digit < q - 1 ? old_digit + 1 : 0;
+      counter_[r] = static_cast<std::uint8_t>(new_digit);
+      step_digit(r, f.gf_sub[new_digit][old_digit]);
+      if (new_digit != 0) break;
+    }
+  }
+}
+
 void nied_engine::scramble(std::uint64_t seed) {
-  (void)seed;
-  fail("niederreiter - scramble - Error!\n", "  Not available.\n");
+  const gf_field &f = *field_;
+  const std::uint64_t q = static_cast<std::uint64_t>(f.Q);
+  const nied_matrices &c = *original_;
+  const std::size_t digits = static_cast<std::size_t>(digits_);
+  auto m = std::make_shared<nied_matrices>();
+  m->dim = dim_;
+  m->digits = digits_;
+  m->gen.assign(digits * dim_ * digits, 0);
+  std::vector<std::uint8_t> shift(static_cast<std::size_t>(dim_) * digits);
+  std::vector<int> lower(digits * digits);
+  for (int i = 0; i < dim_; ++i) {
+    counter_random matrix(seed, 2 * static_cast<std::uint64_t>(i));
+    for (std::size_t j = 0; j < digits; ++j) {
+      for (std::size_t k = 0; k < j; ++k) lower[j * digits + k] = static_cast<int>(matrix.below(q));
+      lower[j * digits + j] = 1 + static_cast<int>(matrix.below(q - 1));
+    }
+    counter_random digital_shift(seed, 2 * static_cast<std::uint64_t>(i) + 1);
+    for (std::size_t j = 0; j < digits; ++j)
+      shift[i * digits + j] = static_cast<std::uint8_t>(digital_shift.below(q));
+    // Column r of the new matrix: L times column r of the old one; in GF(2)
+    // digit j is the parity of row j of L and the packed column.
+    if (q == 2) {
+      std::vector<std::uint64_t> row(digits, 0);
+      for (std::size_t j = 0; j < digits; ++j) {
+        for (std::size_t k = 0; k <= j; ++k)
+          row[j] |= std::uint64_t(lower[j * digits + k]) << (digits - 1 - k);
+      }
+      for (std::size_t r = 0; r < digits; ++r) {
+        const std::uint64_t old_column = c.packed_column[r * c.dim + i];
+        std::uint8_t *new_column = &m->gen[(r * m->dim + i) * digits];
+        for (std::size_t j = 0; j < digits; ++j) {
+          new_column[j] = static_cast<std::uint8_t>(__builtin_parityll(row[j] & old_column));
+        }
+      }
+      continue;
+    }
+    for (std::size_t r = 0; r < digits; ++r) {
+      const std::uint8_t *old_column = &c.gen[(r * c.dim + i) * digits];
+      std::uint8_t *new_column = &m->gen[(r * m->dim + i) * digits];
+      for (std::size_t j = 0; j < digits; ++j) {
+        int sum = 0;
+        for (std::size_t k = 0; k <= j; ++k)
+          sum = f.gf_add[sum][f.gf_mul[lower[j * digits + k]][old_column[k]]];
+        new_column[j] = static_cast<std::uint8_t>(sum);
+      }
+    }
+  }
+  fill_layouts(f.Q, *m);
+  matrices_ = std::move(m);
+  shift_ = std::move(shift);
+  if (index_ < index_end_) seek(index_);
 }
 
 nied_engine make_engine(int dim, int base, std::int64_t skip, const char *arithmetic_file,
                         const char *polynomial_file, nied_digits rule, gf_field *current) {
-  if (dim <= 0 || dim > DIM_MAX) fail("niederreiter - INLO - Error!\n", "  Bad spatial dimension.\n");
-  if (base < 1)
+  if (dim <= 0 || dim > NIED_DIM_MAX) fail("niederreiter - INLO - Error!\n", "  Bad spatial dimension.\n");
+  if (base < 1) {
+    // Callers match this text exactly, with its lower-case step name.
     fail("niederreiter - inlo - Error!\n", "  Base must be greater than 1.\n", "  base = ", base, "\n");
+  }
   if (prime_power_base(base) == 0) {
     fail("niederreiter - INLO - Error!\n", "  Base not prime power or out of range.\n");
   }
@@ -297,8 +482,10 @@ nied_engine make_engine(int dim, int base, std::int64_t skip, const char *arithm
         read_polynomials(polynomial_file != nullptr ? polynomial_file : "", base, dim);
     m = build_matrices(*f, polys, dim, digits);
   }
-  if (skip < 0)
+  if (skip < 0) {
+    // Callers match this text exactly, although skips 0 and 1 are accepted.
     fail("niederreiter - inlo - Error!\n", "  Skip must be greater than 1.\n", "  skip = ", skip, "\n");
+  }
   nied_engine engine(f, m, dim);
   if (static_cast<std::uint64_t>(skip) >= engine.index_end()) {
     fail("niederreiter - INLO - Error!\n", "  SKIP is too long!\n");
@@ -375,6 +562,10 @@ void niederreiter::draw(std::uint64_t n, double *out, layout order, std::uint64_
   const std::size_t dim = static_cast<std::size_t>(engine_->dim());
   const bool rows = order == layout::rows;
   const std::size_t stride = rows ? 1 : static_cast<std::size_t>(n);
+  if (leap == 0) {
+    engine_->draw_run(n, out, rows ? dim : 1, stride);
+    return;
+  }
   for (std::uint64_t k = 0; k < n; ++k) {
     engine_->point(rows ? out + k * dim : out + k, stride);
     engine_->advance(step);

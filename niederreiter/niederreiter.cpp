@@ -45,7 +45,7 @@ bool golo(double *out, std::size_t stride) {
 
 int nied_digit_count() { return nied.engine ? nied.engine->digits() : 0; }
 
-int nied_gen_matrix(int r, int i, int j) { return nied.engine->gen(r, i, j); }
+int nied_gen_matrix(int r, int i, int j) { return nied.engine ? nied.engine->gen(r, i, j) : 0; }
 
 }  // namespace ptseq
 
@@ -62,14 +62,14 @@ void niederreiter_start(int dim_num, int base, int skip, const char *gfarit_file
   // A missing name is a file that cannot be opened.
   const char *arit = gfarit_file != nullptr ? gfarit_file : "";
   const char *plys = gfplys_file != nullptr ? gfplys_file : "";
-  if (regenerate && (!ptseq::GFARIT(arit) || !ptseq::GFPLYS(arit, plys))) return;
+  if (regenerate && (!ptseq::gfarit(arit) || !ptseq::gfplys(arit, plys))) return;
   nied.base = base;
   nied.skip = skip;
   nied.dim_num = dim_num;
   nied.engine.reset();
   try {
-    nied.engine.emplace(
-        ptseq::make_engine(dim_num, base, skip, arit, plys, ptseq::nied_digits::module, &ptseq::field));
+    nied.engine.emplace(ptseq::make_engine(dim_num, base, skip, arit, plys, ptseq::nied_digits::module,
+                                           &ptseq::current_field()));
   } catch (const ptseq::error &e) {
     ptseq_error(e.what());
     return;
@@ -80,6 +80,13 @@ void niederreiter_start(int dim_num, int base, int skip, const char *gfarit_file
 void niederreiter(double *out) { ptseq::golo(out, 1); }
 
 void niederreiter_columns(int n, int leap, double *out) {
+  if (n <= 0) return;
+  // Consecutive points that do not reach the last index: one run.
+  if (leap <= 0 && nied.life.started && nied.life.complete &&
+      nied.engine->index() + static_cast<std::uint64_t>(n) < nied.engine->index_end()) {
+    nied.engine->draw_run(static_cast<std::uint64_t>(n), out, 1, static_cast<std::size_t>(n));
+    return;
+  }
   for (int k = 0; k < n; ++k) {
     if (!ptseq::golo(out + k, static_cast<std::size_t>(n))) return;
     // Dropped points: moving the index on is the same as drawing them while

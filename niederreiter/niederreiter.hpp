@@ -42,7 +42,12 @@ class PTSEQ_API niederreiter {
   // As halton::draw; throws, writing nothing, past index_max().
   void draw(std::uint64_t n, double *out, layout order = layout::rows, std::uint64_t leap = 0);
   // From now on, draws give the points under a random linear matrix
-  // scrambling and digital shift over GF(q) made from seed.
+  // scrambling and digital shift over GF(q) made from seed (replacing an
+  // earlier one; the index is kept): dimension i's digits y become L y + e,
+  // L nonsingular lower-triangular from stream 2 i and e from stream 2 i + 1
+  // of the counter-based generator (core/counter_random_internal.h), so the
+  // same seed gives the same points everywhere. Seeds seed, seed + 1, ...
+  // are independent replicates.
   void scramble(std::uint64_t seed);
   bool scrambled() const;
 

@@ -13,9 +13,9 @@
 
 namespace ptseq {
 
-constexpr int DIM_MAX = 50;           // largest spatial dimension of the generator
-constexpr int DIGIT_MAX = 20;         // most base-Q digits the process-wide module keeps
-constexpr int OBJECT_DIGIT_MAX = 53;  // most base-q digits an object keeps (q = 2: a double's mantissa)
+constexpr int NIED_DIM_MAX = 50;           // largest spatial dimension of the generator
+constexpr int NIED_DIGIT_MAX = 20;         // most base-Q digits the process-wide module keeps
+constexpr int NIED_OBJECT_DIGIT_MAX = 53;  // most base-q digits an object keeps (q = 2: a double's mantissa)
 
 // The generator matrices of the first dim polynomials of one field, for
 // digits output and counter digits, in the layouts the draws read. Never
@@ -28,8 +28,10 @@ struct nied_matrices {
   std::vector<std::uint8_t> gen;
   // The nonzero entries of each column (r, i), for the draw's update:
   // entries column_start[r * dim + i] ... column_start[r * dim + i + 1] - 1
-  // of column_digit (j) and column_code (the code).
+  // of column_dim (i), column_digit (j) and column_code (the code); those of
+  // counter digit r and dimensions 0 ... d - 1 are one run.
   std::vector<std::uint32_t> column_start;
+  std::vector<std::uint8_t> column_dim;
   std::vector<std::uint8_t> column_digit;
   std::vector<std::uint8_t> column_code;
   // Base 2 only: column (r, i) packed into one word, output digit j at bit
@@ -41,7 +43,7 @@ struct nied_matrices {
 };
 
 // The matrices of polynomials polys[0 .. dim - 1] over f (each monic, of
-// degree 1 ... DEG_MAX), digits 1 ... OBJECT_DIGIT_MAX.
+// degree 1 ... DEG_MAX), digits 1 ... NIED_OBJECT_DIGIT_MAX.
 std::shared_ptr<const nied_matrices> build_matrices(const gf_field &f, const std::vector<gf_poly> &polys,
                                                     int dim, int digits);
 
@@ -75,8 +77,12 @@ class nied_engine {
   // Coordinate i of the current point at out[i * stride].
   void point(double *out, std::size_t stride) const {
     const std::uint64_t *v = hold_ ? held_.data() : value_.data();
-    for (int i = 0; i < dim_; ++i) out[i * stride] = static_cast<double>(v[i]) * scale_;
+    for (int i = 0; i < dim_; ++i) out[i * stride] = as_double(v[i]) * scale_;
   }
+  // The n points from index() on, point k's coordinate i at
+  // out[k * point_stride + i * coordinate_stride], and the index moved by n;
+  // index() + n <= index_end().
+  void draw_run(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
   // Coordinate i of the current point times q^digits.
   std::uint64_t value(int i) const { return hold_ ? held_[i] : value_[i]; }
   // Moves on by one, as the module's draw does: from the last index the
@@ -84,14 +90,24 @@ class nied_engine {
   // is then kept for one more point() before the index moves to 1.
   bool step();
   // Random linear matrix scrambling and digital shift made from seed, for
-  // the points from now on; the index is kept.
+  // the points from now on (replacing an earlier scrambling); the index is
+  // kept. Dimension i's output digits become L_i y + e_i, with L_i a
+  // nonsingular lower-triangular digits x digits matrix over GF(q) and e_i a
+  // digit vector: L_i's rows are stream 2 i of counter_random(seed, .), its
+  // entries L_i[j][0 .. j-1] each below(q) and L_i[j][j] 1 + below(q - 1),
+  // row after row; e_i is stream 2 i + 1, digit j = below(q) in order.
   void scramble(std::uint64_t seed);
 
  private:
   void step_digit(int r, int d);
+  // The next index's digits from the current ones, below index_end().
+  void step_within();
+  // Values stay below 2^53: the signed conversion gives the same double.
+  static double as_double(std::uint64_t v) { return static_cast<double>(static_cast<std::int64_t>(v)); }
 
   std::shared_ptr<const gf_field> field_;
   std::shared_ptr<const nied_matrices> matrices_;
+  std::shared_ptr<const nied_matrices> original_;  // the matrices before any scrambling
   int dim_ = 0;
   int digits_ = 0;
   std::uint64_t index_ = 0;
@@ -107,7 +123,7 @@ class nied_engine {
 };
 
 // Which digit count a start gives: the module's (Q^digits - 1 fits a 32-bit
-// int, at most DIGIT_MAX) or an object's (q^digits <= 2^53).
+// int, at most NIED_DIGIT_MAX) or an object's (q^digits <= 2^53).
 enum class nied_digits { module, object };
 
 // The checks and reads of a start, in the module's order and with its texts

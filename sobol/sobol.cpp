@@ -114,18 +114,18 @@ void i4_sobol_columns(int *seed, int n, int leap, double *out) {
   const std::int64_t limit = seed_limit();
   const std::int64_t good = first >= limit ? 0 : std::min<std::int64_t>(n, (limit - 1 - first) / stride + 1);
   const std::uint64_t rows = static_cast<std::uint64_t>(n);
-  auto put = [out, rows](std::uint64_t k, int i, std::uint32_t x) {
-    out[k + static_cast<std::uint64_t>(i) * rows] = static_cast<double>(coordinate(x));
-  };
+  auto widened = [](std::uint32_t x) { return static_cast<double>(coordinate(x)); };
   if (good > 0) {
     state.engine.move_to(static_cast<std::uint64_t>(first));
     if (stride == 1) {
-      state.engine.run_by_dimension(static_cast<std::uint64_t>(good), true, put);
+      state.engine.run_by_dimension(static_cast<std::uint64_t>(good), true, out, 1, rows, widened);
     } else {
       for (std::int64_t k = 0; k < good; k++) {
         state.engine.move_to(static_cast<std::uint64_t>(first + k * stride));
-        const std::uint64_t row = static_cast<std::uint64_t>(k);
-        state.engine.emit_and_step([&put, row](int i, std::uint32_t x) { put(row, i, x); });
+        double *row = out + k;
+        state.engine.emit_and_step([row, rows, widened](int i, std::uint32_t x) {
+          row[static_cast<std::uint64_t>(i) * rows] = widened(x);
+        });
       }
     }
   }

@@ -42,15 +42,21 @@ class PTSEQ_API sobol {
 
   // Draws the n points of index index(), index() + 1 + leap, ... into out
   // (n * dim() values in the given layout) and moves the index past them by
-  // n * (1 + leap). Throws, writing nothing, when the last of them would be
-  // past index_max().
+  // n * (1 + leap), or to index_max() + 1 if that is less. Throws, writing
+  // nothing, when the last of them would be past index_max().
   void draw(std::uint64_t n, double *out, layout order = layout::rows, std::uint64_t leap = 0);
   // The same points as the single-precision values i4_sobol gives.
   void draw(std::uint64_t n, float *out, layout order = layout::rows, std::uint64_t leap = 0);
 
   // From now on, draws give the points under a random linear matrix
   // scrambling and digital shift made from seed (the same seed gives the
-  // same points everywhere). The index is kept.
+  // same points everywhere); a new call replaces the former scrambling. The
+  // index is kept. With B digits (30 here, 62 in sobol64), digit k = 1 ... B
+  // of a numerator its bit B - k: for dimension i (0-based), word k - 1 of
+  // counter_random stream 2 i gives row k of a lower-triangular matrix with
+  // unit diagonal (its entries left of the diagonal from bits B - k + 1 ...
+  // B - 1 of the word), and the low B bits of the first word of stream
+  // 2 i + 1 the digital shift.
   void scramble(std::uint64_t seed);
   bool scrambled() const;
 
@@ -68,7 +74,9 @@ class PTSEQ_API sobol {
 };
 
 // Sobol points of the 64-bit table (62 direction columns): indices past 2^30,
-// up to index_max().
+// up to index_max() = 2^62 - 2. A coordinate is the leading 53 bits of its
+// 62-bit numerator over 2^53, exact and below 1 (cut, not rounded, so that
+// it never reaches 1); below 2^30 that is the 32-bit object's double.
 class PTSEQ_API sobol64 {
  public:
   explicit sobol64(int dim, sobol_table table = sobol_table::joe_kuo_2003);

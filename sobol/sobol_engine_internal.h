@@ -107,23 +107,111 @@ class sobol_engine {
   }
 
   // The count points of indices position(), position() + 1, ..., written
-  // dimension after dimension: coordinate i of point k through
-  // put(k, i, numerator). With step_after the running point ends one past the
-  // last point, else on it (count >= 1).
-  template <typename Put>
-  void run_by_dimension(std::uint64_t count, bool step_after, Put put) {
+  // dimension after dimension: coordinate i of point k into
+  // out[k * row_stride + i * col_stride], converted by convert. With
+  // step_after the running point ends one past the last point, else on it
+  // (count >= 1). Four dimensions at a time, so that four independent chains
+  // of exclusive ORs overlap.
+  template <typename Value, typename Convert>
+  void run_by_dimension(std::uint64_t count, bool step_after, Value *out, std::uint64_t row_stride,
+                        std::uint64_t col_stride, Convert convert) {
     const std::uint64_t first = position_;
     const std::uint64_t steps = step_after ? count : count - 1;
-    for (int i = 0; i < dim_; i++) {
-      Word x = point_[i];
-      const Word *base = directions_.data() + i;
+    const std::size_t dim = static_cast<std::size_t>(dim_);
+    const Word *base = directions_.data();
+    std::size_t i = 0;
+    for (; i + GROUP <= dim; i += GROUP) {
+      Word x[GROUP];
+      Value *o[GROUP];
+      for (std::size_t g = 0; g < GROUP; g++) {
+        x[g] = point_[i + g];
+        o[g] = out + (i + g) * col_stride;
+      }
       for (std::uint64_t k = 0; k < count; k++) {
-        put(k, i, x);
-        if (k < steps) x ^= base[static_cast<std::size_t>(sobol_trailing_zeros(first + k + 1)) * dim_];
+        for (std::size_t g = 0; g < GROUP; g++) o[g][k * row_stride] = convert(x[g]);
+        if (k == steps) break;
+        const Word *direction =
+            base + static_cast<std::size_t>(sobol_trailing_zeros(first + k + 1)) * dim + i;
+        for (std::size_t g = 0; g < GROUP; g++) x[g] ^= direction[g];
+      }
+      for (std::size_t g = 0; g < GROUP; g++) point_[i + g] = x[g];
+    }
+    for (; i < dim; i++) {
+      Word x = point_[i];
+      Value *o = out + i * col_stride;
+      for (std::uint64_t k = 0; k < count; k++) {
+        o[k * row_stride] = convert(x);
+        if (k == steps) break;
+        x ^= base[static_cast<std::size_t>(sobol_trailing_zeros(first + k + 1)) * dim + i];
       }
       point_[i] = x;
     }
     position_ = first + steps;
+  }
+
+  // The same points as run_rows, one pass per point: each pass steps the
+  // running point to the next index and writes it. Faster than run_rows for
+  // a few long points.
+  template <typename Value, typename Convert>
+  void run_rows_fused(std::uint64_t count, bool step_first, Value *out, Convert convert) {
+    const std::size_t dim = static_cast<std::size_t>(dim_);
+    Word *__restrict point = point_.data();
+    std::uint64_t k = 0;
+    if (!step_first) {
+      for (std::size_t i = 0; i < dim; i++) out[i] = convert(point[i]);
+      k = 1;
+    }
+    for (; k < count; k++) {
+      const Word *__restrict direction = column(sobol_trailing_zeros(position_ + 1));
+      Value *__restrict o = out + k * dim;
+      for (std::size_t i = 0; i < dim; i++) {
+        const Word x = point[i] ^ direction[i];
+        point[i] = x;
+        o[i] = convert(x);
+      }
+      position_++;
+    }
+  }
+
+  // The count points that follow the running point (with step_first) or
+  // start at it, point after point into out (row-major), converted by
+  // convert; the running point ends on the last. A block of ROW_GROUP
+  // dimensions at a time runs through all the points in registers, so the
+  // running point is read and written once per draw.
+  template <typename Value, typename Convert>
+  void run_rows(std::uint64_t count, bool step_first, Value *out, Convert convert) {
+    const std::size_t dim = static_cast<std::size_t>(dim_);
+    const std::uint64_t first = position_ + (step_first ? 1 : 0);
+    const Word *base = directions_.data();
+    std::size_t i = 0;
+    for (; i + ROW_GROUP <= dim; i += ROW_GROUP) {
+      Word x[ROW_GROUP];
+      for (std::size_t g = 0; g < ROW_GROUP; g++) x[g] = point_[i + g];
+      std::uint64_t k = 0;
+      if (!step_first) {
+        for (std::size_t g = 0; g < ROW_GROUP; g++) out[i + g] = convert(x[g]);
+        k = 1;
+      }
+      for (; k < count; k++) {
+        const Word *d = base + static_cast<std::size_t>(sobol_trailing_zeros(first + k)) * dim + i;
+        Value *o = out + k * dim + i;
+        for (std::size_t g = 0; g < ROW_GROUP; g++) {
+          x[g] ^= d[g];
+          o[g] = convert(x[g]);
+        }
+      }
+      for (std::size_t g = 0; g < ROW_GROUP; g++) point_[i + g] = x[g];
+    }
+    for (; i < dim; i++) {
+      Word x = point_[i];
+      for (std::uint64_t k = 0; k < count; k++) {
+        if (k > 0 || step_first)
+          x ^= base[static_cast<std::size_t>(sobol_trailing_zeros(first + k)) * dim + i];
+        out[k * dim + i] = convert(x);
+      }
+      point_[i] = x;
+    }
+    position_ = first + count - 1;
   }
 
   // The count points of indices position(), position() + stride, ..., point
@@ -183,6 +271,11 @@ class sobol_engine {
       m[j] = v;
     }
   }
+
+  // Dimensions drawn together by run_by_dimension.
+  static constexpr std::size_t GROUP = 4;
+  // Dimensions drawn together by run_rows.
+  static constexpr std::size_t ROW_GROUP = 8;
 
   int dim_ = 0;
   int columns_ = 0;

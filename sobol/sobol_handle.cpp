@@ -2,6 +2,8 @@
 // every function runs through ptseq::handle_call, so no exception reaches C.
 #include "sobol/sobol_handle.h"
 
+#include <cstdint>
+
 #include "core/object_internal.h"
 #include "sobol/sobol.hpp"
 
@@ -34,6 +36,13 @@ Handle *checked(const char *function, Handle *g) {
   return g;
 }
 
+// The output buffer of a draw of n points.
+template <typename Value>
+Value *buffer(const char *function, std::uint64_t n, Value *out) {
+  if (n > 0 && out == nullptr) ptseq::fail(function, ": the output buffer is null.\n");
+  return out;
+}
+
 template <typename Handle>
 int new_handle(const char *function, Handle **out, int dim, int table, char *err, size_t errlen) {
   return ptseq::handle_call(err, errlen, [&] {
@@ -53,7 +62,8 @@ int ptseq_sobol_new(ptseq_sobol_t **out, int dim, int table, char *err, size_t e
 int ptseq_sobol_next(ptseq_sobol_t *g, uint64_t n, uint64_t leap, int layout, double *out, char *err,
                      size_t errlen) {
   return ptseq::handle_call(err, errlen, [&] {
-    checked("ptseq_sobol_next", g)->object.draw(n, out, layout_of("ptseq_sobol_next", layout), leap);
+    checked("ptseq_sobol_next", g)
+        ->object.draw(n, buffer("ptseq_sobol_next", n, out), layout_of("ptseq_sobol_next", layout), leap);
   });
 }
 
@@ -61,7 +71,8 @@ int ptseq_sobol_next_float(ptseq_sobol_t *g, uint64_t n, uint64_t leap, int layo
                            size_t errlen) {
   return ptseq::handle_call(err, errlen, [&] {
     checked("ptseq_sobol_next_float", g)
-        ->object.draw(n, out, layout_of("ptseq_sobol_next_float", layout), leap);
+        ->object.draw(n, buffer("ptseq_sobol_next_float", n, out),
+                      layout_of("ptseq_sobol_next_float", layout), leap);
   });
 }
 
@@ -86,7 +97,8 @@ int ptseq_sobol64_new(ptseq_sobol64_t **out, int dim, int table, char *err, size
 int ptseq_sobol64_next(ptseq_sobol64_t *g, uint64_t n, uint64_t leap, int layout, double *out, char *err,
                        size_t errlen) {
   return ptseq::handle_call(err, errlen, [&] {
-    checked("ptseq_sobol64_next", g)->object.draw(n, out, layout_of("ptseq_sobol64_next", layout), leap);
+    checked("ptseq_sobol64_next", g)
+        ->object.draw(n, buffer("ptseq_sobol64_next", n, out), layout_of("ptseq_sobol64_next", layout), leap);
   });
 }
 

@@ -22,6 +22,8 @@ constexpr int COLUMNS_64 = 62;
 // Up to this dimension a row-major draw runs dimension after dimension too:
 // the point-after-point loop is too short to pay for itself.
 constexpr int SMALL_DIM = 4;
+// Below this many points a row-major draw steps the whole point at a time.
+constexpr std::uint64_t FEW_POINTS = 8;
 
 // What the two object types differ in, besides the cell type.
 struct variant {
@@ -43,8 +45,6 @@ void check_table(sobol_table table) {
 // table's own limit; the 2003 table points to the larger one.
 void check_dim(const variant &v, int dim, sobol_table table) {
   check_table(table);
-  if (table == sobol_table::joe_kuo_2008)
-    fail("sobol - sobol - Error!\n", "  The 2008 direction-number table is not built in yet.\n");
   const int dim_max = sobol_table_dim_max(table);
   if (dim >= 1 && dim <= dim_max) return;
   const int dim_max_2008 = sobol_table_dim_max(sobol_table::joe_kuo_2008);
@@ -96,8 +96,9 @@ void check_seek(const variant &v, int columns, std::uint64_t index) {
 }
 
 // Draws n points from index into out, converting each numerator with
-// convert, and returns the new index. Consecutive points run dimension
-// after dimension where that writes contiguously (or the point is short).
+// convert, and returns the new index. Consecutive points run point after
+// point in rows, else dimension after dimension (where each dimension's
+// coordinates are contiguous, or the point is too short for a loop).
 template <typename Word, typename Value, typename Convert>
 std::uint64_t draw_points(sobol_engine<Word> &engine, const variant &v, std::uint64_t index, std::uint64_t n,
                           Value *out, layout order, std::uint64_t leap, Convert convert) {
@@ -106,14 +107,24 @@ std::uint64_t draw_points(sobol_engine<Word> &engine, const variant &v, std::uin
   const std::uint64_t dim = static_cast<std::uint64_t>(engine.dim());
   const std::uint64_t row_stride = order == layout::rows ? dim : 1;
   const std::uint64_t col_stride = order == layout::rows ? 1 : n;
+  if (leap == 0 && order == layout::rows && engine.dim() > SMALL_DIM) {
+    // A draw that continues the last one steps from its last point.
+    const bool follows = index == engine.position() + 1;
+    if (!follows) engine.move_to(index);
+    if (n >= FEW_POINTS) {
+      engine.run_rows(n, follows, out, convert);
+    } else {
+      engine.run_rows_fused(n, follows, out, convert);
+    }
+    return index_after(engine.columns(), engine.position(), leap);
+  }
   engine.move_to(index);
-  auto put = [out, row_stride, col_stride, convert](std::uint64_t k, int i, Word x) {
-    out[k * row_stride + static_cast<std::uint64_t>(i) * col_stride] = convert(x);
-  };
-  if (leap == 0 && (order == layout::columns || engine.dim() <= SMALL_DIM)) {
-    engine.run_by_dimension(n, false, put);
+  if (leap == 0) {
+    engine.run_by_dimension(n, false, out, row_stride, col_stride, convert);
   } else {
-    engine.run_by_point(n, leap + 1, put);
+    engine.run_by_point(n, leap + 1, [out, row_stride, col_stride, convert](std::uint64_t k, int i, Word x) {
+      out[k * row_stride + static_cast<std::uint64_t>(i) * col_stride] = convert(x);
+    });
   }
   return index_after(engine.columns(), engine.position(), leap);
 }

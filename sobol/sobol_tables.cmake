@@ -1,9 +1,13 @@
-# Writes OUTPUT, the C++ source of the constant Sobol tables, from INPUT, the
+# Writes OUTPUT, the C++ source of one constant Sobol table, from INPUT, the
 # direction-number data file (one line per dimension: dimension, degree,
 # polynomial, m_1 ... m_degree). Stops the build on any malformed line.
-# Usage: cmake -DINPUT=<data file> -DOUTPUT=<source> -P sobol_tables.cmake
-set(DIM_MAX 1111)
-set(DEGREE_MAX 13)
+# Usage: cmake -DINPUT=<data file> -DOUTPUT=<source> -DDIM_MAX=<dimensions>
+#              -DDEGREE_MAX=<degree> -DPREFIX=<array prefix> -DCOMPACT=<ON|OFF>
+#              -P sobol_tables.cmake
+# The full layout is one row of DEGREE_MAX values per dimension; the compact
+# one puts the initial values of all dimensions one after another and notes
+# where each dimension's begin.
+get_filename_component(data_name "${INPUT}" NAME)
 
 file(STRINGS "${INPUT}" lines REGEX "^[ \t]*[0-9]")
 list(LENGTH lines count)
@@ -13,6 +17,8 @@ endif()
 
 set(polynomials "")
 set(initial "")
+set(offsets "    0,\n")
+set(offset 0)
 set(expected 1)
 foreach(line IN LISTS lines)
   string(STRIP "${line}" line)
@@ -51,22 +57,46 @@ foreach(line IN LISTS lines)
   endforeach()
   string(REPLACE ";" ", " row "${fields}")
   string(APPEND polynomials "    ${polynomial},\n")
-  string(APPEND initial "    {${row}},\n")
+  if(COMPACT)
+    string(APPEND initial "    ${row},\n")
+    math(EXPR offset "${offset} + ${values}")
+    string(APPEND offsets "    ${offset},\n")
+  else()
+    string(APPEND initial "    {${row}},\n")
+  endif()
   math(EXPR expected "${expected} + 1")
 endforeach()
 
+if(COMPACT)
+  set(arrays
+"const std::uint32_t ${PREFIX}_polynomials[${DIM_MAX}] = {
+${polynomials}};
+
+const std::uint32_t ${PREFIX}_offsets[${DIM_MAX} + 1] = {
+${offsets}};
+
+const std::uint32_t ${PREFIX}_initial_directions[${offset}] = {
+${initial}};
+")
+else()
+  set(arrays
+"const int ${PREFIX}_polynomials[${DIM_MAX}] = {
+${polynomials}};
+
+const int ${PREFIX}_initial_directions[${DIM_MAX}][${DEGREE_MAX}] = {
+${initial}};
+")
+endif()
+
 file(WRITE "${OUTPUT}.tmp"
-"// Generated from sobol_directions_1111.txt by sobol_tables.cmake; do not edit.
+"// Generated from ${data_name} by sobol_tables.cmake; do not edit.
+#include <cstdint>
+
 #include \"sobol/sobol_tables_internal.h\"
 
 namespace ptseq {
 
-const int sobol_polynomials[SOBOL_DIM_MAX] = {
-${polynomials}};
-
-const int sobol_initial_directions[SOBOL_DIM_MAX][SOBOL_DEGREE_MAX] = {
-${initial}};
-
+${arrays}
 }  // namespace ptseq
 ")
 file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")

@@ -1,6 +1,8 @@
-// The constant Sobol tables for up to SOBOL_DIM_MAX dimensions, generated at
-// build time from sobol_directions_1111.txt: for each dimension a primitive
-// polynomial over GF(2) and its initial direction numbers m_1 ... m_s.
+// The constant Sobol tables, generated at build time: for each dimension a
+// primitive polynomial over GF(2) and its initial direction numbers
+// m_1 ... m_s. Joe and Kuo's 2003 table (sobol_directions_1111.txt, up to
+// SOBOL_DIM_MAX dimensions) is kept in full rows; their 2008 table
+// (sobol_directions_21201.txt) in a compact layout.
 #ifndef PTSEQ_SOBOL_SOBOL_TABLES_INTERNAL_H
 #define PTSEQ_SOBOL_SOBOL_TABLES_INTERNAL_H
 
@@ -26,6 +28,14 @@ extern const int sobol_polynomials[SOBOL_DIM_MAX];
 // single value 1 for dimension 1) and zeros after them; m_k is odd and
 // below 2^k, the direction number it stands for is m_k / 2^k.
 extern const int sobol_initial_directions[SOBOL_DIM_MAX][SOBOL_DEGREE_MAX];
+
+// The 2008 table: the polynomials in the same coding; the initial values of
+// dimension d in sobol_2008_initial_directions[sobol_2008_offsets[d - 1]]
+// up to before [sobol_2008_offsets[d]], m_1 first (the single value 1 for
+// dimension 1). Every m_k is below 2^18.
+extern const std::uint32_t sobol_2008_polynomials[SOBOL_2008_DIM_MAX];
+extern const std::uint32_t sobol_2008_offsets[SOBOL_2008_DIM_MAX + 1];
+extern const std::uint32_t sobol_2008_initial_directions[];
 
 // The degree of a polynomial code: the number of halvings that keep it positive.
 inline int sobol_degree(int p) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/host_interface.h"
+#include "host/huge_pages_internal.h"
 
 struct ptseq_host_com com_ = {};
 struct ptseq_host_vstk vstk_ = {};
@@ -35,8 +36,7 @@ struct host_state {
   std::vector<variable> stack;                    // absolute index i at stack[i - 1]
   std::map<int, variable> created;                // results by position
   std::vector<std::vector<char *>> string_views;  // getrhsvar_ "S" arrays of the call
-  call_result *current = nullptr;
-  std::string console;
+  call_result *current = nullptr;                 // the running call's errors and console
   std::vector<heap_request> heap;
   std::size_t capacity = DEFAULT_CAPACITY;
   std::map<std::string, std::string> catalogue;
@@ -69,6 +69,16 @@ variable *input(int k) {
 
 const char *current_name() {
   return pvApiCtx != nullptr && pvApiCtx->pstName != nullptr ? pvApiCtx->pstName : "";
+}
+
+// Zeroed storage of size doubles, huge pages offered before the zeros are
+// written.
+std::vector<double> zeroed_storage(std::size_t size) {
+  std::vector<double> storage;
+  storage.reserve(size);
+  ptseq_host::advise_huge_pages(storage.data(), size * sizeof(double));
+  storage.resize(size);
+  return storage;
 }
 
 int check_count(const char *fname, int count, int low, int high, int number, const char *what) {
@@ -138,7 +148,6 @@ call_result call_with_count(entry_function entry, int fin, const std::vector<var
   host.stack.insert(host.stack.end(), inputs.begin(), inputs.end());
   host.created.clear();
   host.string_views.clear();
-  std::size_t console_start = host.console.size();
 
   com_.fin = fin;
   com_.fun = 1;
@@ -151,7 +160,6 @@ call_result call_with_count(entry_function entry, int fin, const std::vector<var
   entry();
   host.current = nullptr;
 
-  result.console = host.console.substr(console_start);
   host.string_views.clear();
   return result;
 }
@@ -184,7 +192,7 @@ int sci_gateway(char *fname, ptseq_gateway_function f) {
   auto found = host.created.find(position);
   if (position > 0 && found != host.created.end()) {
     result->has_value = true;
-    result->value = found->second;
+    result->value = std::move(found->second);
   }
   return 0;
 }
@@ -238,7 +246,7 @@ int iAllocMatrixOfDouble(int index, int rows, int cols, double **data) {
   unsigned long long size = static_cast<unsigned long long>(rows) * static_cast<unsigned long long>(cols);
   if (size > host.capacity) return 1;
   variable &v = host.created[index];
-  v = matrix(rows, cols, std::vector<double>(static_cast<std::size_t>(size), 0.0));
+  v = matrix(rows, cols, zeroed_storage(static_cast<std::size_t>(size)));
   *data = v.real.data();
   return 0;
 }
@@ -254,7 +262,8 @@ int Scierror(int number, const char *format, ...) {
 void sciprint(const char *format, ...) {
   va_list values;
   va_start(values, format);
-  host.console += vformat(format, values);
+  // Text written outside a call reaches no call's console.
+  if (host.current != nullptr) host.current->console += vformat(format, values);
   va_end(values);
 }
 

@@ -1,7 +1,9 @@
 // An in-memory host for the gateway: a stack of typed variables, input and
-// output counts, output slots, an error record per call and a console
-// buffer. It implements host/host_interface.h; tests drive it with call(),
-// which runs one host function the way a host does.
+// output counts, output slots, and the error record and console of each
+// call, kept in that call's result (nothing accumulates from call to call,
+// so a driver may make any number of calls). It implements
+// host/host_interface.h; tests drive it with call(), which runs one host
+// function the way a host does.
 #ifndef PTSEQ_HOST_MEMORY_MEMORY_HOST_H
 #define PTSEQ_HOST_MEMORY_MEMORY_HOST_H
 
@@ -10,10 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "host/host_interface.h"
+
 namespace ptseq_memory_host {
 
 // Variable types and their host type codes.
-enum class kind { matrix = 1, boolean = 4, string = 10 };
+enum class kind {
+  matrix = PTSEQ_HOST_TYPE_MATRIX,
+  boolean = PTSEQ_HOST_TYPE_BOOLEAN,
+  string = PTSEQ_HOST_TYPE_STRING
+};
 
 // A host variable; elements in column-major order.
 struct variable {
@@ -45,7 +53,7 @@ struct call_result {
   bool has_value = false;    // output 1 was handed back
   variable value;            // output 1, when has_value
   std::vector<error_record> errors;
-  std::string console;             // console text written during the call
+  std::string console;             // console text written during the call, and only that
   int error() const;               // number of the first error, 0 for none
   std::string error_text() const;  // text of the first error, "" for none
 };

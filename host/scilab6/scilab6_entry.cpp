@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "gateway/ptseqgateway.h"
+#include "gateway/ptseqgateway_functions.h"
 #include "host/scilab6/scilab6_host_internal.h"
 
 extern "C" {
@@ -22,19 +24,11 @@ namespace {
 
 // The host-visible names, in the gateway's table order: a name's place
 // (from 1) is its function number.
-constexpr const wchar_t *FUNCTION_NAMES[] = {
-    L"_ptseq_startup",         L"_ptseq_shutdown",       L"_ptseq_sobolfnext",      L"_ptseq_sobolfstart",
-    L"_ptseq_sobolfstop",      L"_ptseq_sobolfdimget",   L"_ptseq_sobolfisstart",   L"_ptseq_haltonfnext",
-    L"_ptseq_haltonfstart",    L"_ptseq_haltonfstop",    L"_ptseq_haltonfdimget",   L"_ptseq_haltonfbaseget",
-    L"_ptseq_haltonfseedget",  L"_ptseq_haltonfleapget", L"_ptseq_haltonfisstart",  L"_ptseq_faurefbaseget",
-    L"_ptseq_faurefnext",      L"_ptseq_faurefstart",    L"_ptseq_faurefstop",      L"_ptseq_faurefisstart",
-    L"_ptseq_faurefdimget",    L"_ptseq_revhaltfnext",   L"_ptseq_revhaltfstart",   L"_ptseq_revhaltfstop",
-    L"_ptseq_revhaltfbaseget", L"_ptseq_revhaltfdimget", L"_ptseq_revhaltfisstart", L"_ptseq_niedfnext",
-    L"_ptseq_niedfstart",      L"_ptseq_niedfstop",      L"_ptseq_niedfbaseget",    L"_ptseq_niedfdimget",
-    L"_ptseq_niedfskipget",    L"_ptseq_niedfisstart",
-};
+#define PTSEQ_SCILAB6_NAME(name) L"_ptseq_" #name,
+constexpr const wchar_t *FUNCTION_NAMES[] = {PTSEQ_GATEWAY_FUNCTIONS(PTSEQ_SCILAB6_NAME)};
+#undef PTSEQ_SCILAB6_NAME
 constexpr int FUNCTION_COUNT = sizeof FUNCTION_NAMES / sizeof FUNCTION_NAMES[0];
-static_assert(FUNCTION_COUNT == 34, "the gateway table has 34 functions");
+static_assert(FUNCTION_COUNT == PTSEQ_GATEWAY_SIZE, "one registered name per gateway function");
 
 const wchar_t *const MODULE_NAME = L"ptseq";
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "host/host_interface.h"
+#include "host/huge_pages_internal.h"
 #include "host/scilab6/scilab6_host_internal.h"
 
 extern "C" {
@@ -77,6 +78,11 @@ struct scilab_reporting {
 
 call_state call;
 scilab_reporting scilab;
+
+// Scilab's type codes are the host's.
+static_assert(sci_matrix == PTSEQ_HOST_TYPE_MATRIX, "Scilab's real matrix type code");
+static_assert(sci_boolean == PTSEQ_HOST_TYPE_BOOLEAN, "Scilab's boolean type code");
+static_assert(sci_strings == PTSEQ_HOST_TYPE_STRING, "Scilab's string type code");
 
 // Type code given for a complex matrix: the gateway reads real matrices only,
 // and a complex argument must not lose its imaginary part silently.
@@ -165,9 +171,9 @@ int run_call(int number, char *fname, void *context) {
   try {
     ptseqgateway_();
   } catch (const std::bad_alloc &) {
-    Scierror(112, "%s: No more memory.\n", fname);
+    Scierror(PTSEQ_HOST_ERROR_MEMORY, "%s: No more memory.\n", fname);
   } catch (const std::exception &e) {
-    Scierror(999, "%s: %s\n", fname, e.what());
+    Scierror(PTSEQ_HOST_ERROR_VALUE, "%s: %s\n", fname, e.what());
   }
   release_strings();
   call = call_state();
@@ -250,13 +256,15 @@ int getrhsvar_(int *k, char *type, int *rows, int *cols, void *data, unsigned lo
   int found = 0;
   if (address != nullptr) getVarType(call.context, address, &found);
   if (type == nullptr || type[0] != 'S' || found != sci_strings) {
-    Scierror(999, gettext("%s: Wrong type for input argument #%d: String expected.\n"), call.fname, *k);
+    Scierror(PTSEQ_HOST_ERROR_VALUE, gettext("%s: Wrong type for input argument #%d: String expected.\n"),
+             call.fname, *k);
     return 0;
   }
   char **strings = nullptr;
   int r = 0, c = 0;
   if (getAllocatedMatrixOfString(call.context, address, &r, &c, &strings) != 0) {
-    Scierror(999, gettext("%s: Wrong type for input argument #%d: String expected.\n"), call.fname, *k);
+    Scierror(PTSEQ_HOST_ERROR_VALUE, gettext("%s: Wrong type for input argument #%d: String expected.\n"),
+             call.fname, *k);
     return 0;
   }
   call.strings.push_back({r, c, strings});
@@ -280,6 +288,9 @@ int iAllocMatrixOfDouble(int index, int rows, int cols, double **data) {
     values = nullptr;
   }
   if (values == nullptr) return 1;
+  // Scilab leaves the storage unwritten: the gateway's draw is the first write.
+  ptseq_host::advise_huge_pages(
+      values, static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * sizeof(double));
   call.created.push_back(index);
   *data = values;
   return 0;

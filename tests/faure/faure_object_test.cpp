@@ -4,7 +4,9 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "faure/faure.h"
@@ -278,6 +280,37 @@ TEST_F(FaureObject, CopiesDrawOnFromTheSamePlace) {
   EXPECT_EQ(a.index(), 16u);
 }
 
+TEST_F(FaureObject, ObjectsInThreadsDrawWhatTheyDrawSerially) {
+  struct job {
+    int dim;
+    bool scrambled;
+    std::vector<double> points;
+  };
+  auto run = [](job &j) {
+    ptseq::faure g(j.dim);
+    if (j.scrambled) g.scramble(static_cast<std::uint64_t>(j.dim));
+    g.seek(static_cast<std::uint64_t>(j.dim) * 1000);
+    std::vector<double> block(static_cast<size_t>(j.dim) * 50);
+    for (int round = 0; round < 20; round++) {
+      g.draw(50, block.data(), round % 2 ? ptseq::layout::columns : ptseq::layout::rows, round % 3);
+      j.points.insert(j.points.end(), block.begin(), block.end());
+    }
+  };
+  std::vector<job> serial, parallel;
+  for (int dim : {1, 2, 5, 13, 40, 100})
+    for (bool scrambled : {false, true}) {
+      serial.push_back({dim, scrambled, {}});
+      parallel.push_back({dim, scrambled, {}});
+    }
+  for (job &j : serial) run(j);
+  std::vector<std::thread> threads;
+  for (job &j : parallel) threads.emplace_back(run, std::ref(j));
+  for (std::thread &t : threads) t.join();
+  for (size_t t = 0; t < serial.size(); t++)
+    EXPECT_EQ(parallel[t].points, serial[t].points)
+        << "dim " << serial[t].dim << " scrambled " << serial[t].scrambled;
+}
+
 TEST_F(FaureObject, HandlesDrawAsTheObjectsAndReportThroughTheirStatus) {
   char err[256] = "untouched";
   ptseq_faure_t *h = nullptr;
@@ -391,11 +424,12 @@ TEST_F(FaureObject, ColumnDrawEqualsThePerPointLoopAndStopsAtTheFirstError) {
       {3, 0, 0, 50, 0},
       {3, 0, -4, 10, 0},  // a negative seed stands for 80
       {5, 0, 7, 30, 2},
-      {5, 0, 7, 30, -3},            // a negative leap counts as 0
-      {2, 2, (1 << 30) - 5, 9, 0},  // stops at the seed limit
-      {2, 2, (1 << 30) - 9, 9, 1},  // the limit between two leaps
-      {2, 2, 5, 3, INT_MAX - 10},   // a leap past the 32-bit range
-      {2, 216, -1, 3, 0},           // a negative seed the base cannot hold
+      {5, 0, 7, 30, -3},                  // a negative leap counts as 0
+      {2, 2, (1 << 30) - 5, 9, 0},        // stops at the seed limit
+      {2, 2, (1 << 30) - 9, 9, 1},        // the limit between two leaps
+      {3, 2, (1 << 30) - 9000, 9100, 0},  // many points before the limit
+      {2, 2, 5, 3, INT_MAX - 10},         // a leap past the 32-bit range
+      {2, 216, -1, 3, 0},                 // a negative seed the base cannot hold
       {4, 0, 12, 0, 0},
   };
   for (auto &c : cases) {

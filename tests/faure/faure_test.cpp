@@ -15,26 +15,18 @@
 using ptseq_test::channel_capture;
 
 // Counts every allocation made through operator new, so that a test can see
-// whether a draw allocates.
+// whether a draw allocates. They stay out of line: inlined, the compiler
+// would pair malloc and free with the builtin new and delete and warn.
 namespace {
 long allocations = 0;
 }
-// GCC's optimiser pairs the inlined replacement delete with the built-in
-// new and warns of a mismatch; the replacements are a matched pair.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void *operator new(std::size_t size) {
+[[gnu::noinline]] void *operator new(std::size_t size) {
   allocations++;
   if (void *p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+[[gnu::noinline]] void operator delete(void *p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

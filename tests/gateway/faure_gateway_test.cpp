@@ -60,13 +60,13 @@ TEST_F(gateway_test, faure_bad_base_argument_and_library_errors) {
   expect_error(run(faurefstart, {num(3), mh::string("5")}), 204,
                "_ptseq_faurefstart: Wrong type for input argument #2: Matrix expected.\n", "string base");
   expect_scalar(run(faurefisstart), 0, "not started by a refused call");
-  // Stopped: every requested point is reported.
+  // Stopped: the draw is reported once.
   mh::call_result r = run(faurefstop);
   EXPECT_FALSE(r.has_value);
   EXPECT_EQ(r.error(), 999);
   r = run(faurefnext, {num(0), num(2), num(0)});
   EXPECT_FALSE(r.has_value);
-  EXPECT_EQ(r.errors.size(), 2u);
+  EXPECT_EQ(r.errors.size(), 1u);
 }
 
 }  // namespace

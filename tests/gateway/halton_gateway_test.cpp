@@ -147,15 +147,15 @@ TEST_F(gateway_test, halton_library_errors_arrive_as_999) {
   EXPECT_EQ(r.console, BANNER);
   expect_scalar(run(haltonfstop), 0, "stop after the failed start");
 
-  // A stopped generator reports once per requested point.
+  // A stopped generator reports once, however many points are requested.
   r = run(haltonfnext, {num(0), num(3), num(0)});
   EXPECT_FALSE(r.has_value);
-  ASSERT_EQ(r.errors.size(), 3u);
+  ASSERT_EQ(r.errors.size(), 1u);
   for (const mh::error_record &e : r.errors) {
     EXPECT_EQ(e.number, 999);
     EXPECT_EQ(e.text, library_error("halton - halton - Error!\n  Startup is not done.\n"));
   }
-  EXPECT_EQ(r.console, std::string(BANNER) + BANNER + BANNER);
+  EXPECT_EQ(r.console, std::string(BANNER));
 
   r = run(haltonfstop);
   EXPECT_FALSE(r.has_value);

@@ -56,17 +56,17 @@ TEST(gateway_lifecycle, from_load_to_shutdown_and_back) {
     EXPECT_EQ(r.console, "") << i;
   }
 
-  // Never started, the other generators report dimension 0: no buffer is
-  // missing, so every point (and every dropped one) reaches the library.
+  // Never started, the other generators report dimension 0: the n x 0
+  // result exists, and the draw reaches the library, which reports once.
   struct unstarted {
     int dimget, next;
     std::vector<mh::variable> inputs;
     size_t calls;
   };
-  const unstarted never_started[] = {{sobolfdimget, sobolfnext, {num(0), num(2), num(1)}, 2},
-                                     {faurefdimget, faurefnext, {num(0), num(2), num(1)}, 2},
-                                     {revhaltfdimget, revhaltfnext, {num(0), num(2), num(1)}, 2},
-                                     {niedfdimget, niedfnext, {num(2), num(1)}, 4}};
+  const unstarted never_started[] = {{sobolfdimget, sobolfnext, {num(0), num(2), num(1)}, 1},
+                                     {faurefdimget, faurefnext, {num(0), num(2), num(1)}, 1},
+                                     {revhaltfdimget, revhaltfnext, {num(0), num(2), num(1)}, 1},
+                                     {niedfdimget, niedfnext, {num(2), num(1)}, 1}};
   for (const unstarted &c : never_started) {
     std::string label = "never started, function " + std::to_string(c.next);
     expect_scalar(run(c.dimget), 0, label);

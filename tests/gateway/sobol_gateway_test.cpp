@@ -65,12 +65,12 @@ TEST_F(gateway_test, sobol_life_cycle_and_library_errors) {
   expect_scalar(run(sobolfisstart), 1, "after start");
   expect_scalar(run(sobolfstop), 0, "stop");
   expect_scalar(run(sobolfisstart), 0, "after stop");
-  // Stopped: each of the two points is reported; no value.
+  // Stopped: the draw of two points is reported once; no value.
   mh::call_result r = run(sobolfnext, {num(0), num(2), num(0)});
   EXPECT_FALSE(r.has_value);
-  EXPECT_EQ(r.errors.size(), 2u);
+  EXPECT_EQ(r.errors.size(), 1u);
   for (const mh::error_record &e : r.errors) EXPECT_EQ(e.number, 999);
-  EXPECT_EQ(r.console, std::string(BANNER) + BANNER);
+  EXPECT_EQ(r.console, std::string(BANNER));
   // A dimension the library refuses.
   r = run(sobolfstart, {num(0)});
   EXPECT_FALSE(r.has_value);

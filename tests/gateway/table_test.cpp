@@ -97,8 +97,8 @@ namespace {
 using namespace gw;
 
 // A stopped generator: every library call the host function makes is
-// reported, a leap's dropped Niederreiter points included, and no value is
-// given.
+// reported, and no value is given. A draw asks the library once, whatever
+// its point count and leap.
 TEST_F(gateway_test, stopped_generators_report_every_library_call) {
   // Halton's dimension must be known (not -1) for its draw to reach the library.
   ASSERT_TRUE(run(haltonfstart, {num(1), mh::row({2}), mh::row({0})}).errors.empty());
@@ -115,12 +115,12 @@ TEST_F(gateway_test, stopped_generators_report_every_library_call) {
   const std::string revhalt_draw = "reversehalton - reversehalton - Error!\n  revhal_startup is not done.\n";
   const std::string nied_draw = "niederreiter - niederreiter - Error!\n  Startup is not done.\n";
   const stopped_case cases[] = {
-      {sobolfnext, {num(0), num(2), num(1)}, 2, sobol_draw},
-      {haltonfnext, {num(0), num(2), num(1)}, 2, halton_draw},
-      {faurefnext, {num(0), num(2), num(1)}, 2, faure_draw},
-      {revhaltfnext, {num(0), num(2), num(1)}, 2, revhalt_draw},
-      {niedfnext, {num(2), num(1)}, 4, nied_draw},
-      {niedfnext, {num(2), num(-3)}, 2, nied_draw},
+      {sobolfnext, {num(0), num(2), num(1)}, 1, sobol_draw},
+      {haltonfnext, {num(0), num(2), num(1)}, 1, halton_draw},
+      {faurefnext, {num(0), num(2), num(1)}, 1, faure_draw},
+      {revhaltfnext, {num(0), num(2), num(1)}, 1, revhalt_draw},
+      {niedfnext, {num(2), num(1)}, 1, nied_draw},
+      {niedfnext, {num(2), num(-3)}, 1, nied_draw},
       {sobolfstop, {}, 1, "sobol - i4_sobol_stop - Fatal error!\n  startup is not done.\n"},
       {haltonfstop, {}, 1, "halton - halton_stop - Error!\n  Startup is not done.\n"},
       {faurefstop, {}, 1, "faure - faure_stop - Error!\n  Shutdown is already done.\n"},

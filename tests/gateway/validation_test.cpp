@@ -230,6 +230,7 @@ TEST_F(gateway_test, argument_messages_are_translated) {
       "%s: Too large integer value in argument #%d: found %e while minimum value is %d.\n",
       "%s: Wrong integer in argument #%d: found %e which is different from the closest integer %d.\n",
       "%s: Wrong number of points in argument #%d: found %d while minimum value is %d.\n",
+      // One format split over two lines.
       ("%s: Too large index in argument #%d: the index after the last point would be %lld while maximum "
        "value is %d.\n"),
   };

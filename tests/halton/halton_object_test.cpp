@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/intutil.h"
@@ -206,6 +207,47 @@ TEST_F(HaltonObjects, BulkDrawsEqualSingleDraws) {
   }
 }
 
+// Runs from many seeds, leaps and positions (a fixed pseudo-random sweep)
+// against the plain formula, in bases with and without a table of low sums:
+// every way a kept digit run can carry.
+TEST_F(HaltonObjects, KeptDigitsAgreeWithThePlainFormulaEverywhere) {
+  const std::vector<int> bases = {2, 3, 5, 7, 11, 13, 16, 61, 64, 67, 4093, 4096, 65537, 1000003};
+  const int dim = static_cast<int>(bases.size());
+  uint64_t state = 0x9e3779b97f4a7c15u;
+  auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return state;
+  };
+  for (int round = 0; round < 60; round++) {
+    // Magnitudes from a few digits up to 62 bits.
+    const int bits = 4 + round % 59;
+    std::vector<uint64_t> seeds(dim), leaps(dim);
+    for (int d = 0; d < dim; d++) {
+      seeds[d] = next() >> (64 - bits);
+      leaps[d] = round % 3 == 0 ? 1 : 1 + (next() >> (64 - bits / 2));
+    }
+    ptseq::halton g(dim, bases, seeds, leaps);
+    const uint64_t index = next() >> (64 - bits / 2), draw_leap = round % 4 == 0 ? 0 : next() % 50;
+    if (index + 200 * (draw_leap + 1) > g.index_max()) continue;
+    g.seek(index);
+    const std::vector<double> points = draw(g, 200, ptseq::layout::rows, draw_leap);
+
+    ptseq::reverse_halton r(dim, bases);
+    r.seek(seeds[round % dim]);
+    const std::vector<double> mirrored = draw(r, 200, ptseq::layout::columns, draw_leap);
+    for (uint64_t k = 0; k < 200; k++) {
+      const uint64_t point = index + k * (1 + draw_leap);
+      const uint64_t mirrored_index = seeds[round % dim] + k * (1 + draw_leap);
+      for (int d = 0; d < dim; d++) {
+        ASSERT_EQ(points[k * dim + d], radical_inverse(seeds[d] + point * leaps[d], bases[d]))
+            << "round " << round << " point " << point << " base " << bases[d];
+        ASSERT_EQ(mirrored[k + d * 200], mirrored_inverse(mirrored_index, bases[d]))
+            << "round " << round << " index " << mirrored_index << " base " << bases[d];
+      }
+    }
+  }
+}
+
 // Every refusal: the text, nothing written, the index kept. Constructors
 // refuse what the module's start refuses with the module's text.
 TEST_F(HaltonObjects, RefusalsWriteNothing) {
@@ -273,6 +315,88 @@ TEST_F(HaltonObjects, RefusalsWriteNothing) {
   r.draw(1, out.data());
   EXPECT_EQ(out[0], mirrored_inverse(UINT64_MAX - 1, 2));
   EXPECT_EQ(r.index(), UINT64_MAX);
+}
+
+// Draws that go on where the last one ended (which reuse its digits) give
+// the points of one long draw, whatever their sizes and layouts, also
+// through copies, scrambling and the end of the range.
+TEST_F(HaltonObjects, DrawsThatGoOnEqualOneLongDraw) {
+  const uint64_t sizes[] = {1, 7, 1, 100, 3, 250, 2, 1};
+  const uint64_t total = 365, leap = 2;
+  for (bool scrambled : {false, true}) {
+    ptseq::halton g(12, {}, std::vector<uint64_t>(12, 5), std::vector<uint64_t>(12, 3));
+    ptseq::reverse_halton r(12);
+    if (scrambled) {
+      g.scramble(7);
+      r.scramble(7);
+    }
+    ptseq::halton g_long = g;
+    ptseq::reverse_halton r_long = r;
+    const std::vector<double> want = draw(g_long, total, ptseq::layout::rows, leap);
+    const std::vector<double> want_mirrored = draw(r_long, total, ptseq::layout::rows, leap);
+    uint64_t done = 0;
+    int turn = 0;
+    for (uint64_t size : sizes) {
+      const ptseq::layout order = turn++ % 2 == 0 ? ptseq::layout::rows : ptseq::layout::columns;
+      const std::vector<double> got = draw(g, size, order, leap);
+      const std::vector<double> got_mirrored = draw(r, size, order, leap);
+      if (turn == 4) g = ptseq::halton(g);  // a copy goes on as well
+      for (uint64_t k = 0; k < size; k++) {
+        for (int d = 0; d < 12; d++) {
+          const std::size_t at = order == ptseq::layout::rows ? k * 12 + d : k + d * size;
+          ASSERT_EQ(got[at], want[(done + k) * 12 + d]) << "point " << done + k << " scrambled " << scrambled;
+          ASSERT_EQ(got_mirrored[at], want_mirrored[(done + k) * 12 + d]) << "point " << done + k;
+        }
+      }
+      done += size;
+    }
+  }
+
+  // Up to the last point of the range, in pieces.
+  ptseq::halton g(1, {3}, {UINT64_MAX - 30}, {1});
+  const std::vector<double> a = draw(g, 10), b = draw(g, 20), c = draw(g, 1);
+  EXPECT_EQ(g.index(), 31u);
+  EXPECT_EQ(c[0], radical_inverse(UINT64_MAX, 3));
+  EXPECT_EQ(b[19], radical_inverse(UINT64_MAX - 1, 3));
+  EXPECT_EQ(a[0], radical_inverse(UINT64_MAX - 30, 3));
+}
+
+// Distinct objects in threads at once, copies of one object among them
+// (they share its kept digits until they draw): each gives the points a
+// serial draw of its parameters gives.
+TEST_F(HaltonObjects, ObjectsInThreadsGiveTheSerialPoints) {
+  ptseq::halton base(40);
+  ptseq::reverse_halton mirrored(40);
+  draw(base, 10);
+  draw(mirrored, 10);
+  const int workers = 4, rounds = 30;
+  const uint64_t n = 64;
+  std::vector<ptseq::halton> copies(workers, base);
+  std::vector<ptseq::reverse_halton> mirrored_copies(workers, mirrored);
+  copies[3].scramble(5);
+  std::vector<std::vector<double>> got(workers), got_mirrored(workers);
+  std::vector<std::thread> threads;
+  for (int w = 0; w < workers; w++) {
+    threads.emplace_back([&, w] {
+      for (int k = 0; k < rounds; k++) {
+        const std::vector<double> x = draw(copies[w], n, ptseq::layout::rows, static_cast<uint64_t>(w));
+        const std::vector<double> y = draw(mirrored_copies[w], n);
+        got[w].insert(got[w].end(), x.begin(), x.end());
+        got_mirrored[w].insert(got_mirrored[w].end(), y.begin(), y.end());
+      }
+    });
+  }
+  for (std::thread &t : threads) t.join();
+  for (int w = 0; w < workers; w++) {
+    ptseq::halton serial(40);
+    ptseq::reverse_halton serial_mirrored(40);
+    if (w == 3) serial.scramble(5);
+    serial.seek(10);
+    serial_mirrored.seek(10);
+    EXPECT_EQ(got[w], draw(serial, n * rounds, ptseq::layout::rows, static_cast<uint64_t>(w)))
+        << "worker " << w;
+    EXPECT_EQ(got_mirrored[w], draw(serial_mirrored, n * rounds)) << "worker " << w;
+  }
 }
 
 // A copy is an independent object with the same parameters and position.
@@ -386,7 +510,8 @@ TEST_F(HaltonObjects, ColumnsEqualThePerPointLoop) {
   ASSERT_TRUE(channel.errors().empty());
   struct {
     int i, n, leap;
-  } runs[] = {{0, 300, 0}, {1000, 64, 3}, {-20, 40, 0}, {INT_MAX - 10, 20, 0}, {5, 1, -4}, {INT_MIN, 9, 1}};
+  } runs[] = {{0, 300, 0},           {1000, 64, 3}, {3, 15, 2},     {-20, 40, 0},
+              {INT_MAX - 10, 20, 0}, {5, 1, -4},    {INT_MIN, 9, 1}};
   for (const auto &run : runs) {
     std::vector<double> columns(static_cast<std::size_t>(run.n) * dim, UNTOUCHED);
     std::vector<double> mirrored = columns;

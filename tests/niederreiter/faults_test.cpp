@@ -34,8 +34,8 @@ class Faults : public nied_test::stopped_generator {
   void SetUp() override {
     stopped_generator::SetUp();
     channel_capture capture;
-    ASSERT_EQ(ptseq::GFARIT(arith.c_str()), 1);
-    ASSERT_EQ(ptseq::GFPLYS(arith.c_str(), plys.c_str()), 1);
+    ASSERT_EQ(ptseq::gfarit(arith.c_str()), 1);
+    ASSERT_EQ(ptseq::gfplys(arith.c_str(), plys.c_str()), 1);
   }
 };
 
@@ -85,6 +85,22 @@ TEST_F(Faults, DrawsAfterAFailedStartAreRefusedAndWriteNothing) {
   }
 }
 
+// The sequence that once wrote 50 coordinates into a buffer of 2: a start in
+// 50 dimensions, a stop, then a start whose rewrite fails (so its dimension
+// is never recorded) and a draw.
+TEST_F(Faults, DrawAfterAFailedRewriteWritesNoMoreThanItsBuffer) {
+  channel_capture capture;
+  niederreiter_start(50, 2, 0, arith.c_str(), plys.c_str(), false);
+  niederreiter_stop();
+  niederreiter_start(2, 2, 0, "/nonexistent/a", "/nonexistent/p", true);
+  EXPECT_EQ(niederreiter_dim_num_get(), 50);
+  capture.clear();
+  std::vector<double> x(2, -1.0);
+  niederreiter(x.data());
+  EXPECT_EQ(capture.last_error(), FAILED_START);
+  EXPECT_EQ(x, std::vector<double>(2, -1.0));
+}
+
 // A pipe named as a table file is refused at once, as a file that cannot be
 // opened (reading it would wait for a writer that never comes).
 TEST_F(Faults, PipesAsTableFilesAreRefusedWithoutWaiting) {
@@ -101,7 +117,7 @@ TEST_F(Faults, PipesAsTableFilesAreRefusedWithoutWaiting) {
             "niederreiter - calcc - Error!\n  Could not open the input file: \"" + pipe + "\"\n");
   niederreiter_stop();
   capture.clear();
-  EXPECT_EQ(ptseq::GFPLYS(pipe.c_str(), plys.c_str()), 0) << "the writer reads the arithmetic tables too";
+  EXPECT_EQ(ptseq::gfplys(pipe.c_str(), plys.c_str()), 0) << "the writer reads the arithmetic tables too";
   const std::string folder = dir.file("folder");
   std::filesystem::create_directory(folder);
   EXPECT_THROW(ptseq::niederreiter(2, 4, 0, folder, plys), ptseq::error);
@@ -150,7 +166,7 @@ TEST(Writers, DanglingLinksAreWrittenThroughAndLinkLoopsRefused) {
   const std::string first = dir.file("first"), second = dir.file("sub/second");
   fs::create_symlink("sub/second", first);
   fs::create_symlink("../absent.txt", second);  // relative to the link's own directory
-  ASSERT_EQ(ptseq::GFARIT(first.c_str()), 1);
+  ASSERT_EQ(ptseq::gfarit(first.c_str()), 1);
   EXPECT_TRUE(fs::is_symlink(first));
   EXPECT_TRUE(fs::is_symlink(second));
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("absent.txt"))));
@@ -159,7 +175,7 @@ TEST(Writers, DanglingLinksAreWrittenThroughAndLinkLoopsRefused) {
   const std::string a = dir.file("a"), b = dir.file("b");
   fs::create_symlink("b", a);
   fs::create_symlink("a", b);
-  EXPECT_EQ(ptseq::GFPLYS(first.c_str(), a.c_str()), 0);
+  EXPECT_EQ(ptseq::gfplys(first.c_str(), a.c_str()), 0);
   EXPECT_EQ(capture.last_error(),
             "niederreiter - GFPLYS - Error!\n  Could not open the output file: \"" + a + "\"\n");
   EXPECT_TRUE(fs::is_symlink(a));
@@ -183,7 +199,7 @@ TEST(Writers, TheNextWriteRemovesTemporaryFilesOfKilledWriters) {
   const std::string other = dir.file("other.txt.tmp-" + std::to_string(child) + "-3");
   const std::string not_ours = target + ".tmp-" + std::to_string(child) + "-x";
   for (const std::string &name : {dead, running, other, not_ours}) write_file(name, "partial");
-  ASSERT_EQ(ptseq::GFARIT(target.c_str()), 1);
+  ASSERT_EQ(ptseq::gfarit(target.c_str()), 1);
   namespace fs = std::filesystem;
   EXPECT_FALSE(fs::exists(dead));
   EXPECT_TRUE(fs::exists(running));

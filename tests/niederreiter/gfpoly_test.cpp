@@ -7,7 +7,7 @@
 #include "niederreiter/gfpoly_internal.h"
 #include "tests/support/channel_capture.h"
 
-using ptseq::field;
+static ptseq::gf_field &field = ptseq::current_field();
 using ptseq::gf_poly;
 using ptseq_test::channel_capture;
 
@@ -99,33 +99,33 @@ TEST(Plymul, ProductsZeroOperandsAndTheDegreeLimit) {
       {"degrees summing to 50", monomial(20), monomial(30), monomial(50)},
   };
   for (const auto &c : cases) {
-    auto product = ptseq::PLYMUL(c.p, c.q);
+    auto product = ptseq::plymul(c.p, c.q);
     ASSERT_TRUE(product.has_value()) << c.name;
     expect_poly_eq(*product, c.product, c.name);
   }
   EXPECT_TRUE(capture.errors().empty());
 
-  EXPECT_FALSE(ptseq::PLYMUL(monomial(25), monomial(26)).has_value());
+  EXPECT_FALSE(ptseq::plymul(monomial(25), monomial(26)).has_value());
   EXPECT_EQ(capture.last_error(),
             "niederreiter - PLYMUL - Error!\n  The degree of the product exceeds nieder_DEG_MAX.\n");
 }
 
 TEST(Itop, DigitsOfNAndPolyToIntInvertsIt) {
   use_prime_field(7);
-  expect_poly_eq(*ptseq::ITOP(0), gf_poly(), "ITOP(0)");
-  expect_poly_eq(*ptseq::ITOP(-5), gf_poly(), "ITOP(-5)");
-  expect_poly_eq(*ptseq::ITOP(6), poly({6}), "ITOP(Q - 1)");
-  expect_poly_eq(*ptseq::ITOP(7), poly({0, 1}), "ITOP(Q)");
-  expect_poly_eq(*ptseq::ITOP(7 * 7 * 7 + 2 * 7 + 5), poly({5, 2, 0, 1}), "ITOP(x^3 + 2x + 5)");
+  expect_poly_eq(*ptseq::itop(0), gf_poly(), "ITOP(0)");
+  expect_poly_eq(*ptseq::itop(-5), gf_poly(), "ITOP(-5)");
+  expect_poly_eq(*ptseq::itop(6), poly({6}), "ITOP(Q - 1)");
+  expect_poly_eq(*ptseq::itop(7), poly({0, 1}), "ITOP(Q)");
+  expect_poly_eq(*ptseq::itop(7 * 7 * 7 + 2 * 7 + 5), poly({5, 2, 0, 1}), "ITOP(x^3 + 2x + 5)");
 
   for (int Q : {2, 3, 4, 7, 49}) {
     field.Q = Q;  // ITOP and poly_to_int only use the order
     for (int n : {0, 1, Q - 1, Q, Q * Q - 1, 123456, 1048575, INT_MAX}) {
-      auto p = ptseq::ITOP(n);
+      auto p = ptseq::itop(n);
       ASSERT_TRUE(p.has_value());
       EXPECT_EQ(ptseq::poly_to_int(*p), n) << "Q = " << Q << ", n = " << n;
     }
-    for (int n = 0; n < 3000; ++n) ASSERT_EQ(ptseq::poly_to_int(*ptseq::ITOP(n)), n) << Q;
+    for (int n = 0; n < 3000; ++n) ASSERT_EQ(ptseq::poly_to_int(*ptseq::itop(n)), n) << Q;
   }
 }
 
@@ -133,12 +133,12 @@ TEST(Plydiv, QuotientAndRemainder) {
   channel_capture capture;
   use_prime_field(2);
   gf_poly quotient, remainder;
-  ASSERT_EQ(ptseq::PLYDIV(poly({1, 0, 0, 1}), poly({1, 1, 1}), quotient, remainder), 1);
+  ASSERT_EQ(ptseq::plydiv(poly({1, 0, 0, 1}), poly({1, 1, 1}), quotient, remainder), 1);
   expect_poly_eq(quotient, poly({1, 1}), "(x^3 + 1) / (x^2 + x + 1)");
   expect_poly_eq(remainder, gf_poly(), "(x^3 + 1) mod (x^2 + x + 1)");
 
   const gf_poly small = poly({1, 1});
-  ASSERT_EQ(ptseq::PLYDIV(small, poly({1, 0, 1}), quotient, remainder), 1);
+  ASSERT_EQ(ptseq::plydiv(small, poly({1, 0, 1}), quotient, remainder), 1);
   expect_poly_eq(quotient, gf_poly(), "lower degree: quotient");
   expect_poly_eq(remainder, small, "lower degree: remainder");
 
@@ -147,14 +147,14 @@ TEST(Plydiv, QuotientAndRemainder) {
   use_prime_field(5);
   const gf_poly a = poly({3, 0, 4, 1, 2, 0, 3});
   for (const gf_poly &b : {poly({2}), poly({1, 3}), poly({4, 0, 2}), poly({1, 1, 1, 4})}) {
-    ASSERT_EQ(ptseq::PLYDIV(a, b, quotient, remainder), 1);
+    ASSERT_EQ(ptseq::plydiv(a, b, quotient, remainder), 1);
     EXPECT_LT(remainder.deg, b.deg);
-    expect_poly_eq(ptseq::poly_add(*ptseq::PLYMUL(quotient, b), remainder), a, "a = q b + r");
+    expect_poly_eq(ptseq::poly_add(*ptseq::plymul(quotient, b), remainder), a, "a = q b + r");
   }
   EXPECT_TRUE(capture.errors().empty());
 
   gf_poly q0 = poly({4}), r0 = poly({3});
-  EXPECT_EQ(ptseq::PLYDIV(a, gf_poly(), q0, r0), 0);
+  EXPECT_EQ(ptseq::plydiv(a, gf_poly(), q0, r0), 0);
   EXPECT_EQ(capture.last_error(), "niederreiter - PLYDIV -  Error!\n  Division by zero polynomial.\n");
   expect_poly_eq(q0, poly({4}), "untouched quotient");
   expect_poly_eq(r0, poly({3}), "untouched remainder");

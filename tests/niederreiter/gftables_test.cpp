@@ -17,7 +17,7 @@ using nied_test::read_file;
 using nied_test::split_lines;
 using nied_test::temp_dir;
 using nied_test::write_file;
-using ptseq::field;
+static const ptseq::gf_field &field = ptseq::current_field();
 using ptseq_test::channel_capture;
 using ptseq_test::run_in_child;
 
@@ -66,7 +66,7 @@ int reference_add(int q, int a, int b) {
 // The good arithmetic-table file written into dir.
 std::string write_arith(const temp_dir &dir) {
   std::string path = dir.file("gfarit.txt");
-  EXPECT_EQ(ptseq::GFARIT(path.c_str()), 1);
+  EXPECT_EQ(ptseq::gfarit(path.c_str()), 1);
   return path;
 }
 
@@ -139,7 +139,7 @@ std::vector<coefs> reference_irreducibles() {
 
 TEST(Setfld, RefusedOrdersAndUnchangedFieldOnRangeError) {
   channel_capture capture;
-  ASSERT_EQ(ptseq::SETFLD(5, "unused"), 1);
+  ASSERT_EQ(ptseq::setfld(5, "unused"), 1);
   const struct {
     int Q;
     const char *text;
@@ -152,7 +152,7 @@ TEST(Setfld, RefusedOrdersAndUnchangedFieldOnRangeError) {
   };
   for (const auto &c : cases) {
     capture.clear();
-    EXPECT_EQ(ptseq::SETFLD(c.Q, "unused"), 0) << c.Q;
+    EXPECT_EQ(ptseq::setfld(c.Q, "unused"), 0) << c.Q;
     EXPECT_EQ(capture.last_error(), c.text) << c.Q;
     EXPECT_EQ(field.Q, c.order_after) << c.Q;
   }
@@ -163,7 +163,7 @@ TEST(Setfld, PrimeOrderNeedsNoFileNonPrimeOrderQuotesTheMissingFile) {
   temp_dir dir;
   const std::string missing = dir.file("no such \"file\".txt");
   for (int Q : {2, 3, 7, 47}) {
-    ASSERT_EQ(ptseq::SETFLD(Q, missing.c_str()), 1) << Q;
+    ASSERT_EQ(ptseq::setfld(Q, missing.c_str()), 1) << Q;
     for (int a = 0; a < Q; ++a)
       for (int b = 0; b < Q; ++b) {
         ASSERT_EQ(field.gf_add[a][b], (a + b) % Q);
@@ -172,7 +172,7 @@ TEST(Setfld, PrimeOrderNeedsNoFileNonPrimeOrderQuotesTheMissingFile) {
       }
   }
   EXPECT_TRUE(capture.errors().empty());
-  EXPECT_EQ(ptseq::SETFLD(4, missing.c_str()), 0);
+  EXPECT_EQ(ptseq::setfld(4, missing.c_str()), 0);
   EXPECT_EQ(capture.last_error(),
             "niederreiter - SETFLD - Error!\n  Could not open the input file: \"" + missing + "\"\n");
 }
@@ -182,10 +182,10 @@ TEST(Setfld, FileWithOnlyTheSectionForFour) {
   temp_dir dir;
   const std::string path = dir.file("four.txt");
   write_file(path, " 4\n 0 1 2 3\n 1 0 3 2\n 2 3 0 1\n 3 2 1 0\n 0 0 0 0\n 0 1 2 3\n 0 2 3 1\n 0 3 1 2\n");
-  ASSERT_EQ(ptseq::SETFLD(4, path.c_str()), 1);
+  ASSERT_EQ(ptseq::setfld(4, path.c_str()), 1);
   EXPECT_EQ(field.gf_mul[2][2], 3);
   EXPECT_EQ(field.gf_sub[1][2], 3);
-  EXPECT_EQ(ptseq::SETFLD(8, path.c_str()), 0);
+  EXPECT_EQ(ptseq::setfld(8, path.c_str()), 0);
   EXPECT_EQ(capture.last_error(), "niederreiter - SETFLD - Error!\n  Could not find tables for Q = 8\n");
   EXPECT_EQ(field.Q, 8);
   EXPECT_EQ(field.gf_mul[2][2], 3) << "the section read before the end stays in the tables";
@@ -223,7 +223,7 @@ TEST(Gfarit, TablesReadBackAreTheFieldsOfTheDefiningPolynomials) {
   temp_dir dir;
   const std::string path = write_arith(dir);
   for (int Q : NON_PRIME_ORDERS) {
-    ASSERT_EQ(ptseq::SETFLD(Q, path.c_str()), 1) << Q;
+    ASSERT_EQ(ptseq::setfld(Q, path.c_str()), 1) << Q;
     const auto &add = field.gf_add, &mul = field.gf_mul, &sub = field.gf_sub;
     for (int a = 0; a < Q; ++a) {
       bool has_inverse = a == 0;
@@ -243,7 +243,7 @@ TEST(Gfarit, TablesReadBackAreTheFieldsOfTheDefiningPolynomials) {
       EXPECT_TRUE(has_inverse) << Q << ": " << a;
     }
   }
-  ASSERT_EQ(ptseq::SETFLD(9, path.c_str()), 1);
+  ASSERT_EQ(ptseq::setfld(9, path.c_str()), 1);
   EXPECT_EQ(field.gf_mul[3][3], 2) << "x^2 = -1 in GF(9)";
   EXPECT_TRUE(capture.errors().empty());
 }
@@ -253,7 +253,7 @@ TEST(Gfplys, FileLayoutAndTheFirstFiftyIrreduciblesOfEveryField) {
   temp_dir dir;
   const std::string arith = write_arith(dir);
   const std::string plys = dir.file("gfplys.txt");
-  ASSERT_EQ(ptseq::GFPLYS(arith.c_str(), plys.c_str()), 1);
+  ASSERT_EQ(ptseq::gfplys(arith.c_str(), plys.c_str()), 1);
   const std::string text = read_file(plys);
   EXPECT_EQ(split_lines(text).size(), 1173u);
   auto found = sections(text, 50);
@@ -277,7 +277,7 @@ TEST(Gfplys, FileLayoutAndTheFirstFiftyIrreduciblesOfEveryField) {
   for (std::size_t s = 0; s < found.size(); ++s) {
     const int Q = PRIME_POWERS[s];
     ASSERT_EQ(found[s].first, Q);
-    ASSERT_EQ(ptseq::SETFLD(Q, arith.c_str()), 1);
+    ASSERT_EQ(ptseq::setfld(Q, arith.c_str()), 1);
     const auto expected = reference_irreducibles();
     ASSERT_EQ(found[s].second.size(), 50u);
     for (int i = 0; i < 50; ++i) {
@@ -303,15 +303,15 @@ TEST(SectionWriters, RangeErrorsAndNothingWrittenForOrdersWithoutSections) {
     int result;
     const char *text;
   } cases[] = {
-      {"GFTAB", ptseq::GFTAB, 1, 0, "niederreiter - GFTAB - Error!\n  Bad value of Q_INIT.\n"},
-      {"GFTAB", ptseq::GFTAB, 51, 0, "niederreiter - GFTAB - Error!\n  Bad value of Q_INIT.\n"},
-      {"GFTAB", ptseq::GFTAB, 7, 1, ""},
-      {"GFTAB", ptseq::GFTAB, 12, 1, ""},
-      {"IRRED", ptseq::IRRED, 1, 0,
+      {"GFTAB", ptseq::gftab, 1, 0, "niederreiter - GFTAB - Error!\n  Bad value of Q_INIT.\n"},
+      {"GFTAB", ptseq::gftab, 51, 0, "niederreiter - GFTAB - Error!\n  Bad value of Q_INIT.\n"},
+      {"GFTAB", ptseq::gftab, 7, 1, ""},
+      {"GFTAB", ptseq::gftab, 12, 1, ""},
+      {"IRRED", ptseq::irred, 1, 0,
        "\nniederreiter - IRRED - Fatal error!\n  Bad value of Q = 1 is greater than Q_MAX = 50\n"},
-      {"IRRED", ptseq::IRRED, 51, 0,
+      {"IRRED", ptseq::irred, 51, 0,
        "\nniederreiter - IRRED - Fatal error!\n  Bad value of Q = 51 is greater than Q_MAX = 50\n"},
-      {"IRRED", ptseq::IRRED, 6, 1, ""},
+      {"IRRED", ptseq::irred, 6, 1, ""},
   };
   for (const auto &c : cases) {
     capture.clear();
@@ -334,15 +334,15 @@ TEST(Writers, OpenAndWriteFailuresAreReportedAndKeepTheEarlierFile) {
   const std::string missing_dir = dir.file("missing/table.txt");
   {
     channel_capture capture;
-    EXPECT_EQ(ptseq::GFARIT(missing_dir.c_str()), 0);
+    EXPECT_EQ(ptseq::gfarit(missing_dir.c_str()), 0);
     EXPECT_EQ(capture.last_error(),
               "niederreiter - GFARIT - Error!\n  Could not open the output file: \"" + missing_dir + "\"\n");
     capture.clear();
-    EXPECT_EQ(ptseq::GFPLYS(arith.c_str(), missing_dir.c_str()), 0);
+    EXPECT_EQ(ptseq::gfplys(arith.c_str(), missing_dir.c_str()), 0);
     EXPECT_EQ(capture.last_error(),
               "niederreiter - GFPLYS - Error!\n  Could not open the output file: \"" + missing_dir + "\"\n");
-    ASSERT_EQ(ptseq::GFARIT(arith.c_str()), 1);
-    ASSERT_EQ(ptseq::GFPLYS(arith.c_str(), plys.c_str()), 1);
+    ASSERT_EQ(ptseq::gfarit(arith.c_str()), 1);
+    ASSERT_EQ(ptseq::gfplys(arith.c_str(), plys.c_str()), 1);
   }
   const std::string good_arith = read_file(arith), good_plys = read_file(plys);
 
@@ -351,10 +351,10 @@ TEST(Writers, OpenAndWriteFailuresAreReportedAndKeepTheEarlierFile) {
     int (*write)(const std::string &, const std::string &);
     std::string text;
   } cases[] = {
-      {"GFARIT", [](const std::string &a, const std::string &) { return ptseq::GFARIT(a.c_str()); },
+      {"GFARIT", [](const std::string &a, const std::string &) { return ptseq::gfarit(a.c_str()); },
        "niederreiter - GFARIT - Error!\n  Could not write the output file: \"" + arith + "\"\n"},
       {"GFPLYS",
-       [](const std::string &a, const std::string &p) { return ptseq::GFPLYS(a.c_str(), p.c_str()); },
+       [](const std::string &a, const std::string &p) { return ptseq::gfplys(a.c_str(), p.c_str()); },
        "niederreiter - GFPLYS - Error!\n  Could not write the output file: \"" + plys + "\"\n"},
   };
   for (const auto &c : cases) {
@@ -385,7 +385,7 @@ TEST(Writers, ReplacementWritesThroughLinksKeepsPermissionsAndRefusesDirectories
   write_file(real, "old");
   fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
   fs::create_symlink(real, link);
-  ASSERT_EQ(ptseq::GFARIT(link.c_str()), 1);
+  ASSERT_EQ(ptseq::gfarit(link.c_str()), 1);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(split_lines(read_file(real)).size(), 348u);
   EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
@@ -393,7 +393,7 @@ TEST(Writers, ReplacementWritesThroughLinksKeepsPermissionsAndRefusesDirectories
 
   const std::string folder = dir.file("folder");
   fs::create_directory(folder);
-  EXPECT_EQ(ptseq::GFPLYS(real.c_str(), folder.c_str()), 0);
+  EXPECT_EQ(ptseq::gfplys(real.c_str(), folder.c_str()), 0);
   EXPECT_EQ(capture.last_error(),
             "niederreiter - GFPLYS - Error!\n  Could not open the output file: \"" + folder + "\"\n");
   EXPECT_TRUE(fs::is_directory(folder));
@@ -401,7 +401,7 @@ TEST(Writers, ReplacementWritesThroughLinksKeepsPermissionsAndRefusesDirectories
   const std::string pipe = dir.file("pipe");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   capture.clear();
-  EXPECT_EQ(ptseq::GFARIT(pipe.c_str()), 0);
+  EXPECT_EQ(ptseq::gfarit(pipe.c_str()), 0);
   EXPECT_EQ(capture.last_error(),
             "niederreiter - GFARIT - Error!\n  Could not open the output file: \"" + pipe + "\"\n");
   EXPECT_TRUE(fs::is_fifo(pipe));

@@ -140,8 +140,8 @@ TEST_F(MalformedFiles, PolynomialsOfAnyDegreeStayWithinTheGenerator) {
 // [0, 1), or fails with one error from the readers.
 TEST_F(MalformedFiles, MutatedGoodFilesGiveCleanErrorsOrGoodPoints) {
   channel_capture capture;
-  ASSERT_EQ(ptseq::GFARIT(arith.c_str()), 1);
-  ASSERT_EQ(ptseq::GFPLYS(arith.c_str(), plys.c_str()), 1);
+  ASSERT_EQ(ptseq::gfarit(arith.c_str()), 1);
+  ASSERT_EQ(ptseq::gfplys(arith.c_str(), plys.c_str()), 1);
   const std::string good[2] = {read_file(arith), read_file(plys)};
   const std::string replacements[] = {"x",  "-1", "0",    "1",           "3",  "4",
                                       "50", "51", "1000", "99999999999", "+2", "1e3"};

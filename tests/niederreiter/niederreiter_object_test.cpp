@@ -3,10 +3,12 @@
 // same refusals as the module's start, and the C handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "niederreiter/gftables_internal.h"
@@ -30,8 +32,8 @@ struct table_files {
   std::string plys = dir.file("gfplys.txt");
   table_files() {
     channel_capture capture;
-    EXPECT_EQ(ptseq::GFARIT(arith.c_str()), 1);
-    EXPECT_EQ(ptseq::GFPLYS(arith.c_str(), plys.c_str()), 1);
+    EXPECT_EQ(ptseq::gfarit(arith.c_str()), 1);
+    EXPECT_EQ(ptseq::gfplys(arith.c_str(), plys.c_str()), 1);
   }
 };
 const table_files &files() {
@@ -313,4 +315,52 @@ TEST_F(NiederreiterObject, ModuleColumnsAreThePerPointDraws) {
   };
   EXPECT_EQ(out, (std::vector<double>{radical(1048573), radical(1048574), radical(1048575), -1.0}));
   EXPECT_EQ(capture.errors(), std::vector<std::string>{"niederrreiter - GOLO - Error!\n  Too many calls!\n"});
+}
+
+// A bulk draw through blocks, carries and up to the last index gives the
+// points that seeking each index computes from its digits afresh.
+TEST(NiederreiterObjectDraws, BulkDrawsEqualThePointsSeekComputesForEachIndex) {
+  for (int base : {2, 3, 4, 7, 8, 9, 25, 49}) {
+    const int dim = 20;
+    ptseq::niederreiter probe(dim, base);
+    const std::uint64_t q = static_cast<std::uint64_t>(base);
+    for (std::uint64_t first :
+         {std::uint64_t{0}, q * q - 3, q * q * q * q - q - 1, probe.index_max() - 2 * q}) {
+      const std::uint64_t n = std::min<std::uint64_t>(3 * q * q + 5, probe.index_max() - first + 1);
+      ptseq::niederreiter bulk(dim, base, first);
+      std::vector<double> points(n * dim);
+      bulk.draw(n, points.data());
+      for (std::uint64_t k = 0; k < n; ++k) {
+        probe.seek(first + k);
+        std::vector<double> one(dim);
+        probe.draw(1, one.data());
+        for (int i = 0; i < dim; ++i) {
+          ASSERT_EQ(points[k * dim + i], one[i])
+              << "base " << base << ", index " << first + k << ", dim " << i;
+        }
+      }
+    }
+  }
+}
+
+// Objects in parallel threads, each base's tables computed on first use by
+// whichever thread comes first, draw what the same objects draw one after
+// the other.
+TEST(NiederreiterObjectThreads, ParallelObjectsDrawWhatSerialOnesDraw) {
+  const int bases[] = {5, 11, 13, 27, 5, 11, 13, 27};
+  const int dim = 12, n = 3000;
+  auto run = [&](int k) {
+    ptseq::niederreiter g(dim, bases[k], 1000 * static_cast<std::uint64_t>(k));
+    if (k % 2 == 1) g.scramble(static_cast<std::uint64_t>(k));
+    std::vector<double> points(static_cast<std::size_t>(n) * dim);
+    g.draw(n, points.data(), k % 3 == 0 ? ptseq::layout::columns : ptseq::layout::rows);
+    return points;
+  };
+  std::vector<std::vector<double>> parallel(std::size(bases));
+  std::vector<std::thread> threads;
+  for (std::size_t k = 0; k < std::size(bases); ++k) {
+    threads.emplace_back([&, k] { parallel[k] = run(static_cast<int>(k)); });
+  }
+  for (auto &t : threads) t.join();
+  for (std::size_t k = 0; k < std::size(bases); ++k) EXPECT_EQ(parallel[k], run(static_cast<int>(k))) << k;
 }

@@ -14,7 +14,7 @@
 #include "tests/support/channel_capture.h"
 
 using nied_test::temp_dir;
-using ptseq::field;
+static const ptseq::gf_field &field = ptseq::current_field();
 using ptseq_test::channel_capture;
 
 namespace {
@@ -33,8 +33,8 @@ struct table_files {
   std::string arith = dir.file("gfarit.txt");
   std::string plys = dir.file("gfplys.txt");
   table_files() {
-    EXPECT_EQ(ptseq::GFARIT(arith.c_str()), 1);
-    EXPECT_EQ(ptseq::GFPLYS(arith.c_str(), plys.c_str()), 1);
+    EXPECT_EQ(ptseq::gfarit(arith.c_str()), 1);
+    EXPECT_EQ(ptseq::gfplys(arith.c_str(), plys.c_str()), 1);
   }
 };
 const table_files &files() {
@@ -364,7 +364,7 @@ TEST_F(Niederreiter, RefusedParametersLeaveItStartedWithTheRequestedValues) {
     EXPECT_EQ(niederreiter_base_get(), c.base);
     EXPECT_EQ(niederreiter_skip_get(), c.skip);
     // A draw after a failed start stays inside the generator's arrays.
-    double point[ptseq::DIM_MAX];
+    double point[ptseq::NIED_DIM_MAX];
     niederreiter(point);
     capture.clear();
     niederreiter_stop();

@@ -80,7 +80,7 @@ TEST(SobolObject, InterleavedObjectsGiveTheModulePoints) {
   std::vector<std::vector<float>> expected[2] = {module_points(dims[0], indices),
                                                  module_points(dims[1], indices)};
   ptseq::sobol a(dims[0]), b(dims[1]);
-  ptseq::sobol a_float(dims[0]);
+  ptseq::sobol a_float(dims[0]), b_float(dims[1]);
   const int chunks[] = {1, 7, 2, 64, 33, 1, 100, 52};
   int drawn[2] = {0, 0};
   for (int chunk : chunks) {
@@ -101,12 +101,17 @@ TEST(SobolObject, InterleavedObjectsGiveTheModulePoints) {
       drawn[g] += chunk;
       EXPECT_EQ(object.index(), static_cast<std::uint64_t>(drawn[g]));
     }
-    std::vector<float> f(static_cast<std::size_t>(chunk * dims[0]));
-    const std::uint64_t first = a_float.index();
-    a_float.draw(static_cast<std::uint64_t>(chunk), f.data());
-    for (int k = 0; k < chunk; k++) {
-      for (int i = 0; i < dims[0]; i++) {
-        ASSERT_EQ(f[k * dims[0] + i], expected[0][first + k][i]) << "float index " << first + k;
+    for (int g = 0; g < 2; g++) {
+      ptseq::sobol &object = g == 0 ? a_float : b_float;
+      const int dim = dims[g];
+      std::vector<float> f(static_cast<std::size_t>(chunk * dim));
+      const std::uint64_t first = object.index();
+      object.draw(static_cast<std::uint64_t>(chunk), f.data());
+      for (int k = 0; k < chunk; k++) {
+        for (int i = 0; i < dim; i++) {
+          ASSERT_EQ(f[k * dim + i], expected[g][first + k][i])
+              << "float, dim " << dim << " index " << first + k;
+        }
       }
     }
   }
@@ -189,6 +194,8 @@ TEST(SobolObject, BulkLayoutsAndLeaps) {
       {1111, 0, 9, 0},
       {1111, 3, 5, 5},
       {2, INDEX_MAX_32 - 8, 5, 1},
+      {13, 0, 6, 0},
+      {13, 77, 30, 0},
   };
   for (const auto &c : cases) {
     ptseq::sobol single(c.dim);
@@ -363,6 +370,13 @@ TEST(SobolHandle, StatusTextsAndPoints) {
   EXPECT_EQ(ptseq_sobol_seek(nullptr, 0, err, sizeof err), PTSEQ_ERROR);
   EXPECT_EQ(std::string(err), "ptseq_sobol_seek: the generator handle is null.\n");
   EXPECT_EQ(ptseq_sobol_new(nullptr, 2, 0, err, sizeof err), PTSEQ_ERROR);
+  ASSERT_EQ(ptseq_sobol_new(&g, 2, 0, err, sizeof err), PTSEQ_OK);
+  EXPECT_EQ(ptseq_sobol_next(g, 1, 0, PTSEQ_ROWS, nullptr, err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(std::string(err), "ptseq_sobol_next: the output buffer is null.\n");
+  EXPECT_EQ(ptseq_sobol_next_float(g, 1, 0, PTSEQ_ROWS, nullptr, err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(ptseq_sobol_index(g), 0u);
+  EXPECT_EQ(ptseq_sobol_next(g, 0, 0, PTSEQ_ROWS, nullptr, err, sizeof err), PTSEQ_OK);
+  ptseq_sobol_free(g);
   ptseq_sobol_free(nullptr);
 
   ptseq_sobol64_t *h = nullptr;
@@ -472,4 +486,37 @@ TEST(SobolColumns, EqualsThePerPointLoop) {
   EXPECT_EQ(capture.last_error(), "sobol - i4_sobol - Fatal error!\n  startup is not done.\n");
   EXPECT_EQ(seed, -2);
   EXPECT_EQ(out[0], -1.0);
+}
+
+// The 2008 table in both objects: its limits, and the 62-bit points below
+// 2^30 are the 30-bit ones (their numerators followed by zeros).
+TEST(SobolObject, TheTwoThousandEightTable) {
+  const ptseq::sobol_table t = ptseq::sobol_table::joe_kuo_2008;
+  EXPECT_EQ(ptseq::sobol_table_dim_max(t), 21201);
+  EXPECT_EQ(error_of([] { ptseq::sobol g(21202, ptseq::sobol_table::joe_kuo_2008); }),
+            "sobol - i4_sobol_start - Fatal Error\n  The spatial dimension DIM_NUM should satisfy\n"
+            "    1 <= DIM_NUM <= 21201\n  But this input value is DIM_NUM = 21202\n");
+  EXPECT_EQ(error_of([] { ptseq::sobol64 g(0, ptseq::sobol_table::joe_kuo_2008); }),
+            "sobol - i8_sobol - Error\n  The spatial dimension DIM_NUM should satisfy\n"
+            "    1 <= DIM_NUM <= 21201\n  But this input value is DIM_NUM = 0\n");
+  const int dim = 3000;
+  ptseq::sobol a(dim, t);
+  ptseq::sobol64 b(dim, t);
+  EXPECT_EQ(b.table(), t);
+  for (std::uint64_t first : {std::uint64_t{0}, std::uint64_t{777777}, INDEX_MAX_32 - 3}) {
+    a.seek(first);
+    b.seek(first);
+    std::vector<double> x(4 * dim), y(4 * dim);
+    a.draw(4, x.data());
+    b.draw(4, y.data());
+    EXPECT_EQ(x, y) << "from " << first;
+  }
+  // The 2003 table differs from dimension 3 on.
+  ptseq::sobol c(3);
+  ptseq::sobol d(3, t);
+  std::vector<double> x(3 * 4), y(3 * 4);
+  c.draw(4, x.data());
+  d.draw(4, y.data());
+  EXPECT_EQ(x[2 * 3 + 2], 0.75);
+  EXPECT_EQ(y[2 * 3 + 2], 0.25);
 }

@@ -3,6 +3,7 @@
 // arrays the generators read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
 #include <set>
@@ -217,4 +218,141 @@ TEST(SobolTables, PropertyAForEveryPrefix) {
       if (rows[below][n]) rows[below] ^= rows[n];
     }
   }
+}
+
+namespace {
+
+// The leading-bit matrix of the first n dimensions of a table, as in
+// PropertyAForEveryPrefix: row i, column k - 1 is the leading bit of m_k of
+// dimension i + 1, with m_k past the initial values from the recurrence.
+std::vector<std::vector<bool>> leading_bits(ptseq::sobol_table table, int n) {
+  std::vector<std::vector<bool>> rows(n, std::vector<bool>(n));
+  rows[0][0] = true;
+  for (int r = 1; r < n; r++) {
+    const int p = ptseq::sobol_polynomial(table, r);
+    const int s = ptseq::sobol_degree(p);
+    for (int k = 1; k <= n; k++) {
+      bool a = false;
+      if (k <= s) {
+        a = (ptseq::sobol_initial(table, r, k - 1) >> (k - 1)) & 1u;
+      } else {
+        for (int i = 1; i <= s; i++) a ^= ((p >> (s - i)) & 1) && rows[r][k - 1 - i];
+      }
+      rows[r][k - 1] = a;
+    }
+  }
+  return rows;
+}
+
+// a * b modulo p over GF(2), for p of degree s <= 18, in 64-bit words.
+std::uint64_t mulmod18(std::uint64_t a, std::uint64_t b, std::uint64_t p, int s) {
+  std::uint64_t product = 0;
+  for (int i = 0; i < s; i++) {
+    if ((b >> i) & 1u) product ^= a << i;
+  }
+  for (int i = 2 * s - 2; i >= s; i--) {
+    if ((product >> i) & 1u) product ^= p << (i - s);
+  }
+  return product;
+}
+
+std::uint64_t powmod_x18(std::uint64_t e, std::uint64_t p, int s) {
+  std::uint64_t result = 1, base = s == 1 ? (2u ^ p) : 2u;
+  for (; e != 0; e >>= 1) {
+    if (e & 1u) result = mulmod18(result, base, p, s);
+    base = mulmod18(base, base, p, s);
+  }
+  return result;
+}
+
+// As primitive(), for the degrees of the 2008 table.
+bool primitive18(std::uint64_t p, int s) {
+  const std::uint64_t order = (std::uint64_t{1} << s) - 1;
+  if ((p & 1u) == 0 || powmod_x18(order, p, s) != 1u) return false;
+  for (std::uint64_t q : prime_factors(order)) {
+    if (powmod_x18(order / q, p, s) == 1u) return false;
+  }
+  return true;
+}
+
+// Packs the rows into words for elimination.
+std::vector<std::vector<std::uint64_t>> packed(const std::vector<std::vector<bool>> &rows) {
+  const std::size_t n = rows.size(), words = (n + 63) / 64;
+  std::vector<std::vector<std::uint64_t>> p(n, std::vector<std::uint64_t>(words));
+  for (std::size_t r = 0; r < n; r++) {
+    for (std::size_t k = 0; k < n; k++) {
+      if (rows[r][k]) p[r][k / 64] |= std::uint64_t{1} << (k % 64);
+    }
+  }
+  return p;
+}
+
+// The number of leading square blocks that are non-singular, elimination
+// without exchanges (so the first failing prefix, or n when none fails).
+int leading_nonsingular_blocks(std::vector<std::vector<std::uint64_t>> m) {
+  const int n = static_cast<int>(m.size());
+  for (int c = 0; c < n; c++) {
+    if (!((m[c][c / 64] >> (c % 64)) & 1u)) return c;
+    for (int r = c + 1; r < n; r++) {
+      if ((m[r][c / 64] >> (c % 64)) & 1u) {
+        for (std::size_t w = c / 64; w < m[r].size(); w++) m[r][w] ^= m[c][w];
+      }
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+TEST(SobolTables2008, TellingRowsAndEveryEntry) {
+  using ptseq::sobol_table;
+  const sobol_table t = sobol_table::joe_kuo_2008;
+  struct row {
+    int dim, polynomial;
+    std::vector<std::uint32_t> m;
+  };
+  const row rows[] = {
+      {1, 1, {1}},
+      {2, 3, {1}},
+      {3, 7, {1, 3}},
+      {4, 11, {1, 3, 1}},
+      {5, 13, {1, 1, 1}},
+      {21201,
+       524263,
+       {1, 1, 7, 11, 15, 7, 37, 239, 337, 245, 1557, 3681, 7357, 9639, 27367, 26869, 114603, 86317}},
+  };
+  for (const row &r : rows) {
+    EXPECT_EQ(ptseq::sobol_polynomial(t, r.dim - 1), r.polynomial) << "dimension " << r.dim;
+    ASSERT_EQ(ptseq::sobol_initial_count(t, r.dim - 1), static_cast<int>(r.m.size()))
+        << "dimension " << r.dim;
+    for (std::size_t k = 0; k < r.m.size(); k++)
+      EXPECT_EQ(ptseq::sobol_initial(t, r.dim - 1, static_cast<int>(k)), r.m[k]) << "dimension " << r.dim;
+  }
+  std::set<int> distinct;
+  int previous_degree = 0;
+  for (int dim = 2; dim <= ptseq::SOBOL_2008_DIM_MAX; dim++) {
+    const int p = ptseq::sobol_polynomial(t, dim - 1);
+    const int s = ptseq::sobol_degree(p);
+    ASSERT_TRUE(s >= previous_degree && s <= ptseq::SOBOL_2008_DEGREE_MAX) << "dimension " << dim;
+    ASSERT_TRUE(primitive18(static_cast<std::uint64_t>(p), s)) << "dimension " << dim << " polynomial " << p;
+    ASSERT_TRUE(distinct.insert(p).second) << "dimension " << dim << " repeats polynomial " << p;
+    ASSERT_EQ(ptseq::sobol_initial_count(t, dim - 1), s) << "dimension " << dim;
+    for (int k = 1; k <= s; k++) {
+      const std::uint32_t m = ptseq::sobol_initial(t, dim - 1, k - 1);
+      ASSERT_TRUE(m % 2 == 1 && m < (1u << k)) << "dimension " << dim << " m_" << k << " = " << m;
+    }
+    previous_degree = s;
+  }
+}
+
+// Property A for the first n dimensions is the non-singularity of the
+// n x n leading-bit matrix. Elimination without exchanges checks every
+// prefix up to 1111 at once. Joe and Kuo kept Property A in their 2008
+// search up to 1111 dimensions only, and beyond that it holds by chance
+// (the first larger prefix already lacks it; a sample of sizes up to 4096
+// shows it holding for 1500 and failing for 1112, 2048, 2744 and 4096), so
+// past 1111 the test pins where it stops instead.
+TEST(SobolTables2008, PropertyAForEveryPrefixTo1111) {
+  const ptseq::sobol_table t = ptseq::sobol_table::joe_kuo_2008;
+  EXPECT_EQ(leading_nonsingular_blocks(packed(leading_bits(t, 1200))), 1111);
 }

@@ -64,11 +64,11 @@ ptseq_check_equal(_ptseq_haltonfisstart(), 0, "isstart after a stop");
 ptseq_check_error("ptseq_result = _ptseq_haltonfstop()", 999, ..
     library_error + "halton - halton_stop - Error!\n  Startup is not done.\n", "second stop");
 
-// A draw on a stopped generator reports once per requested point, and the
-// banner reaches the console each time.
+// A draw on a stopped generator reports once, however many points are
+// requested, and the banner reaches the console once.
 [ierr, console] = ptseq_console("ptseq_result = _ptseq_haltonfnext(0, 2, 0)");
 ptseq_check_equal(ierr, 999, "next after a stop");
-ptseq_check_equal(strcat(console, ""), "Ptseq Module Error !Ptseq Module Error !", "banner once per point");
+ptseq_check_equal(strcat(console, ""), "Ptseq Module Error !", "banner once per call");
 ptseq_check_error("ptseq_result = _ptseq_haltonfnext(0, 1, 0)", 999, ..
     library_error + "halton - halton - Error!\n  Startup is not done.\n", "next after a stop: message");
 

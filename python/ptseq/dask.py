@@ -1,0 +1,88 @@
+"""Quasi-random points as a Dask array, for draws larger than one machine.
+
+Each block of rows is an index range drawn on its own: the task builds its own
+generator from the parameters and moves it to the block's first index, so no
+generator state travels between tasks and the blocks equal, bit for bit, the
+rows of one local draw::
+
+    from distributed import Client
+    import ptseq, ptseq.dask
+
+    client = Client("tcp://scheduler:8786")
+    x = ptseq.dask.random(ptseq.Sobol(20), 10**9, chunks=10**6)
+    print((abs(4 * x - 2).prod(axis=1)).mean().compute())
+"""
+
+from __future__ import annotations
+
+import operator
+from typing import Any, Mapping, Tuple, Union
+
+import dask.array as da
+import numpy as np
+from dask.array.core import normalize_chunks
+from dask.base import tokenize
+
+from . import _ptseq
+
+GENERATORS = {
+    "sobol": _ptseq.Sobol,
+    "halton": _ptseq.Halton,
+    "reverse_halton": _ptseq.ReverseHalton,
+    "reversehalton": _ptseq.ReverseHalton,
+    "faure": _ptseq.Faure,
+    "niederreiter": _ptseq.Niederreiter,
+}
+
+Spec = Union[Any, Mapping[str, Any]]
+
+
+def _resolve(generator_spec: Spec) -> Tuple[type, dict, int]:
+    """The class, the keyword arguments and the first index of a spec."""
+    if isinstance(generator_spec, Mapping):
+        kwargs = dict(generator_spec)
+        name = str(kwargs.pop("generator", "")).lower()
+        if name not in GENERATORS:
+            raise ValueError(f"generator must be one of {sorted(GENERATORS)}, not {name!r}")
+        first = GENERATORS[name](**kwargs)
+    elif isinstance(generator_spec, tuple(GENERATORS.values())):
+        first = generator_spec
+    else:
+        raise TypeError("generator_spec must be a ptseq generator or a mapping with a 'generator' name")
+    return type(first), first._kwargs(), first.index
+
+
+def _draw(cls: type, kwargs: dict, index: int, count: int) -> np.ndarray:
+    generator = cls(**kwargs)
+    generator.index = index
+    return generator.random(count)
+
+
+def random(generator_spec: Spec, n: int, chunks: Any = "auto") -> da.Array:
+    """The n points that generator_spec would draw next, as a Dask array of
+    shape (n, d) split into blocks of whole rows.
+
+    generator_spec is a ptseq generator (its parameters, scrambling and index
+    are used; it is not moved) or a mapping such as
+    ``{"generator": "halton", "d": 20, "bases": [...]}`` (its keyword
+    arguments; the draw starts where a new object starts). chunks is the number
+    of rows per block, a tuple of block row counts, or "auto".
+    Raises ValueError when the last point would lie past the index range.
+    """
+    cls, kwargs, start = _resolve(generator_spec)
+    n = operator.index(n)
+    if n < 0:
+        raise ValueError(f"n must be nonnegative, not {n}")
+    d = kwargs["d"]
+    # The whole range must be drawable: moving a generator just past the last
+    # point reports a range the library refuses, before any task is built.
+    probe = cls(**kwargs)
+    probe.index = start + n
+    rows = normalize_chunks((chunks, d), shape=(n, d), dtype=np.float64)[0]
+    name = "ptseq-random-" + tokenize(cls.__name__, kwargs, start, n, rows)
+    graph = {}
+    first = start
+    for block, count in enumerate(rows):
+        graph[(name, block, 0)] = (_draw, cls, kwargs, first, count)
+        first += count
+    return da.Array(graph, name, chunks=(rows, (d,)), dtype=np.float64, meta=np.empty((0, 0)))

@@ -1,0 +1,205 @@
+// Scrambled Niederreiter points: the nets of the unscrambled points stay
+// nets, each coordinate is uniform over the seeds, the same seed gives the
+// same points through every path, and replicates give error bars that plain
+// Monte Carlo cannot match.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "niederreiter/niederreiter.hpp"
+#include "niederreiter/niederreiter_handle.h"
+
+namespace {
+
+std::uint64_t power(std::uint64_t q, int k) {
+  std::uint64_t p = 1;
+  for (int i = 0; i < k; ++i) p *= q;
+  return p;
+}
+
+}  // namespace
+
+// The first q^m points of the sequence over polynomials of degrees e_i form
+// a (t, m, s)-net, t = sum of (e_i - 1): every box of the first d_i digits
+// in dimension i, d_1 + ... + d_s = m - t, holds exactly q^t points. Linear
+// matrix scrambling and a digital shift keep that, for every seed.
+TEST(NiederreiterScramble, ScrambledPointsKeepTheNetsOfTheUnscrambledOnes) {
+  const struct {
+    int base, dim, t, m;
+  } cases[] = {
+      // Degrees in order: base 2: 1 1 2 3; base 3: 1 1 1 2 2; base 4: 1 1 1 1 2 2; base 7: 1 1 1 1.
+      {2, 4, 3, 11},
+      {3, 5, 2, 7},
+      {4, 6, 2, 6},
+      {7, 4, 0, 4},
+  };
+  for (const auto &c : cases) {
+    for (std::uint64_t seed : {1u, 2026u}) {
+      ptseq::niederreiter g(c.dim, c.base);
+      g.scramble(seed);
+      ASSERT_TRUE(g.scrambled());
+      const int digits = g.digit_count();
+      const std::uint64_t count = power(c.base, c.m);
+      // The leading m - t digits of each coordinate of each point.
+      std::vector<std::vector<std::uint64_t>> top(count, std::vector<std::uint64_t>(c.dim));
+      for (std::uint64_t n = 0; n < count; ++n) {
+        g.seek(n);
+        for (int i = 0; i < c.dim; ++i) top[n][i] = g.numerator(i) / power(c.base, digits - (c.m - c.t));
+      }
+      std::vector<int> d(c.dim, 0);
+      d[0] = c.m - c.t;
+      while (true) {
+        std::vector<int> per_box(power(c.base, c.m - c.t), 0);
+        for (const auto &point : top) {
+          std::uint64_t box = 0;
+          for (int i = 0; i < c.dim; ++i)
+            box = box * power(c.base, d[i]) + point[i] / power(c.base, c.m - c.t - d[i]);
+          ++per_box[box];
+        }
+        for (std::size_t b = 0; b < per_box.size(); ++b) {
+          ASSERT_EQ(per_box[b], static_cast<int>(power(c.base, c.t)))
+              << "base " << c.base << ", seed " << seed << ", box " << b << " of split "
+              << ::testing::PrintToString(d);
+        }
+        // Next composition of m - t into dim parts.
+        const int last = c.dim - 1;
+        if (d[last] == c.m - c.t) break;
+        int i = last - 1;
+        while (d[i] == 0) --i;
+        --d[i];
+        d[i + 1] = d[last] + 1;
+        if (i + 1 != last) d[last] = 0;
+      }
+    }
+  }
+}
+
+// Over seeds 0 ... 999, coordinate i of point n falls into each of 10 equal
+// bins about equally often: the chi-squared statistic (9 degrees of
+// freedom) stays below 33.72, its 0.01 % critical value (small, as 24 cases
+// are checked). The seeds are fixed, so the test is deterministic.
+TEST(NiederreiterScramble, EachCoordinateIsUniformOverTheSeeds) {
+  const int seeds = 1000, bins = 10, dim = 3;
+  for (int base : {2, 3, 4, 7}) {
+    for (std::uint64_t n : {5u, 1000u}) {
+      std::vector<std::vector<int>> hits(dim, std::vector<int>(bins, 0));
+      for (int seed = 0; seed < seeds; ++seed) {
+        ptseq::niederreiter g(dim, base, n);
+        g.scramble(static_cast<std::uint64_t>(seed));
+        std::vector<double> x(dim);
+        g.draw(1, x.data());
+        for (int i = 0; i < dim; ++i) ++hits[i][static_cast<int>(x[i] * bins)];
+      }
+      const double expected = static_cast<double>(seeds) / bins;
+      for (int i = 0; i < dim; ++i) {
+        double chi2 = 0;
+        for (int h : hits[i]) chi2 += (h - expected) * (h - expected) / expected;
+        EXPECT_LT(chi2, 33.72) << "base " << base << ", point " << n << ", dimension " << i;
+      }
+    }
+  }
+}
+
+// The same seed gives the same points through the object and the handle,
+// in bulk or one by one, before or after a seek; scrambling again with the
+// same seed changes nothing, another seed changes every coordinate's points.
+TEST(NiederreiterScramble, SameSeedSamePointsAnotherSeedOtherPoints) {
+  for (int base : {2, 9, 49}) {
+    const int dim = 6, n = 200;
+    ptseq::niederreiter g(dim, base, 17);
+    g.scramble(42);
+    std::vector<double> bulk(n * dim);
+    g.draw(n, bulk.data());
+
+    ptseq_niederreiter_t *h = nullptr;
+    char err[256];
+    ASSERT_EQ(ptseq_niederreiter_new(&h, dim, base, 17, nullptr, nullptr, err, sizeof err), PTSEQ_OK);
+    ASSERT_EQ(ptseq_niederreiter_scramble(h, 42, err, sizeof err), PTSEQ_OK);
+    std::vector<double> handle(n * dim);
+    ASSERT_EQ(ptseq_niederreiter_next(h, n, 0, PTSEQ_ROWS, handle.data(), err, sizeof err), PTSEQ_OK);
+    ptseq_niederreiter_free(h);
+    EXPECT_EQ(handle, bulk) << base;
+
+    ptseq::niederreiter one(dim, base, 17);
+    one.scramble(7);
+    one.scramble(42);
+    for (int k = 0; k < n; ++k) {
+      if (k % 37 == 0) one.seek(17 + k);
+      std::vector<double> x(dim);
+      one.draw(1, x.data());
+      for (int i = 0; i < dim; ++i) ASSERT_EQ(x[i], bulk[k * dim + i]) << base << ", point " << k;
+    }
+
+    ptseq::niederreiter other(dim, base, 17);
+    other.scramble(43);
+    std::vector<double> different(n * dim);
+    other.draw(n, different.data());
+    for (int i = 0; i < dim; ++i) {
+      int same = 0;
+      for (int k = 0; k < n; ++k) same += different[k * dim + i] == bulk[k * dim + i];
+      EXPECT_LT(same, n / 10) << base << ", dimension " << i;
+    }
+  }
+}
+
+// Randomized quasi-Monte Carlo: 32 replicates (seeds 1000 ... 1031) of 4096
+// points in 8 dimensions. The mean of each replicate's estimate is within 4
+// standard errors of the exact mean 1, and its standard error beats plain
+// Monte Carlo's with the same 32 * 4096 points by the factor given:
+// f(x) = prod (1 + (x_i - 1/2) / i^2) has variance prod (1 + 1 / (12 i^4)) - 1,
+// g(x) = prod |4 x_i - 2| has variance (4/3)^8 - 1.
+TEST(NiederreiterScramble, ReplicatesEstimateWithinFourStandardErrorsAndBeatMonteCarlo) {
+  const int replicates = 32, points = 4096, dim = 8;
+  double smooth_variance = 1.0;
+  for (int i = 1; i <= dim; ++i) smooth_variance *= 1.0 + 1.0 / (12.0 * std::pow(i, 4));
+  smooth_variance -= 1.0;
+  const double kink_variance = std::pow(4.0 / 3.0, dim) - 1.0;
+  const struct {
+    const char *name;
+    std::function<double(const double *)> f;
+    double variance, factor;
+  } integrands[] = {
+      {"smooth",
+       [](const double *x) {
+         double p = 1;
+         for (int i = 0; i < 8; ++i) p *= 1 + (x[i] - 0.5) / ((i + 1.0) * (i + 1.0));
+         return p;
+       },
+       smooth_variance, 20.0},
+      {"kink",
+       [](const double *x) {
+         double p = 1;
+         for (int i = 0; i < 8; ++i) p *= std::fabs(4 * x[i] - 2);
+         return p;
+       },
+       kink_variance, 1.5},
+  };
+  for (int base : {2, 3}) {
+    for (const auto &integrand : integrands) {
+      std::vector<double> estimates;
+      for (int r = 0; r < replicates; ++r) {
+        ptseq::niederreiter g(dim, base);
+        g.scramble(1000 + static_cast<std::uint64_t>(r));
+        std::vector<double> x(static_cast<std::size_t>(points) * dim);
+        g.draw(points, x.data());
+        double sum = 0;
+        for (int k = 0; k < points; ++k) sum += integrand.f(&x[static_cast<std::size_t>(k) * dim]);
+        estimates.push_back(sum / points);
+      }
+      double mean = 0;
+      for (double e : estimates) mean += e;
+      mean /= replicates;
+      double spread = 0;
+      for (double e : estimates) spread += (e - mean) * (e - mean);
+      const double standard_error = std::sqrt(spread / (replicates - 1) / replicates);
+      const double monte_carlo_error =
+          std::sqrt(integrand.variance / (static_cast<double>(replicates) * points));
+      EXPECT_LT(std::fabs(mean - 1.0), 4 * standard_error) << "base " << base << ", " << integrand.name;
+      EXPECT_GT(monte_carlo_error / standard_error, integrand.factor)
+          << "base " << base << ", " << integrand.name << ": mean " << mean << ", error " << standard_error;
+    }
+  }
+}

@@ -1,0 +1,134 @@
+#include "tools/ptseq/output.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "tools/ptseq/numbers.hpp"
+
+namespace ptseq_tool {
+
+namespace {
+
+// Temporary files a signal handler must remove: fixed storage, so the
+// handler only reads it (the data file and the plot).
+constexpr int PENDING_MAX = 4;
+char pending_paths[PENDING_MAX][PATH_MAX];
+volatile std::sig_atomic_t pending_used[PENDING_MAX];
+
+int remember(const std::string &path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < PENDING_MAX; i++) {
+    if (pending_used[i]) continue;
+    std::memcpy(pending_paths[i], path.c_str(), path.size() + 1);
+    pending_used[i] = 1;
+    return i;
+  }
+  return -1;
+}
+
+void forget(int slot) {
+  if (slot >= 0) pending_used[slot] = 0;
+}
+
+extern "C" void remove_pending(int sig) {
+  for (int i = 0; i < PENDING_MAX; i++)
+    if (pending_used[i]) unlink(pending_paths[i]);
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+std::string reason() { return std::strerror(errno); }
+
+// The directory part of path ("." for a bare name) and the rest.
+void split(const std::string &path, std::string &dir, std::string &base) {
+  std::size_t slash = path.rfind('/');
+  dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  base = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+output::output(const std::string &path, const std::string &option) : name_(path) {
+  if (path == "-") {
+    name_ = "standard output";
+    fd_ = STDOUT_FILENO;
+    return;
+  }
+  target_ = path;
+  // Through a symbolic link to the file it names, so the link stays.
+  char resolved[PATH_MAX];
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), resolved))
+    target_ = resolved;
+  bool exists = stat(target_.c_str(), &st) == 0;
+  if (exists) {
+    if (S_ISDIR(st.st_mode)) refuse(option, "'" + path + "' is a directory");
+    if (!S_ISREG(st.st_mode)) {  // a device or a pipe: written in place
+      fd_ = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      if (fd_ < 0) refuse(option, "cannot open '" + path + "': " + reason());
+      return;
+    }
+    // Renaming would replace a file its owner made read-only.
+    if (access(target_.c_str(), W_OK) != 0) refuse(option, "cannot write '" + path + "': " + reason());
+  }
+  std::string dir, base;
+  split(target_, dir, base);
+  if (base.empty()) refuse(option, "'" + path + "' names no file");
+  std::string pattern = dir + "/." + base + ".tmp-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  fd_ = mkostemp(name.data(), O_CLOEXEC);
+  if (fd_ < 0) refuse(option, "cannot create a file in '" + dir + "': " + reason());
+  temporary_ = name.data();
+  slot_ = remember(temporary_);
+  // mkstemp makes the file private: give it the mode of the file it
+  // replaces, or the mode a new file would have.
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd_, exists ? st.st_mode & 07777 : 0666 & ~mask);
+}
+
+output::~output() {
+  if (fd_ > STDERR_FILENO) close(fd_);
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  forget(slot_);
+}
+
+void output::write(const char *data, std::size_t size) {
+  while (size > 0) {
+    ssize_t done = ::write(fd_, data, size);
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) throw io_error("cannot write " + name_ + ": " + reason());
+    data += done;
+    size -= static_cast<std::size_t>(done);
+  }
+}
+
+void output::commit() {
+  if (fd_ <= STDERR_FILENO) return;
+  int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) throw io_error("cannot write " + name_ + ": " + reason());
+  if (temporary_.empty()) return;
+  if (rename(temporary_.c_str(), target_.c_str()) != 0)
+    throw io_error("cannot rename the finished file to " + name_ + ": " + reason());
+  temporary_.clear();
+  forget(slot_);
+  slot_ = -1;
+}
+
+void install_signal_handlers() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, remove_pending);
+}
+
+}  // namespace ptseq_tool

@@ -1,0 +1,31 @@
+// A progress bar on standard error, redrawn at most ten times a second.
+#ifndef PTSEQ_TOOLS_PROGRESS_HPP
+#define PTSEQ_TOOLS_PROGRESS_HPP
+
+#include <chrono>
+#include <cstdint>
+
+namespace ptseq_tool {
+
+class progress {
+ public:
+  // Shown only when enabled; total is the number of points to write.
+  progress(std::uint64_t total, bool enabled);
+  // done points of total are written.
+  void update(std::uint64_t done);
+  // Draws the full bar and ends its line.
+  void finish();
+
+ private:
+  void draw(std::uint64_t done);
+  std::uint64_t total_;
+  bool enabled_;
+  std::chrono::steady_clock::time_point last_;
+};
+
+// Whether standard error is a terminal.
+bool stderr_is_terminal();
+
+}  // namespace ptseq_tool
+
+#endif

@@ -1,0 +1,38 @@
+// One run of the tool: check the request against its generator, then draw
+// the points in blocks (in parallel when asked, one object per thread),
+// format them and write the blocks in order, so the bytes never depend on
+// the number of threads.
+#ifndef PTSEQ_TOOLS_RUN_HPP
+#define PTSEQ_TOOLS_RUN_HPP
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "tools/ptseq/format.hpp"
+#include "tools/ptseq/sequence.hpp"
+
+namespace ptseq_tool {
+
+struct job {
+  sequence_spec spec;
+  std::uint64_t points = 10;
+  std::uint64_t leap = 0;  // points are spec.first + i * (1 + leap)
+  format out_format = format::csv;
+  std::string output = "-";
+  unsigned threads = 1;
+  std::optional<std::uint64_t> scramble;    // the seed of replicate 0
+  std::optional<std::uint64_t> replicates;  // given: a replicate column (text) or axis (npy)
+  std::string plot;                         // the SVG file, empty for none
+  int plot_x = 0, plot_y = 1;               // coordinates plotted, from 0
+  std::uint64_t plot_max = 20000;
+  bool show_progress = false;
+};
+
+// Throws usage_error for a request the generator refuses (before anything
+// is written) and io_error when writing fails.
+void run(const job &request);
+
+}  // namespace ptseq_tool
+
+#endif

@@ -30,9 +30,9 @@ TEST(FuzzFindings, FaureColumnsWithTheLargestLeap) {
   EXPECT_EQ(out[2], expected[1]);
   EXPECT_EQ(seed, 6);
   ASSERT_EQ(capture.errors().size(), 1u);
-  EXPECT_EQ(capture.errors()[0],
-            "faure - FAURE - Error!\n  Seed " + std::to_string(5 + 1 + static_cast<long long>(INT_MAX)) +
-                " is too large for base 2: it must be below 1073741824.\n");
+  EXPECT_EQ(capture.errors()[0], "faure - FAURE - Error!\n  Seed " +
+                                     std::to_string(5 + 1 + static_cast<long long>(INT_MAX)) +
+                                     " is too large for base 2: it must be below 1073741824.\n");
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ dimension the table shows each implementation's speed and the ratio
 peer/ours = time of the peer / time of ours = our rate / the peer's rate, so
 that a ratio above 1 means that we are faster. "Ours" is the object's bulk
 draw (impl ptseq) where it was measured, else the process-wide per-point draw
-(ptseq_module); the last column compares those two with each other.
+(ptseq_module); the last column compares those two with each other. Other
+variants of ours (ptseq_scrambled, ...) are shown beside them, without ratios.
 """
 
 import json
@@ -72,7 +73,10 @@ def cell(value, digits):
 
 
 def table(rates):
-    impls = [i for i in OURS + PEERS if any(i in r for r in rates.values())]
+    seen = {i for r in rates.values() for i in r}
+    # Other variants of ours (ptseq_scrambled, ...) are shown beside, without ratios.
+    variants = sorted(i for i in seen if i.startswith("ptseq_") and i not in OURS)
+    impls = [i for i in OURS if i in seen] + variants + [p for p in PEERS if p in seen]
     peers = [p for p in PEERS if p in impls]
     header = ["family", "what", "dims"] + [f"{i} Mcoord/s" for i in impls]
     header += [f"{p}/ours" for p in peers] + ["module/bulk"]

@@ -9,10 +9,8 @@ CLANG   ?= build-clang
 RELEASE ?= build-release
 FUZZ    ?= build-fuzz
 # Seconds each fuzz target runs in `make fuzz`, and the targets run.
-# gateway_fuzz still finds the flood of library calls of a draw host
-# function after its first error; it joins the list once that is mended.
 FUZZ_TIME ?= 60
-FUZZ_TARGETS ?= nied_files_fuzz modules_fuzz handles_fuzz
+FUZZ_TARGETS ?= nied_files_fuzz modules_fuzz handles_fuzz gateway_fuzz
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?= /usr/local
 CMAKE_FLAGS ?=

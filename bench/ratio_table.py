@@ -62,7 +62,12 @@ def read_rates(paths):
 
 def sort_key(key):
     family, what, dims = key
-    family_rank = FAMILY_ORDER.index(family) if family in FAMILY_ORDER else len(FAMILY_ORDER)
+    if family in FAMILY_ORDER:
+        family_rank = FAMILY_ORDER.index(family)
+    elif family.startswith("niederreiter_b") and family[len("niederreiter_b"):].isdigit():
+        family_rank = len(FAMILY_ORDER) + int(family[len("niederreiter_b"):]) / 100
+    else:
+        family_rank = len(FAMILY_ORDER) + 1
     what_rank = WHAT_ORDER.index(what) if what in WHAT_ORDER else len(WHAT_ORDER)
     dims_rank = int(dims) if dims.isdigit() else 0
     return (family_rank, family, what_rank, what, dims_rank, dims)

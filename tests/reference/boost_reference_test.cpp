@@ -150,8 +150,11 @@ TEST(ReferenceBoost, SobolObjectsOnThe2008TableEqualBoostSobolInEveryDimension) 
   far_engine.discard((far - 1) * DIM);
   for (std::size_t k = 0; k < points.size(); k++)
     mismatches[k % DIM] += static_cast<double>(far_engine()) * 0x1p-64 != points[k];
-  for (int d = 0; d < DIM; d++) {
-    if (mismatches[d] != 0)
-      ADD_FAILURE() << "dimension " << d + 1 << ": " << mismatches[d] << " points differ";
+  int differing = 0, first = 0;
+  for (int d = DIM - 1; d >= 0; d--) {
+    if (mismatches[d] == 0) continue;
+    differing++;
+    first = d + 1;
   }
+  EXPECT_EQ(differing, 0) << "dimensions differ, the first is " << first;
 }

@@ -55,8 +55,9 @@ PTSEQ_FUZZ_HANDLE(niederreiter)
 
 int dimension(ptseq_fuzz::input &in) { return in.byte() % 8 == 0 ? in.int32() : in.small(-1, 60); }
 
-// Coordinates of the largest draw made.
+// Coordinates of the largest draw made, dimensions of the largest scramble.
 constexpr std::size_t COORDINATES_MAX = std::size_t{1} << 16;
+constexpr int SCRAMBLE_DIM_MAX = 1 << 12;
 
 // Explicit bases up to 65536 (the largest a scramble takes) make a
 // scramble cost about base * 4 steps per dimension; a few dimensions of
@@ -162,7 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         break;
       case 3:
         // A scramble of large bases is the costliest call: two per input.
-        if (scrambles++ < 2) check_status(h->scramble(in.uint64()));
+        // It makes tables for every dimension, so a Faure object of any
+        // dimension is scrambled only in as many as a draw is made.
+        if (h->dim() > SCRAMBLE_DIM_MAX || scrambles++ >= 2) break;
+        check_status(h->scramble(in.uint64()));
         break;
       default:
         h.reset();

@@ -128,3 +128,33 @@ TEST(ReferenceBoost, SobolObjectsEqualBoostSobolInTheFirstTwoDimensions) {
   for (double x : points) mismatches += static_cast<double>(far_engine()) * 0x1p-64 != x;
   EXPECT_EQ(mismatches, 0);
 }
+
+// On Joe and Kuo's 2008 table, Boost's, the objects are Boost's sequence in
+// every one of Boost's 3667 dimensions, before 2^30 and past 2^40.
+TEST(ReferenceBoost, SobolObjectsOnThe2008TableEqualBoostSobolInEveryDimension) {
+  constexpr int DIM = 3667, POINTS = 512;
+  std::vector<double> points(static_cast<std::size_t>(DIM) * POINTS);
+  ptseq::sobol ours(DIM, ptseq::sobol_table::joe_kuo_2008);
+  ours.seek(1);
+  ours.draw(POINTS, points.data());
+  boost::random::sobol engine(DIM);
+  std::vector<int> mismatches(DIM, 0);
+  for (std::size_t k = 0; k < points.size(); k++)
+    mismatches[k % DIM] += static_cast<double>(engine()) * 0x1p-64 != points[k];
+
+  const std::uint64_t far = (std::uint64_t{1} << 40) + 12345;
+  ptseq::sobol64 ours64(DIM, ptseq::sobol_table::joe_kuo_2008);
+  ours64.seek(far);
+  ours64.draw(POINTS, points.data());
+  boost::random::sobol far_engine(DIM);
+  far_engine.discard((far - 1) * DIM);
+  for (std::size_t k = 0; k < points.size(); k++)
+    mismatches[k % DIM] += static_cast<double>(far_engine()) * 0x1p-64 != points[k];
+  int differing = 0, first = 0;
+  for (int d = DIM - 1; d >= 0; d--) {
+    if (mismatches[d] == 0) continue;
+    differing++;
+    first = d + 1;
+  }
+  EXPECT_EQ(differing, 0) << "dimensions differ, the first is " << first;
+}

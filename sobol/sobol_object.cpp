@@ -1,6 +1,7 @@
 // Sobol generator objects: each holds its own engine (sobol_engine_internal.h)
 // and the index of its next point. The 32-bit object keeps 30 direction
 // columns, as the process-wide module; the 64-bit object 62.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -24,6 +25,8 @@ constexpr int COLUMNS_64 = 62;
 constexpr int SMALL_DIM = 4;
 // Below this many points a row-major draw steps the whole point at a time.
 constexpr std::uint64_t FEW_POINTS = 8;
+// Bytes of output a row-major draw writes per block.
+constexpr std::uint64_t ROW_BLOCK_BYTES = 256 * 1024;
 
 // What the two object types differ in, besides the cell type.
 struct variant {
@@ -111,10 +114,20 @@ std::uint64_t draw_points(sobol_engine<Word> &engine, const variant &v, std::uin
     // A draw that continues the last one steps from its last point.
     const bool follows = index == engine.position() + 1;
     if (!follows) engine.move_to(index);
-    if (n >= FEW_POINTS) {
-      engine.run_rows(n, follows, out, convert);
-    } else {
-      engine.run_rows_fused(n, follows, out, convert);
+    // run_rows sweeps its rows once per group of dimensions, so a long draw
+    // goes in blocks of rows that stay in cache; each block continues the
+    // last, so the points are the same.
+    const std::uint64_t block = std::max<std::uint64_t>(FEW_POINTS, ROW_BLOCK_BYTES / (dim * sizeof(Value)));
+    bool step_first = follows;
+    for (std::uint64_t done = 0; done < n;) {
+      const std::uint64_t count = std::min(block, n - done);
+      if (count >= FEW_POINTS) {
+        engine.run_rows(count, step_first, out + done * dim, convert);
+      } else {
+        engine.run_rows_fused(count, step_first, out + done * dim, convert);
+      }
+      done += count;
+      step_first = true;
     }
     return index_after(engine.columns(), engine.position(), leap);
   }

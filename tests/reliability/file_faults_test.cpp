@@ -438,17 +438,15 @@ int exec_tool(const std::vector<std::string> &extra) {
   return 127;
 }
 
-}  // namespace
-
-// The tool's -o output, the tool run as a process; its points on standard
-// output are the reference for the file.
-TEST(FileFaults, ToolOutputFile) {
-  const run_result reference = run_with_fault(fault::none, [] { return exec_tool({}); });
-  ASSERT_EQ(reference.status, 0) << reference.out;
-  ASSERT_GT(reference.out.size(), 2 * SIZE_LIMIT);
-  run_fault_table({"tool output",
-                   [](const scene &sc) {
-                     return exec_tool({"-o", sc.target()});
+// A file the tool writes (option followed by the target, then the rest of
+// extra), the tool run as a process, against the given reference content.
+void tool_fault_table(const char *name, const std::string &option, const std::vector<std::string> &extra,
+                      const std::string &reference) {
+  run_fault_table({name,
+                   [&](const scene &sc) {
+                     std::vector<std::string> args = {option, sc.target()};
+                     args.insert(args.end(), extra.begin(), extra.end());
+                     return exec_tool(args);
                    },
                    [](const run_result &r, fault f, const scene &sc, const std::string &label) {
                      // A file that cannot be begun is a refused option (2),
@@ -459,8 +457,31 @@ TEST(FileFaults, ToolOutputFile) {
                    },
                    [&](const run_result &r, const std::string &content, const std::string &label) {
                      EXPECT_EQ(r.status, 0) << label << "\n" << r.out;
-                     EXPECT_TRUE(content == reference.out)
-                         << label << ": " << content.size() << " bytes written";
+                     EXPECT_TRUE(content == reference) << label << ": " << content.size() << " bytes written";
                    }});
+}
+
+}  // namespace
+
+// The tool's -o output; its points on standard output are the reference.
+TEST(FileFaults, ToolOutputFile) {
+  const run_result reference = run_with_fault(fault::none, [] { return exec_tool({}); });
+  ASSERT_EQ(reference.status, 0) << reference.out;
+  ASSERT_GT(reference.out.size(), 2 * SIZE_LIMIT);
+  tool_fault_table("tool output", "-o", {}, reference.out);
+}
+
+// The tool's plot, with the points sent to /dev/null; the reference is the
+// plot of a run into a fresh directory.
+TEST(FileFaults, ToolPlotFile) {
+  temp_dir fresh;
+  const std::string svg = fresh.file("plot.svg");
+  const run_result made = run_with_fault(fault::none, [&] {
+    return exec_tool({"--plot", svg, "-o", "/dev/null"});
+  });
+  ASSERT_EQ(made.status, 0) << made.out;
+  const std::string reference = read_file(svg);
+  ASSERT_GT(reference.size(), 2 * SIZE_LIMIT);
+  tool_fault_table("tool plot", "--plot", {"-o", "/dev/null"}, reference);
 }
 #endif

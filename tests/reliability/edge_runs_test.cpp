@@ -1,7 +1,8 @@
 // Long runs at the edges of the index ranges, each point checked against a
 // formula computed here: Niederreiter base 2 over its whole range, into the
-// wrap after the last index and on; Sobol up to its largest seed; Halton
-// indices around the 32-bit limit; every object at its index_max().
+// wrap after the last index and on; Sobol up to its largest seed; Halton and
+// reverse Halton indices around the 32-bit limit; every object at its
+// index_max().
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,6 +13,7 @@
 #include "faure/faure.hpp"
 #include "halton/halton.h"
 #include "halton/halton.hpp"
+#include "halton/reversehalton.h"
 #include "halton/reversehalton.hpp"
 #include "niederreiter/gftables_internal.h"
 #include "niederreiter/niederreiter.h"
@@ -359,6 +361,62 @@ TEST(HaltonEdges, IndicesNearThe32BitLimit) {
   }
   EXPECT_TRUE(capture.errors().empty());
   halton_stop();
+}
+
+namespace {
+
+// The reverse radical inverse of reversehalton(i, r): each nonzero digit a
+// of i becomes b - a; an index of 0 or below gives 0.
+double reverse_halton_reference(int i, int base) {
+  int n = i;
+  double x = 1.0 / base;
+  double s = 0.0;
+  while (n > 0) {
+    const int a = n % base;
+    n = n / base;
+    if (a != 0) s = s + static_cast<double>(base - a) * x;
+    x = x / base;
+  }
+  return s;
+}
+
+}  // namespace
+
+// The same around the 32-bit limit for the reverse Halton module: runs that
+// end at INT_MAX, and runs whose index wraps into the negative indices,
+// which give zeros.
+TEST(HaltonEdges, ReverseHaltonIndicesNearThe32BitLimit) {
+  const std::vector<int> bases = {2, 3, 7, 1613, 65521};
+  const int dim = static_cast<int>(bases.size());
+  const struct {
+    const char *name;
+    int first, n, leap;
+  } cases[] = {
+      {"up to INT_MAX", INT_MAX - 4999, 5000, 0}, {"up to INT_MAX with a leap", INT_MAX - 4 * 499, 500, 3},
+      {"the index wraps", INT_MAX - 100, 300, 0}, {"the index wraps with a leap", INT_MAX - 50, 40, 6},
+      {"from INT_MIN", INT_MIN, 50, 0},
+  };
+  channel_capture capture;
+  reversehalton_start(dim, bases.data());
+  ASSERT_TRUE(capture.errors().empty());
+  for (const auto &c : cases) {
+    std::vector<double> out(static_cast<std::size_t>(dim) * c.n, -1.0);
+    reversehalton_columns(c.first, c.n, c.leap, out.data());
+    int wrong = 0;
+    std::uint32_t index = static_cast<std::uint32_t>(c.first);
+    for (int k = 0; k < c.n; k++, index += 1u + static_cast<std::uint32_t>(c.leap)) {
+      const int i = static_cast<int>(index);
+      for (int d = 0; d < dim; d++) {
+        if (out[k + static_cast<std::size_t>(d) * c.n] != reverse_halton_reference(i, bases[d]) &&
+            wrong++ < 5) {
+          ADD_FAILURE() << c.name << ": index " << i << ", dimension " << d;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.name;
+  }
+  EXPECT_TRUE(capture.errors().empty());
+  reversehalton_stop();
 }
 
 namespace {

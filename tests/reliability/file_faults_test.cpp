@@ -340,7 +340,12 @@ void run_fault_table(const writer &w) {
     const std::string label = std::string(w.name) + ", " + name_of(f) + ", " + name_of(s);
     scene sc(s, "target.txt");
     if (f == fault::read_only_dir) sc.make_read_only(true);
-    const run_result result = run_with_fault(f, [&] { return w.run(sc); });
+    const run_result result = run_with_fault(f, [&] {
+      // The user nobody may be unable to reach a temporary directory
+      // below a private one.
+      if (access(sc.dir().c_str(), X_OK) != 0) return CANNOT_INJECT;
+      return w.run(sc);
+    });
     if (f == fault::read_only_dir) sc.make_read_only(false);
     if (result.status == CANNOT_INJECT) {
       std::printf("skipped %s: the fault cannot be set up here\n", label.c_str());
@@ -434,6 +439,7 @@ int exec_tool(const std::vector<std::string> &extra) {
   std::vector<char *> argv;
   for (std::string &a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  if (access(PTSEQ_TOOL_PATH, X_OK) != 0) return CANNOT_INJECT;  // as nobody, below a private directory
   execv(PTSEQ_TOOL_PATH, argv.data());
   return 127;
 }

@@ -57,6 +57,23 @@ void bulk(benchmark::State &st, ptseq::sobol &g, std::uint64_t first) {
   set_rate(st, points, dim);
 }
 
+// The same, column-major (as the gateway fills its results).
+void ptseq_seq_columns(benchmark::State &st) {
+  ptseq::sobol g(static_cast<int>(st.range(0)));
+  const int dim = g.dim();
+  const std::uint64_t k = chunk_points(dim);
+  std::vector<double> x(k * static_cast<std::uint64_t>(dim));
+  std::uint64_t points = 0;
+  for (auto _ : st) {
+    if (g.index() + k > g.index_max()) g.reset();
+    g.draw(k, x.data(), ptseq::layout::columns);
+    benchmark::DoNotOptimize(x.data());
+    benchmark::ClobberMemory();
+    points += k;
+  }
+  set_rate(st, points, dim);
+}
+
 void ptseq_seq(benchmark::State &st) {
   ptseq::sobol g(static_cast<int>(st.range(0)));
   bulk(st, g, 0);
@@ -216,6 +233,7 @@ void module64_start(benchmark::State &st) {
 BENCHMARK(ptseq_seq)->Name("sobol/ptseq/seq")->Arg(1)->Arg(10)->Arg(40)->Arg(1111);
 BENCHMARK(module_seq_from_zero)->Name("sobol/ptseq_module/seq")->Arg(1)->Arg(10)->Arg(40)->Arg(1111);
 BENCHMARK(ptseq_seq_2008)->Name("sobol/ptseq/seq")->Arg(21201);
+BENCHMARK(ptseq_seq_columns)->Name("sobol/ptseq/seq_columns")->Arg(1)->Arg(10)->Arg(40)->Arg(1111);
 BENCHMARK(ptseq_seq_2008)->Name("sobol/ptseq/seq_2008")->Arg(1111)->Arg(21201);
 BENCHMARK(ptseq_seq_scrambled)->Name("sobol/ptseq/seq_scrambled")->Arg(1)->Arg(10)->Arg(40)->Arg(1111);
 BENCHMARK(ptseq_seq_million)->Name("sobol/ptseq/seq_million")->Arg(40)->Unit(benchmark::kMillisecond);

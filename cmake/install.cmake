@@ -31,3 +31,19 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ptseqConfig.cmake
 file(RELATIVE_PATH PTSEQ_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 configure_file(cmake/ptseq.pc.in ${CMAKE_CURRENT_BINARY_DIR}/ptseq.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ptseq.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The Scilab toolbox: the gateway library Scilab loads beside libptseq, and
+# the toolbox under <datadir>/ptseq/scilab with a loader that finds the
+# libraries from where it is, so exec("<prefix>/share/ptseq/scilab/loader.sce", -1)
+# loads it from any current directory.
+if(TARGET ptseqscilab6)
+  install(TARGETS ptseqscilab6 LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  set(PTSEQ_SCILAB_DIR ${CMAKE_INSTALL_DATADIR}/ptseq/scilab)
+  install(DIRECTORY scilab/etc scilab/macros scilab/help scilab/demos scilab/tests
+          DESTINATION ${PTSEQ_SCILAB_DIR})
+  file(RELATIVE_PATH PTSEQ_SCILAB_TO_LIB /prefix/${PTSEQ_SCILAB_DIR} /prefix/${CMAKE_INSTALL_LIBDIR})
+  ptseq_write_install_loader(${PROJECT_BINARY_DIR}/scilab/install/loader.sce ${PTSEQ_SCILAB_TO_LIB})
+  install(FILES scilab/DESCRIPTION scilab/README.md ${PROJECT_BINARY_DIR}/scilab/functions.sce
+                ${PROJECT_BINARY_DIR}/scilab/install/loader.sce
+          DESTINATION ${PTSEQ_SCILAB_DIR})
+endif()

@@ -1,5 +1,7 @@
 #include "core/error.h"
 
+#include <locale.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,11 +45,20 @@ char *copy_text(const std::string &text) {
 
 }  // namespace
 
-// Month names and AM/PM follow the classic locale unless the program chose another.
+// Month names and AM/PM follow the classic locale unless the program chose
+// another. A date text of the chosen locale that does not fit the buffer
+// (strftime then returns 0 and leaves the buffer undefined) is written in the
+// classic locale instead, whose longest text fits.
 void ptseq::format_local_time(std::time_t when, char *buffer) {
+  static const char FORMAT[] = "%d %B %Y %I:%M:%S %p";
   std::tm local{};
   localtime_r(&when, &local);
-  std::strftime(buffer, TIME_SIZE, "%d %B %Y %I:%M:%S %p", &local);
+  if (std::strftime(buffer, TIME_SIZE, FORMAT, &local) != 0) return;
+  buffer[0] = '\0';
+  locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  if (classic == static_cast<locale_t>(0)) return;
+  if (strftime_l(buffer, TIME_SIZE, FORMAT, &local, classic) == 0) buffer[0] = '\0';
+  freelocale(classic);
 }
 
 extern "C" {

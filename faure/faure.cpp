@@ -157,7 +157,7 @@ void faure_columns(int *seed, int n, int leap, double *out) {
   std::int64_t first = 0;
   if (!usable_seed(*seed, &first)) return;
   // The points whose seeds stay below the limit are one draw of the object.
-  const std::int64_t step = 1 + std::max(leap, 0);
+  const std::int64_t step = 1 + static_cast<std::int64_t>(std::max(leap, 0));
   const std::int64_t count = std::min<std::int64_t>(n, (module.seed_limit - 1 - first) / step + 1);
   ptseq::faure &g = *module.engine;
   g.seek(static_cast<std::uint64_t>(first));

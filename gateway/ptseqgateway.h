@@ -1,5 +1,5 @@
 /* ptseqgateway: the Scilab gateway of libptseq. The host calls the entry
- * with a function number in its common block; the entry runs the 34 host
+ * with a function number in its common block; the entry runs the host
  * functions of gateway/ptseqgateway_functions.h, numbered from 1 in the
  * order listed there. */
 #ifndef PTSEQ_GATEWAY_PTSEQGATEWAY_H

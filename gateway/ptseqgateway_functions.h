@@ -3,7 +3,9 @@
  * function sci_ptseq_<name> with the host-visible name "_ptseq_<name>".
  * The gateway table, the Scilab 6 registration and the Scilab loader's list
  * (written by the build) are all made from this list; a new host function
- * is one more line here and its function. Keep one F(...) per line. */
+ * is one more line here and its function. Keep one F(...) per line.
+ * The first 34 are the process-wide generators' functions; the generator
+ * objects' functions follow them. */
 #ifndef PTSEQ_GATEWAY_PTSEQGATEWAY_FUNCTIONS_H
 #define PTSEQ_GATEWAY_PTSEQGATEWAY_FUNCTIONS_H
 
@@ -42,7 +44,12 @@
   F(niedfbaseget)    /* Niederreiter: the base. */ \
   F(niedfdimget)     /* Niederreiter: the dimension. */ \
   F(niedfskipget)    /* Niederreiter: the skip. */ \
-  F(niedfisstart)    /* Niederreiter: 1 when started, else 0. */
+  F(niedfisstart)    /* Niederreiter: 1 when started, else 0. */ \
+  F(objnew)          /* Objects: kind, dim, bases, seeds, leaps, base, skip, index, table, scramble -> generator. */ \
+  F(objnext)         /* Objects: generator, n -> the next n x dim points; the generator moves on. */ \
+  F(objseek)         /* Objects: generator, index -> 0. */ \
+  F(objfree)         /* Objects: generator -> 0; the generator is released. */ \
+  F(objget)          /* Objects: generator, field name -> the parameter as a row. */
 /* clang-format on */
 
 #endif

@@ -107,6 +107,12 @@ unsigned __int128 number_of(std::uint64_t seed, std::uint64_t leap, unsigned __i
 halton::halton(int dim, std::vector<int> bases, std::vector<std::uint64_t> seeds,
                std::vector<std::uint64_t> leaps) {
   check_dimension(dim);
+  // With every parameter left to its default, the first refusal is the zero
+  // base past the prime table: give it before making dim entries of each.
+  if (bases.empty() && seeds.empty() && leaps.empty() && dim > PRIME_MAX) {
+    fail("halton - halton_start - Error!\n", "  A zero base is replaced by a prime only in the first ",
+         PRIME_MAX, " dimensions.\n", "  base[", PRIME_MAX, "] = ", 0, "\n");
+  }
   bases = or_default(std::move(bases), dim, 0, "bases");
   seeds = or_default(std::move(seeds), dim, std::uint64_t{0}, "seeds");
   leaps = or_default(std::move(leaps), dim, std::uint64_t{1}, "leaps");

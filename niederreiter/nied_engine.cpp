@@ -61,8 +61,101 @@ void fill_dimension(const gf_field &f, const gf_poly &poly, int i, nied_matrices
   }
 }
 
+// Digits in byte lanes, odd q = p^k whose addition is digit-wise modulo p
+// on the base-p digits of the codes: output digit j spreads over lanes k j
+// ... k j + k - 1 (its most significant base-p digit first), lane s in byte
+// s % 8 of word s / 8; the lanes read as a base-p number are the value.
+int lane_words_of(int lanes) { return (lanes + 7) / 8; }
+
+void put_lanes(const std::uint8_t *codes, const nied_matrices &m, std::uint64_t *words) {
+  const int p = m.lane_modulus, k = m.lane_split;
+  for (int w = 0; w < m.lane_words; ++w) words[w] = 0;
+  for (int j = 0; j < m.digits; ++j) {
+    int code = codes[j];
+    for (int l = 0; l < k; ++l, code /= p) {
+      const int lane = k * j + (k - 1 - l);
+      words[lane / 8] |= static_cast<std::uint64_t>(code % p) << (8 * (lane % 8));
+    }
+  }
+}
+
+std::uint64_t base_q_value(const std::uint8_t *codes, int digits, int q) {
+  std::uint64_t v = 0;
+  for (int j = 0; j < digits; ++j) v = v * static_cast<std::uint64_t>(q) + codes[j];
+  return v;
+}
+
+// Whether f adds codes digit-wise modulo p (fields computed here do; a
+// table file may number the elements otherwise).
+bool adds_digitwise(const gf_field &f) {
+  for (int a = 0; a < f.Q; ++a) {
+    for (int b = 0; b < f.Q; ++b) {
+      int sum = 0;
+      for (int x = a, y = b, weight = 1; weight < f.Q; x /= f.P, y /= f.P, weight *= f.P) {
+        sum += (x % f.P + y % f.P) % f.P * weight;
+      }
+      if (f.gf_add[a][b] != sum) return false;
+    }
+  }
+  return true;
+}
+
+// Column (r, i) times d in lanes, and its value.
+void lane_column(const gf_field &f, const nied_matrices &m, int r, int i, int d, std::uint64_t *words,
+                 std::uint64_t &sum) {
+  std::uint8_t multiple[NIED_OBJECT_DIGIT_MAX] = {};
+  const std::uint8_t *column = &m.gen[(static_cast<std::size_t>(r) * m.dim + i) * m.digits];
+  for (int j = 0; j < m.digits; ++j) multiple[j] = static_cast<std::uint8_t>(f.gf_mul[column[j]][d]);
+  put_lanes(multiple, m, words);
+  sum = base_q_value(multiple, m.digits, f.Q);
+}
+
+void fill_lanes(const gf_field &f, nied_matrices &m) {
+  const int q = f.Q;
+  m.lane_modulus = f.P;
+  m.lane_split = 1;
+  for (int power = f.P; power < q; power *= f.P) ++m.lane_split;
+  const std::size_t words = static_cast<std::size_t>(lane_words_of(m.lane_split * m.digits));
+  m.lane_words = static_cast<int>(words);
+  // Every step of a counter digit modulo a prime adds its column once; in
+  // other fields the multiple varies and is made when needed.
+  const std::size_t columns = static_cast<std::size_t>(m.digits) * m.dim;
+  m.lane_step.clear();
+  m.lane_step_sum.clear();
+  if (f.P == q) {
+    m.lane_step.assign(columns * words, 0);
+    m.lane_step_sum.assign(columns, 0);
+    for (int r = 0; r < m.digits; ++r) {
+      for (int i = 0; i < m.dim; ++i) {
+        const std::size_t c = static_cast<std::size_t>(r) * m.dim + i;
+        lane_column(f, m, r, i, 1, &m.lane_step[c * words], m.lane_step_sum[c]);
+      }
+    }
+  }
+  m.lane_block.assign(static_cast<std::size_t>(m.dim) * q * words, 0);
+  m.lane_block_sum.assign(static_cast<std::size_t>(m.dim) * q, 0);
+  for (int i = 0; i < m.dim; ++i) {
+    for (int d = 0; d < q; ++d) {
+      const std::size_t b = static_cast<std::size_t>(i) * q + d;
+      lane_column(f, m, 0, i, d, &m.lane_block[b * words], m.lane_block_sum[b]);
+    }
+  }
+}
+
 // The sparse and packed layouts of m.gen.
-void fill_layouts(int q, nied_matrices &m) {
+// q = 2^k: column (r, i) times d with the codes side by side, k bits each,
+// the most significant digit highest: its value as a base-q number.
+std::uint64_t xor_column(const gf_field &f, const nied_matrices &m, int r, int i, int d) {
+  const std::uint8_t *column = &m.gen[(static_cast<std::size_t>(r) * m.dim + i) * m.digits];
+  std::uint64_t word = 0;
+  for (int j = 0; j < m.digits; ++j) {
+    word = word * static_cast<std::uint64_t>(f.Q) + static_cast<std::uint64_t>(f.gf_mul[column[j]][d]);
+  }
+  return word;
+}
+
+void fill_layouts(const gf_field &f, nied_matrices &m) {
+  const int q = f.Q;
   const int digits = m.digits;
   const std::size_t columns = static_cast<std::size_t>(digits) * m.dim;
   m.column_start.assign(columns + 1, 0);
@@ -82,6 +175,16 @@ void fill_layouts(int q, nied_matrices &m) {
   m.column_start[columns] = static_cast<std::uint32_t>(m.column_digit.size());
   m.packed_column.clear();
   m.packed_carry.clear();
+  m.lane_words = 0;
+  m.xor_block.clear();
+  if (q % 2 == 1 && adds_digitwise(f)) fill_lanes(f, m);
+  if (q % 2 == 0 && q > 2 && adds_digitwise(f)) {
+    m.xor_block.assign(static_cast<std::size_t>(m.dim) * q, 0);
+    for (int i = 0; i < m.dim; ++i) {
+      for (int d = 0; d < q; ++d)
+        m.xor_block[static_cast<std::size_t>(i) * q + d] = xor_column(f, m, 0, i, d);
+    }
+  }
   if (q != 2) return;
   m.packed_column.assign(columns, 0);
   m.packed_carry.assign(columns, 0);
@@ -143,7 +246,7 @@ std::shared_ptr<const nied_matrices> build_matrices(const gf_field &f, const std
   m->digits = digits;
   m->gen.assign(static_cast<std::size_t>(digits) * dim * digits, 0);
   for (int i = 0; i < dim; ++i) fill_dimension(f, polys[i], i, *m);
-  fill_layouts(f.Q, *m);
+  fill_layouts(f, *m);
   return m;
 }
 
@@ -161,7 +264,38 @@ nied_engine::nied_engine(std::shared_ptr<const gf_field> f, std::shared_ptr<cons
   counter_.assign(digits_, 0);
   if (q != 2) digit_.assign(static_cast<std::size_t>(dim_) * digits_, 0);
   value_.assign(dim_, 0);
+  choose_lanes();
   seek(0);
+}
+
+// Lanes pay where column 0 is dense (as scrambling makes it): more than two
+// nonzero entries per dimension for each lane word; the sparse columns are
+// faster otherwise.
+void nied_engine::choose_lanes() {
+  const nied_matrices &m = *matrices_;
+  xor_ = !m.xor_block.empty();
+  const std::size_t column0_entries = m.column_start[dim_] - m.column_start[0];
+  lanes_ = m.lane_words > 0 && column0_entries > 2 * static_cast<std::size_t>(dim_) * m.lane_words;
+  lane_words_ = lanes_ ? m.lane_words : 0;
+  lane_modulus_ = m.lane_modulus;
+  lane_.assign(static_cast<std::size_t>(dim_) * lane_words_, 0);
+  lane_bias_.assign(lane_words_, 0);
+  lane_carry_.assign(static_cast<std::size_t>(lane_words_) * 256, 0);
+  if (!lanes_) return;
+  const int lanes = m.lane_split * digits_;
+  const std::uint64_t p = static_cast<std::uint64_t>(m.lane_modulus);
+  std::vector<std::uint64_t> lane_weight(lanes, 1);
+  for (int s = lanes - 2; s >= 0; --s) lane_weight[s] = lane_weight[s + 1] * p;
+  for (int s = 0; s < lanes; ++s) lane_bias_[s / 8] |= (128 - p) << (8 * (s % 8));
+  for (int w = 0; w < lane_words_; ++w) {
+    for (int b = 0; b < 256; ++b) {
+      std::uint64_t sum = 0;
+      for (int l = 0; l < 8 && 8 * w + l < lanes; ++l) {
+        if ((b >> l) & 1) sum += lane_weight[8 * w + l];
+      }
+      lane_carry_[static_cast<std::size_t>(w) * 256 + b] = sum;
+    }
+  }
 }
 
 void nied_engine::seek(std::uint64_t index) {
@@ -204,7 +338,41 @@ void nied_engine::seek(std::uint64_t index) {
     std::uint64_t v = 0;
     for (int j = 0; j < digits_; ++j) v += y[j] * weight_[j];
     value_[i] = v;
+    if (lanes_) put_lanes(y, m, &lane_[static_cast<std::size_t>(i) * lane_words_]);
   }
+}
+
+namespace {
+
+constexpr std::uint64_t LANE_LOW_BITS = 0x0101010101010101ull;
+// Gathers bit 0 of each lane (bit 8 l) into bit l of the top byte.
+constexpr std::uint64_t LANE_GATHER = 0x0102040810204080ull;
+
+}  // namespace
+
+// Lane sums stay below 2 p - 1 < 128 - p + 128; a lane plus the bias
+// reaches bit 7 exactly when it is p or more, and then p is taken off it.
+void nied_engine::add_lanes(int i, const std::uint64_t *column, std::uint64_t sum) {
+  std::uint64_t *y = &lane_[static_cast<std::size_t>(i) * lane_words_];
+  const std::uint64_t q = static_cast<std::uint64_t>(lane_modulus_);
+  std::uint64_t carry = 0;
+  for (int w = 0; w < lane_words_; ++w) {
+    const std::uint64_t s = y[w] + column[w];
+    const std::uint64_t h = ((s + lane_bias_[w]) >> 7) & LANE_LOW_BITS;
+    y[w] = s - h * q;
+    carry += lane_carry_[static_cast<std::size_t>(w) * 256 + ((h * LANE_GATHER) >> 56)];
+  }
+  // Unsigned arithmetic wraps; the value it keeps is exact.
+  value_[i] += sum - q * carry;
+}
+
+std::uint64_t nied_engine::carried(const std::uint64_t *y, const std::uint64_t *column) const {
+  std::uint64_t carry = 0;
+  for (int w = 0; w < lane_words_; ++w) {
+    const std::uint64_t h = ((y[w] + column[w] + lane_bias_[w]) >> 7) & LANE_LOW_BITS;
+    carry += lane_carry_[static_cast<std::size_t>(w) * 256 + ((h * LANE_GATHER) >> 56)];
+  }
+  return carry;
 }
 
 void nied_engine::advance(std::uint64_t count) {
@@ -266,8 +434,126 @@ void nied_engine::step_within() {
     const int old_digit = counter_[r];
     const int new_digit = old_digit < f.Q - 1 ? old_digit + 1 : 0;
     counter_[r] = static_cast<std::uint8_t>(new_digit);
-    step_digit(r, f.gf_sub[new_digit][old_digit]);
+    if (xor_) {
+      step_xor(r, f.gf_sub[new_digit][old_digit]);
+    } else if (lanes_) {
+      step_lanes(r, f.gf_sub[new_digit][old_digit]);
+    } else {
+      step_digit(r, f.gf_sub[new_digit][old_digit]);
+    }
     if (new_digit != 0) break;
+  }
+}
+
+// Adds d times column r of every dimension to the digits in lanes.
+void nied_engine::step_lanes(int r, int d) {
+  const nied_matrices &m = *matrices_;
+  const std::size_t words = static_cast<std::size_t>(lane_words_);
+  std::uint64_t column[lane_words_of(2 * NIED_OBJECT_DIGIT_MAX)];
+  for (int i = 0; i < dim_; ++i) {
+    if (r == 0) {
+      const std::size_t b = static_cast<std::size_t>(i) * field_->Q + d;
+      add_lanes(i, &m.lane_block[b * words], m.lane_block_sum[b]);
+    } else if (!m.lane_step.empty()) {
+      const std::size_t c = static_cast<std::size_t>(r) * m.dim + i;
+      add_lanes(i, &m.lane_step[c * words], m.lane_step_sum[c]);
+    } else {
+      std::uint64_t sum = 0;
+      lane_column(*field_, m, r, i, d, column, sum);
+      add_lanes(i, column, sum);
+    }
+  }
+}
+
+// Digits in lanes, by blocks of counter digit 0: point a0 + t is the point
+// of a0 plus (a0 + t - a0) times column 0, its value the current one plus
+// that multiple's value less p times the weights of the lanes that carry.
+void nied_engine::draw_lanes(std::uint64_t n, double *out, std::size_t point_stride,
+                             std::size_t coordinate_stride) {
+  const nied_matrices &m = *matrices_;
+  const gf_field &f = *field_;
+  const int q = f.Q;
+  const std::uint64_t p = static_cast<std::uint64_t>(lane_modulus_);
+  const std::size_t words = static_cast<std::size_t>(lane_words_);
+  const double scale = scale_;
+  std::uint64_t k = 0;
+  while (k < n) {
+    const int a0 = counter_[0];
+    const int run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(q - a0), n - k));
+    int difference[Q_MAX];
+    for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
+    for (int i = 0; i < dim_; ++i) {
+      const std::uint64_t *y = &lane_[static_cast<std::size_t>(i) * words];
+      const std::uint64_t v = value_[i];
+      const std::size_t block = static_cast<std::size_t>(i) * q;
+      double *o = out + k * point_stride + i * coordinate_stride;
+      for (int t = 0; t < run; ++t, o += point_stride) {
+        const std::size_t b = block + difference[t];
+        const std::uint64_t carry = carried(y, &m.lane_block[b * words]);
+        *o = as_double(v + m.lane_block_sum[b] - p * carry) * scale;
+      }
+    }
+    k += static_cast<std::uint64_t>(run);
+    index_ += static_cast<std::uint64_t>(run);
+    if (index_ >= index_end_) break;
+    // Counter digit 0 moves to a0 + run, or wraps to 0 and carries.
+    const int next = a0 + run < q ? a0 + run : 0;
+    counter_[0] = static_cast<std::uint8_t>(next);
+    const int d = f.gf_sub[next][a0];
+    if (d != 0) step_lanes(0, d);
+    for (int r = 1; next == 0 && r < digits_; ++r) {
+      const int old_digit = counter_[r];
+      const int new_digit = old_digit < q - 1 ? old_digit + 1 : 0;
+      counter_[r] = static_cast<std::uint8_t>(new_digit);
+      step_lanes(r, f.gf_sub[new_digit][old_digit]);
+      if (new_digit != 0) break;
+    }
+  }
+}
+
+void nied_engine::step_xor(int r, int d) {
+  const nied_matrices &m = *matrices_;
+  for (int i = 0; i < dim_; ++i) {
+    value_[i] ^=
+        r == 0 ? m.xor_block[static_cast<std::size_t>(i) * field_->Q + d] : xor_column(*field_, m, r, i, d);
+  }
+}
+
+// q = 2^k > 2, by blocks of counter digit 0: point a0 + t is the point of
+// a0 plus (a0 + t - a0) times column 0, one exclusive or per coordinate.
+void nied_engine::draw_xor(std::uint64_t n, double *out, std::size_t point_stride,
+                           std::size_t coordinate_stride) {
+  const nied_matrices &m = *matrices_;
+  const gf_field &f = *field_;
+  const int q = f.Q;
+  const double scale = scale_;
+  std::uint64_t k = 0;
+  while (k < n) {
+    const int a0 = counter_[0];
+    const int run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(q - a0), n - k));
+    int difference[Q_MAX];
+    for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
+    for (int i = 0; i < dim_; ++i) {
+      const std::uint64_t v = value_[i];
+      const std::uint64_t *block = &m.xor_block[static_cast<std::size_t>(i) * q];
+      double *o = out + k * point_stride + i * coordinate_stride;
+      for (int t = 0; t < run; ++t, o += point_stride) *o = as_double(v ^ block[difference[t]]) * scale;
+    }
+    k += static_cast<std::uint64_t>(run);
+    index_ += static_cast<std::uint64_t>(run);
+    if (index_ >= index_end_) break;
+    // Counter digit 0 moves to a0 + run, or wraps to 0 and carries.
+    const int next = a0 + run < q ? a0 + run : 0;
+    counter_[0] = static_cast<std::uint8_t>(next);
+    const int d = f.gf_sub[next][a0];
+    if (d != 0) step_xor(0, d);
+    for (int r = 1; next == 0 && r < digits_; ++r) {
+      const int old_digit = counter_[r];
+      const int new_digit = old_digit < q - 1 ? old_digit + 1 : 0;
+      counter_[r] = static_cast<std::uint8_t>(new_digit);
+      step_xor(r, f.gf_sub[new_digit][old_digit]);
+      if (new_digit != 0) break;
+    }
   }
 }
 
@@ -302,13 +588,33 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
     const std::size_t carry_stride = static_cast<std::size_t>(matrices_->dim);
     std::uint64_t index = index_;
     for (std::uint64_t k = 0; k < n; ++k, out += point_stride) {
-      for (int i = 0; i < dim; ++i) out[i * coordinate_stride] = as_double(value[i]) * scale;
-      if (k == steps) break;
+      if (k == steps) {
+        for (int i = 0; i < dim; ++i) out[i * coordinate_stride] = as_double(value[i]) * scale;
+        break;
+      }
       ++index;
       const std::uint64_t *c = carry + static_cast<std::size_t>(__builtin_ctzll(index)) * carry_stride;
-      for (int i = 0; i < dim; ++i) value[i] ^= c[i];
+      if (coordinate_stride == 1) {
+        for (int i = 0; i < dim; ++i) {
+          out[i] = exact_double(value[i]) * scale;
+          value[i] ^= c[i];
+        }
+        continue;
+      }
+      for (int i = 0; i < dim; ++i) {
+        out[i * coordinate_stride] = as_double(value[i]) * scale;
+        value[i] ^= c[i];
+      }
     }
     index_ += n;
+    return;
+  }
+  if (xor_) {
+    draw_xor(n, out, point_stride, coordinate_stride);
+    return;
+  }
+  if (lanes_) {
+    draw_lanes(n, out, point_stride, coordinate_stride);
     return;
   }
   // Other bases, by blocks of consecutive indices that differ in counter
@@ -444,9 +750,10 @@ void nied_engine::scramble(std::uint64_t seed) {
       }
     }
   }
-  fill_layouts(f.Q, *m);
+  fill_layouts(f, *m);
   matrices_ = std::move(m);
   shift_ = std::move(shift);
+  choose_lanes();
   if (index_ < index_end_) seek(index_);
 }
 

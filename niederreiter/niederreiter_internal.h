@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,24 @@ struct nied_matrices {
   // r adds to coordinate i.
   std::vector<std::uint64_t> packed_column;
   std::vector<std::uint64_t> packed_carry;
+  // Odd q = p^k whose addition is digit-wise modulo p on the codes' base-p
+  // digits: the digits of a dimension in byte lanes, lane_split lanes (base-p
+  // digits, most significant first) per output digit, lane s in byte s % 8
+  // of word s / 8, lane_words words. lane_block[(i * q + d) * lane_words +
+  // w]: d times column (0, i) in lanes, lane_block_sum[i * q + d] its value;
+  // for prime q also lane_step[(r * dim + i) * lane_words + w] and
+  // lane_step_sum[r * dim + i]: column (r, i).
+  int lane_modulus = 0;
+  int lane_split = 0;
+  // q = 2^k > 2 whose addition is the exclusive or of the codes: a value,
+  // its digits' codes side by side in k bits each, is added to by exclusive
+  // or. xor_block[i * q + d]: d times column (0, i) so packed.
+  std::vector<std::uint64_t> xor_block;
+  int lane_words = 0;
+  std::vector<std::uint64_t> lane_step;
+  std::vector<std::uint64_t> lane_step_sum;
+  std::vector<std::uint64_t> lane_block;
+  std::vector<std::uint64_t> lane_block_sum;
 };
 
 // The matrices of polynomials polys[0 .. dim - 1] over f (each monic, of
@@ -100,10 +119,31 @@ class nied_engine {
 
  private:
   void step_digit(int r, int d);
+  // Adds the lanes in column[0 .. lane_words - 1] (value sum) to dimension
+  // i's digits, each modulo p.
+  void add_lanes(int i, const std::uint64_t *column, std::uint64_t sum);
+  // The carries of adding the lanes of column to those of y, weighted.
+  std::uint64_t carried(const std::uint64_t *y, const std::uint64_t *column) const;
+  // Whether the digits are kept in lanes, for the matrices in use.
+  void choose_lanes();
+  void step_lanes(int r, int d);
+  // q = 2^k > 2: d times column r added to every dimension's value.
+  void step_xor(int r, int d);
+  void draw_xor(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
+  void draw_lanes(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
   // The next index's digits from the current ones, below index_end().
   void step_within();
   // Values stay below 2^53: the signed conversion gives the same double.
   static double as_double(std::uint64_t v) { return static_cast<double>(static_cast<std::int64_t>(v)); }
+  // The same number from bit operations the compiler can vectorize: v / 2
+  // < 2^52 put into the mantissa of 2^52 gives 2^52 + v / 2 exactly; taking
+  // 2^52 off, doubling and adding the last bit are exact too.
+  static double exact_double(std::uint64_t v) {
+    const std::uint64_t bits = (v >> 1) | 0x4330000000000000ull;
+    double half;
+    std::memcpy(&half, &bits, sizeof half);
+    return (half - 4503599627370496.0) * 2.0 + static_cast<double>(static_cast<std::int32_t>(v & 1));
+  }
 
   std::shared_ptr<const gf_field> field_;
   std::shared_ptr<const nied_matrices> matrices_;
@@ -116,9 +156,22 @@ class nied_engine {
   std::vector<std::uint64_t> weight_;  // weight_[j] = q^(digits - 1 - j)
   std::vector<std::uint8_t> counter_;  // base-q digits of index_, least significant first
   std::vector<std::uint8_t> digit_;    // digit_[i * digits + j] = y_ij (not kept in base 2)
-  std::vector<std::uint64_t> value_;   // value_[i] = coordinate i times q^digits
-  std::vector<std::uint8_t> shift_;    // shift_[i * digits + j] once scrambled, else empty
-  bool hold_ = false;                  // point() gives held_ (after a wrap)
+  // Where the columns are dense and the field allows: lane_[i * lane_words
+  // + w] holds the digits of dimension i in lanes (digit_ then serves seek
+  // only); lane_bias_[w] has 128 - p in every lane in use, so that a lane
+  // sum s + bias reaches 128 exactly when s >= p; lane_carry_[w * 256 + b] =
+  // the sum of the weights p^(lanes - 1 - s) of the lanes s of word w whose
+  // bit is set in b.
+  bool lanes_ = false;
+  bool xor_ = false;  // steps by exclusive or of packed columns (q = 2^k > 2)
+  int lane_words_ = 0;
+  int lane_modulus_ = 0;
+  std::vector<std::uint64_t> lane_;
+  std::vector<std::uint64_t> lane_bias_;
+  std::vector<std::uint64_t> lane_carry_;
+  std::vector<std::uint64_t> value_;  // value_[i] = coordinate i times q^digits
+  std::vector<std::uint8_t> shift_;   // shift_[i * digits + j] once scrambled, else empty
+  bool hold_ = false;                 // point() gives held_ (after a wrap)
   std::vector<std::uint64_t> held_;
 };
 

@@ -88,6 +88,11 @@ static_assert(sci_strings == PTSEQ_HOST_TYPE_STRING, "Scilab's string type code"
 // and a complex argument must not lose its imaginary part silently.
 constexpr int COMPLEX_MATRIX_TYPE = 0;
 
+// Type code given for an array of more than two dimensions: Scilab 5 held
+// one as an mlist, so the gateway refuses it as a wrong type instead of
+// reading its first two dimensions and dropping the rest.
+constexpr int HYPERMATRIX_TYPE = 17;
+
 void resolve_scilab_reporting() {
   if (scilab.resolved) return;
   scilab.resolved = true;
@@ -136,10 +141,13 @@ int *input_address(int position) {
   return address;
 }
 
+bool is_hypermatrix(int *address) { return isHypermatType(call.context, address) != 0; }
+
 bool is_real_matrix(int *address) {
   int type = 0;
   SciErr err = getVarType(call.context, address, &type);
-  return err.iErr == 0 && type == sci_matrix && !isVarComplex(call.context, address);
+  return err.iErr == 0 && type == sci_matrix && !isVarComplex(call.context, address) &&
+         !is_hypermatrix(address);
 }
 
 bool may_return(int index) {
@@ -187,6 +195,9 @@ void console_write(const char *text) {
   } else {
     std::fputs(text, stdout);
   }
+  // Text without a newline (the library's error banner) would stay in the
+  // buffer of a terminal and show after the error that follows it.
+  std::fflush(stdout);
 }
 
 }  // namespace ptseq_scilab6
@@ -228,6 +239,7 @@ int gettype_(int *lw) {
   int type = 0;
   SciErr err = getVarType(call.context, address, &type);
   if (err.iErr != 0) return 0;
+  if (ptseq_scilab6::is_hypermatrix(address)) return ptseq_scilab6::HYPERMATRIX_TYPE;
   if (type == sci_matrix && isVarComplex(call.context, address)) return ptseq_scilab6::COMPLEX_MATRIX_TYPE;
   return type;
 }
@@ -255,7 +267,7 @@ int getrhsvar_(int *k, char *type, int *rows, int *cols, void *data, unsigned lo
   int *address = ptseq_scilab6::input_address(*k);
   int found = 0;
   if (address != nullptr) getVarType(call.context, address, &found);
-  if (type == nullptr || type[0] != 'S' || found != sci_strings) {
+  if (type == nullptr || type[0] != 'S' || found != sci_strings || ptseq_scilab6::is_hypermatrix(address)) {
     Scierror(PTSEQ_HOST_ERROR_VALUE, gettext("%s: Wrong type for input argument #%d: String expected.\n"),
              call.fname, *k);
     return 0;

@@ -12,7 +12,13 @@ if ~exists("ptseq_loader") then
     ptseq_loader = fullfile(ptseq_tests_dir, "..", "loader.sce");
 end
 if ~exists("ptseq_tests") then
+    // The tests of one generator each check its load-time values (a
+    // dimension survives a stop), so they run before the tests that start
+    // generators of every kind.
     ptseq_tests = gsort(findfiles(fullfile(ptseq_tests_dir, "unit_tests"), "*.tst"), "g", "i");
+    ptseq_first = ["faure.tst"; "halton.tst"; "nied.tst"; "revhalt.tst"; "sobol.tst"];
+    ptseq_tests = [ptseq_first(members(ptseq_first, ptseq_tests) > 0); ptseq_tests(members(ptseq_tests, ptseq_first) == 0)];
+    clear ptseq_first;
 end
 
 global ptseq_checks ptseq_failures
@@ -99,14 +105,29 @@ function [ierr, console] = ptseq_console(instruction)
     deletefile(file);
 endfunction
 
-// Runs one test script; an error that escapes it counts as a failed check.
+// Which process-wide generators are started, in the order of their names.
+function started = ptseq_started()
+    started = [_ptseq_sobolfisstart() _ptseq_haltonfisstart() _ptseq_faurefisstart() ..
+        _ptseq_revhaltfisstart() _ptseq_niedfisstart()];
+endfunction
+
+// Runs one test script; an error that escapes it counts as a failed check,
+// and so does a generator it leaves started or stopped other than it found it.
 function ptseq_run_test(file)
     mprintf("-- %s\n", basename(file));
+    before = ptseq_started();
     ierr = exec(file, "errcatch", -1);
     if ierr <> 0 then
         [message, number] = lasterror(%t);
         ptseq_check(%f, msprintf("%s ended with error %d: %s", basename(file), number, strcat(message, " | ")));
     end
+    names = ["sobol" "halton" "faure" "revhalt" "nied"];
+    changed = find(ptseq_started() <> before);
+    label = basename(file) + " leaves the generators as it found them";
+    if ~isempty(changed) then
+        label = label + ": " + strcat(names(changed), " ");
+    end
+    ptseq_check(isempty(changed), label);
 endfunction
 
 exec(ptseq_loader, -1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -180,4 +181,30 @@ TEST(Timestring, KnownInstantGivesTwelveHourClockText) {
   EXPECT_EQ(std::string(buffer), "05 March 2009 02:07:09 PM");
   ptseq::format_local_time(1236211200, buffer);  // midnight of that day
   EXPECT_EQ(std::string(buffer), "05 March 2009 12:00:00 AM");
+}
+
+// In el_GR.UTF-8 the date text of a September afternoon takes 44 bytes, more
+// than the buffer holds; strftime then leaves the buffer unterminated.
+TEST(Timestring, TextTooLongForTheBufferFallsBackToTheClassicLocale) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "el_GR.UTF-8") == nullptr) GTEST_SKIP() << "locale el_GR.UTF-8 is not generated";
+  const std::time_t when = 1252159629;  // 14:07:09 UTC, 5 September 2009
+  std::tm local{};
+  gmtime_r(&when, &local);
+  char wide[256];
+  const std::size_t greek_length = std::strftime(wide, sizeof wide, "%d %B %Y %I:%M:%S %p", &local);
+  char buffer[ptseq::TIME_SIZE];
+  std::memset(buffer, 'x', sizeof buffer);
+  ptseq::format_local_time(when, buffer);
+  char *now = timestring();
+  const bool now_terminated = std::memchr(now, '\0', ptseq::TIME_SIZE) != nullptr;
+  delete[] now;
+  std::setlocale(LC_ALL, previous.c_str());
+
+  ASSERT_GE(greek_length, ptseq::TIME_SIZE) << "the locale's text fits: " << wide;
+  ASSERT_NE(std::memchr(buffer, '\0', sizeof buffer), nullptr);
+  EXPECT_EQ(std::string(buffer), "05 September 2009 02:07:09 PM");
+  EXPECT_TRUE(now_terminated);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Usage: check_install.sh BUILD_DIR SOURCE_DIR
-# Installs the build into a scratch prefix, then builds a small program against
-# it twice: through find_package(ptseq) and through pkg-config.
+# Usage: check_install.sh BUILD_DIR
+# Installs the build into a scratch prefix, then builds a small program and
+# the examples (C handles, C++ classes) against it, through
+# find_package(ptseq) and through pkg-config, and runs them.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,4 +20,13 @@ LD_LIBRARY_PATH=$libdir "$scratch/cmake-build/consumer"
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 cc "$here/consumer/consumer.c" -o "$scratch/pc-consumer" $(pkg-config --cflags --libs ptseq)
 LD_LIBRARY_PATH=$libdir "$scratch/pc-consumer"
-echo "installed package found by CMake and by pkg-config"
+examples=$(cd "$here/../../examples" && pwd)
+cmake -S "$examples" -B "$scratch/examples-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$scratch/examples-build" >/dev/null
+LD_LIBRARY_PATH=$libdir "$scratch/examples-build/c_handles"
+LD_LIBRARY_PATH=$libdir "$scratch/examples-build/cpp_objects"
+cc "$examples/c_handles.c" -o "$scratch/pc-c_handles" $(pkg-config --cflags --libs ptseq)
+LD_LIBRARY_PATH=$libdir "$scratch/pc-c_handles" >/dev/null
+c++ -std=c++17 "$examples/cpp_objects.cpp" -o "$scratch/pc-cpp_objects" $(pkg-config --cflags --libs ptseq)
+LD_LIBRARY_PATH=$libdir "$scratch/pc-cpp_objects" >/dev/null
+echo "installed package found by CMake and by pkg-config; the examples build and run"

@@ -107,7 +107,7 @@ TEST(NiederreiterScramble, EachCoordinateIsUniformOverTheSeeds) {
 // in bulk or one by one, before or after a seek; scrambling again with the
 // same seed changes nothing, another seed changes every coordinate's points.
 TEST(NiederreiterScramble, SameSeedSamePointsAnotherSeedOtherPoints) {
-  for (int base : {2, 9, 49}) {
+  for (int base : {2, 3, 7, 9, 49}) {
     const int dim = 6, n = 200;
     ptseq::niederreiter g(dim, base, 17);
     g.scramble(42);

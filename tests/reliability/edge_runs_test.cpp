@@ -314,12 +314,23 @@ double halton_reference(int i, int base, int seed, int leap) {
   return r;
 }
 
+// Both Halton modules are stopped before and after each test, quietly.
+class HaltonEdges : public ::testing::Test {
+ protected:
+  void SetUp() override { stop_quietly(); }
+  void TearDown() override { stop_quietly(); }
+  static void stop_quietly() {
+    if (halton_isstart()) halton_stop();
+    if (reversehalton_isstart()) reversehalton_stop();
+  }
+};
+
 }  // namespace
 
 // Bulk draws around the 32-bit limit: runs whose numbers end exactly at
 // INT_MAX, runs across it into negative numbers, and indices that wrap,
 // each coordinate checked against the formula.
-TEST(HaltonEdges, IndicesNearThe32BitLimit) {
+TEST_F(HaltonEdges, IndicesNearThe32BitLimit) {
   const std::vector<int> bases = {2, 3, 5, 1613, 0};
   const std::vector<int> seeds = {0, 7, INT_MAX - 1000, 0, 123456789};
   const std::vector<int> leaps = {1, 1, 1, 1, 65537};
@@ -385,7 +396,7 @@ double reverse_halton_reference(int i, int base) {
 // The same around the 32-bit limit for the reverse Halton module: runs that
 // end at INT_MAX, and runs whose index wraps into the negative indices,
 // which give zeros.
-TEST(HaltonEdges, ReverseHaltonIndicesNearThe32BitLimit) {
+TEST_F(HaltonEdges, ReverseHaltonIndicesNearThe32BitLimit) {
   const std::vector<int> bases = {2, 3, 7, 1613, 65521};
   const int dim = static_cast<int>(bases.size());
   const struct {

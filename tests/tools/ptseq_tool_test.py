@@ -6,6 +6,7 @@ the tool against itself only where the claim is an identity (threads, shards,
 formats, seeds).
 """
 
+import ctypes
 import os
 import pty
 import re
@@ -182,6 +183,46 @@ class Scrambling(unittest.TestCase):
                     alone = points(*gen, "-n", 20, "--scramble", 41 + r)
                     self.assertEqual([row[1:] for row in rows[20 * r:20 * (r + 1)]], alone)
                 self.assertNotEqual(points(*gen, "-n", 20, "--scramble", 41), points(*gen, "-n", 20))
+
+
+class SameAsTheCInterface(unittest.TestCase):
+    """The tool's points (blocks, threads, seek, scramble) equal those the
+    library's C handles draw for the same parameters and seed."""
+
+    def test_scrambled_points_match_the_handles(self):
+        path = os.environ.get("PTSEQ_LIBRARY")
+        if not path:
+            self.skipTest("PTSEQ_LIBRARY is not set (sanitized builds cannot load into Python)")
+        lib = ctypes.CDLL(path)
+        u64, err = ctypes.c_uint64, ctypes.create_string_buffer(512)
+        n, start, leap, seed, dim = 30000, 1000, 1, 7, 3
+        news = {
+            "sobol": lambda h: lib.ptseq_sobol_new(h, dim, 0, err, 512),
+            "halton": lambda h: lib.ptseq_halton_new(h, dim, None, None, None, err, 512),
+            "revhalton": lambda h: lib.ptseq_reverse_halton_new(h, dim, None, err, 512),
+            "faure": lambda h: lib.ptseq_faure_new(h, dim, 0, err, 512),
+            "niederreiter": lambda h: lib.ptseq_niederreiter_new(h, dim, 3, u64(0), None, None, err, 512),
+        }
+        prefix = {"revhalton": "reverse_halton"}
+        for name, new in news.items():
+            with self.subTest(gen=name):
+                c = prefix.get(name, name)
+                handle = ctypes.c_void_p()
+                out = (ctypes.c_double * (n * dim))()
+                self.assertEqual(new(ctypes.byref(handle)), 0, err.value)
+                try:
+                    self.assertEqual(getattr(lib, "ptseq_%s_scramble" % c)(handle, u64(seed), err, 512), 0, err.value)
+                    self.assertEqual(getattr(lib, "ptseq_%s_seek" % c)(handle, u64(start), err, 512), 0, err.value)
+                    self.assertEqual(getattr(lib, "ptseq_%s_next" % c)(handle, u64(n), u64(leap), 0, out, err, 512),
+                                     0, err.value)
+                finally:
+                    getattr(lib, "ptseq_%s_free" % c)(handle)
+                args = [name, "-d", dim, "-n", n, "--start", start, "--leap", leap, "--scramble", seed, "-f", "raw"]
+                if name == "niederreiter":
+                    args += ["-b", 3]
+                status, raw, errors = run(*args, "--threads", 3)
+                self.assertEqual((status, errors), (0, ""))
+                self.assertEqual(raw, bytes(out))
 
 
 class Parallel(unittest.TestCase):

@@ -69,7 +69,7 @@ std::string plot_svg(const plot_data &plot) {
       "{1})\">{2}</text>\n",
       LEFT - 46, py(0.5), escaped(plot.y_label));
   svg += "</g>\n";
-  double radius = plot.x.size() <= 1000 ? 2.5 : plot.x.size() <= 10000 ? 1.5 : 0.8;
+  double radius = plot.x.size() <= 2048 ? 2.2 : plot.x.size() <= 16384 ? 1.3 : 0.8;
   svg += fmt::format("<g fill=\"#1f4e9a\" fill-opacity=\"0.85\">\n");
   for (std::size_t i = 0; i < plot.x.size(); i++)
     svg +=

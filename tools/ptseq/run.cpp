@@ -61,17 +61,19 @@ std::string own_options(const sequence_spec &spec) {
 }
 
 std::unique_ptr<sequence> make_checked(const job &request) {
+  std::unique_ptr<sequence> object;
   try {
-    make_sequence(request.spec, std::nullopt);
+    object = make_sequence(request.spec, std::nullopt);
   } catch (const ptseq::error &e) {
     throw usage_error(fmt::format("{} ({}): {}", generator_name(request.spec.kind), own_options(request.spec),
                                   one_line(e.what())));
   }
   try {
-    return make_sequence(request.spec, seed_of(request, 0));
+    if (request.scramble) object->scramble(*request.scramble);
   } catch (const ptseq::error &e) {
     refuse("--scramble", one_line(e.what()));
   }
+  return object;
 }
 
 // The index of the last point, refused when it leaves the generator's range.

@@ -28,6 +28,7 @@ class object_sequence final : public sequence {
     return UINT64_MAX;
   }
   void seek(std::uint64_t index) override { object_.seek(index); }
+  void scramble(std::uint64_t seed) override { object_.scramble(seed); }
   void draw(std::uint64_t n, double *out, std::uint64_t leap) override {
     object_.draw(n, out, ptseq::layout::rows, leap);
   }

@@ -34,6 +34,8 @@ class sequence {
   // The largest index a point may have.
   virtual std::uint64_t index_max() const = 0;
   virtual void seek(std::uint64_t index) = 0;
+  // Randomizes the draws from now on with seed.
+  virtual void scramble(std::uint64_t seed) = 0;
   // n points of index index(), index() + 1 + leap, ... row after row.
   virtual void draw(std::uint64_t n, double *out, std::uint64_t leap) = 0;
   // The bases in use, defaults resolved: one per dimension (Halton family),

@@ -52,6 +52,9 @@ _ptseq_sobolfisstart();
 ptseq_check(exists("ans", "l") == 1, "a statement call yields ans");
 
 // The entry registers only the gateway's names.
+// The loader keeps no paths in the workspace: the gateway library is found
+// beside the build tree's loader.
+ptseq_libgateway = fullfile(fileparts(ptseq_loader), "..", "host", "scilab6", "libptseqscilab6.so");
 [ierr, console] = ptseq_console("addinter(ptseq_libgateway, ""ptseq_scilab6_entry"", ""_ptseq_bogus"")");
 ptseq_check(or(console == "ptseq: unknown function name _ptseq_bogus, not registered."), "unknown name reported");
 ptseq_check(exists("_ptseq_bogus") == 0, "unknown name not registered");

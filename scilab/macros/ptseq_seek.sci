@@ -1,0 +1,15 @@
+// ptseq_seek(g, index): the next point g gives is the one of that index.
+function ptseq_seek(g, index)
+    fname = "ptseq_seek";
+    [lhs, rhs] = argn(0);
+    if rhs <> 2 then
+        error(msprintf("%s: Wrong number of input arguments: %d expected.", fname, 2), 77);
+    end
+    ptseq_arg_generator(fname, g, 1);
+    index = ptseq_arg_integer(fname, index, 2, 0, ptseq_arg_exact_max());
+    try
+        _ptseq_objseek(g.id, index);
+    catch
+        ptseq_arg_rethrow(fname);
+    end
+endfunction

@@ -1,0 +1,83 @@
+// The C handles of every generator: a dimension far too large with every
+// other parameter left to its default is refused at once with the reason,
+// not after allocating for every dimension (which could exhaust memory).
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ptseq.h"
+
+namespace {
+
+struct huge_case {
+  const char *generator;
+  std::function<int(int dim, char *err, std::size_t errlen)> make;
+};
+
+const huge_case HUGE_CASES[] = {
+    {"sobol",
+     [](int dim, char *err, std::size_t len) {
+       ptseq_sobol_t *g = nullptr;
+       const int status = ptseq_sobol_new(&g, dim, 0, err, len);
+       ptseq_sobol_free(g);
+       return status;
+     }},
+    {"halton",
+     [](int dim, char *err, std::size_t len) {
+       ptseq_halton_t *g = nullptr;
+       const int status = ptseq_halton_new(&g, dim, nullptr, nullptr, nullptr, err, len);
+       ptseq_halton_free(g);
+       return status;
+     }},
+    {"reverse halton",
+     [](int dim, char *err, std::size_t len) {
+       ptseq_reverse_halton_t *g = nullptr;
+       const int status = ptseq_reverse_halton_new(&g, dim, nullptr, err, len);
+       ptseq_reverse_halton_free(g);
+       return status;
+     }},
+    {"faure",
+     [](int dim, char *err, std::size_t len) {
+       ptseq_faure_t *g = nullptr;
+       const int status = ptseq_faure_new(&g, dim, 0, err, len);
+       ptseq_faure_free(g);
+       return status;
+     }},
+    {"niederreiter",
+     [](int dim, char *err, std::size_t len) {
+       ptseq_niederreiter_t *g = nullptr;
+       const int status = ptseq_niederreiter_new(&g, dim, 2, 0, nullptr, nullptr, err, len);
+       ptseq_niederreiter_free(g);
+       return status;
+     }},
+};
+
+TEST(Handles, HugeDimensionWithDefaultsIsRefusedWithItsReason) {
+  for (const huge_case &c : HUGE_CASES) {
+    char err[512] = "untouched";
+    EXPECT_EQ(c.make(INT_MAX, err, sizeof err), PTSEQ_ERROR) << c.generator << ": " << err;
+    EXPECT_NE(std::string(err), "untouched") << c.generator;
+    EXPECT_NE(std::string(err), "") << c.generator;
+  }
+}
+
+// Halton's early refusal gives the very text of the entry-by-entry checks,
+// which a dimension just past the prime table reaches.
+TEST(Handles, HaltonPastThePrimeTableGivesOneTextAtAnySize) {
+  char at_once[512], entry_by_entry[512];
+  ptseq_halton_t *g = nullptr;
+  ASSERT_EQ(ptseq_halton_new(&g, INT_MAX, nullptr, nullptr, nullptr, at_once, sizeof at_once), PTSEQ_ERROR);
+  const std::vector<int> zeros(1601, 0);
+  ASSERT_EQ(ptseq_halton_new(&g, 1601, zeros.data(), nullptr, nullptr, entry_by_entry, sizeof entry_by_entry),
+            PTSEQ_ERROR);
+  EXPECT_STREQ(at_once, entry_by_entry);
+  EXPECT_STREQ(at_once,
+               "halton - halton_start - Error!\n"
+               "  A zero base is replaced by a prime only in the first 1600 dimensions.\n"
+               "  base[1600] = 0\n");
+}
+
+}  // namespace

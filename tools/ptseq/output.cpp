@@ -54,6 +54,30 @@ void split(const std::string &path, std::string &dir, std::string &base) {
   base = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Follows the chain of symbolic links that path names to the file the
+// last one names, which need not exist (a dangling link names the file to
+// create); false, with errno set, for a loop of links or an unreadable one.
+bool follow_links(std::string &path) {
+  for (int hop = 0; hop < 40; hop++) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    char link[PATH_MAX];
+    ssize_t size = readlink(path.c_str(), link, sizeof link);
+    if (size < 0) return false;
+    if (size == static_cast<ssize_t>(sizeof link)) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    std::string next(link, static_cast<std::size_t>(size));
+    // A relative link is relative to the directory that holds it.
+    std::size_t slash = path.rfind('/');
+    if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+    path = next;
+  }
+  errno = ELOOP;
+  return false;
+}
+
 }  // namespace
 
 output::output(const std::string &path, const std::string &option) : name_(path) {
@@ -64,10 +88,8 @@ output::output(const std::string &path, const std::string &option) : name_(path)
   }
   target_ = path;
   // Through a symbolic link to the file it names, so the link stays.
-  char resolved[PATH_MAX];
+  if (!follow_links(target_)) refuse(option, "cannot open '" + path + "': " + reason());
   struct stat st;
-  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), resolved))
-    target_ = resolved;
   bool exists = stat(target_.c_str(), &st) == 0;
   if (exists) {
     if (S_ISDIR(st.st_mode)) refuse(option, "'" + path + "' is a directory");

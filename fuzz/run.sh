@@ -16,8 +16,12 @@ for name in "$@"; do
   work="$build/corpus/$name"
   mkdir -p "$work"
   log="$build/$name.log"
+  # A target's dictionary (NAME.dict) and own flags (NAME.flags), if any.
+  flags=()
+  [ -f "$here/$name.dict" ] && flags+=("-dict=$here/$name.dict")
+  [ -f "$here/$name.flags" ] && read -ra own <"$here/$name.flags" && flags+=("${own[@]}")
   "$build/fuzz/$name" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$build/artifacts/$name-" "$work" "$seeds" >"$log" 2>&1
+    -artifact_prefix="$build/artifacts/$name-" "${flags[@]}" "$work" "$seeds" >"$log" 2>&1
   rc=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   printf '%-18s %12s executions, %5s inputs in the working corpus, %4s seeds\n' \

@@ -5,10 +5,14 @@
 // the same points by a Sobol object into a caller's buffer.
 //
 //   gateway/ptseq/seq/40          the object's bulk draw, buffer kept
+//   gateway/ptseq_fresh/seq/40    the object's bulk draw into a new buffer
+//                                 each time, as every call that returns new
+//                                 points must (the kernel maps fresh pages)
 //   gateway/ptseq_module/seq/40   the host call, a new result each time
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "gateway/ptseqgateway.h"
@@ -45,6 +49,18 @@ void object_columns(benchmark::State &state) {
   set_coords(state);
 }
 
+void object_columns_fresh(benchmark::State &state) {
+  ptseq::sobol sobol(DIM);
+  for (auto _ : state) {
+    std::unique_ptr<double[]> out(new double[static_cast<std::size_t>(POINTS) * DIM]);
+    sobol.seek(0);
+    sobol.draw(POINTS, out.get(), ptseq::layout::columns);
+    benchmark::DoNotOptimize(out.get());
+    benchmark::ClobberMemory();
+  }
+  set_coords(state);
+}
+
 void gateway_columns(benchmark::State &state) {
   // The host's stack must hold the whole result.
   std::size_t former = mh::set_capacity(static_cast<std::size_t>(POINTS) * DIM);
@@ -67,4 +83,8 @@ void gateway_columns(benchmark::State &state) {
 }  // namespace
 
 BENCHMARK(object_columns)->Name("gateway/ptseq/seq/40")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(object_columns_fresh)
+    ->Name("gateway/ptseq_fresh/seq/40")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(gateway_columns)->Name("gateway/ptseq_module/seq/40")->Unit(benchmark::kMillisecond)->UseRealTime();

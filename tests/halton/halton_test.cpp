@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "core/intutil.h"
+#include "tests/halton/halton_fixture.h"
 #include "tests/support/channel_capture.h"
 
 using ptseq_test::channel_capture;
 
+using namespace halton_test;
+
 namespace {
 
-const int SENTINEL = -77;
-const double UNTOUCHED = -99.0;
-const char NOT_DONE[] = "halton - halton - Error!\n  Startup is not done.\n";
 const char FAILED_START[] = "halton - halton - Error!\n  Startup did not succeed; stop and start again.\n";
 
 // Coordinate of one dimension by the prescribed loop, written out plainly:
@@ -35,32 +35,6 @@ double reference_coordinate(int seed, int leap, int base, int i) {
   }
   return r;
 }
-
-struct getter {
-  const char *name;
-  void (*get)(int *);
-};
-const getter GETTERS[] = {{"base", halton_base_get}, {"seed", halton_seed_get}, {"leap", halton_leap_get}};
-
-// What a getter writes into an array of `room` sentinels.
-std::vector<int> read_back(void (*get)(int *), std::size_t room) {
-  std::vector<int> out(room, SENTINEL);
-  get(out.data());
-  return out;
-}
-
-std::vector<int> padded(std::vector<int> values, std::size_t room) {
-  values.resize(room, SENTINEL);
-  return values;
-}
-
-class Halton : public ::testing::Test {
- protected:
-  channel_capture channel;
-  void TearDown() override {
-    if (halton_isstart()) halton_stop();
-  }
-};
 
 TEST_F(Halton, ZeroBasesGiveTheClassicSequence) {
   const int base[] = {0, 0}, seed[] = {0, 0}, leap[] = {1, 1};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -154,6 +155,67 @@ std::uint64_t xor_column(const gf_field &f, const nied_matrices &m, int r, int i
   return word;
 }
 
+// The block draw's tables of column 0 (see nied_matrices): a table holds
+// at most BLOCK_TABLE_ENTRIES, all of them together BLOCK_TABLES_ENTRIES.
+constexpr std::size_t BLOCK_TABLE_ENTRIES = 4096;
+constexpr std::size_t BLOCK_TABLES_ENTRIES = std::size_t{1} << 18;
+
+void fill_block_tables(const gf_field &f, nied_matrices &m) {
+  const std::size_t q = static_cast<std::size_t>(f.Q);
+  std::vector<std::uint64_t> weight(m.digits, 1);
+  for (int j = m.digits - 2; j >= 0; --j) weight[j] = weight[j + 1] * q;
+  int most = 0;
+  for (std::size_t size = q * q; size <= BLOCK_TABLE_ENTRIES && most < nied_matrices::BLOCK_GROUP_DIGITS_MAX;
+       size *= q) {
+    ++most;
+  }
+  m.block_groups.assign(m.dim, {});
+  // A table's entries are fixed by its digits and codes.
+  std::map<std::vector<int>, std::uint32_t> made;
+  for (int i = 0; i < m.dim; ++i) {
+    nied_matrices::block_group &group = m.block_groups[i];
+    const std::uint32_t first = m.column_start[i];
+    group.count = static_cast<int>(m.column_start[i + 1] - first);
+    if (group.count > most) {
+      group.count = nied_matrices::BLOCK_NONE;
+      continue;
+    }
+    std::vector<int> content;
+    for (int c = 0; c < group.count; ++c) {
+      group.digit[c] = m.column_digit[first + c];
+      content.push_back(m.column_digit[first + c]);
+      content.push_back(m.column_code[first + c]);
+    }
+    const auto found = made.find(content);
+    if (found != made.end()) {
+      group.table = found->second;
+      continue;
+    }
+    std::size_t keys = 1;
+    for (int c = 0; c < group.count; ++c) keys *= q;
+    if (m.block_table.size() + keys * q > BLOCK_TABLES_ENTRIES) {
+      m.block_groups.clear();
+      m.block_table.clear();
+      return;
+    }
+    group.table = static_cast<std::uint32_t>(m.block_table.size());
+    made.emplace(content, group.table);
+    for (std::size_t key = 0; key < keys; ++key) {
+      for (std::size_t d = 0; d < q; ++d) {
+        // The key's digits, the group's first one most significant.
+        std::uint64_t sum = 0;
+        std::size_t rest = key;
+        for (int c = group.count - 1; c >= 0; --c, rest /= q) {
+          const std::size_t y = rest % q;
+          const int code = m.column_code[first + c];
+          sum += static_cast<std::uint64_t>(f.gf_add[y][f.gf_mul[d][code]]) * weight[group.digit[c]];
+        }
+        m.block_table.push_back(static_cast<double>(sum));
+      }
+    }
+  }
+}
+
 void fill_layouts(const gf_field &f, nied_matrices &m) {
   const int q = f.Q;
   const int digits = m.digits;
@@ -185,6 +247,9 @@ void fill_layouts(const gf_field &f, nied_matrices &m) {
         m.xor_block[static_cast<std::size_t>(i) * q + d] = xor_column(f, m, 0, i, d);
     }
   }
+  m.block_groups.clear();
+  m.block_table.clear();
+  if (q != 2 && m.xor_block.empty()) fill_block_tables(f, m);
   if (q != 2) return;
   m.packed_column.assign(columns, 0);
   m.packed_carry.assign(columns, 0);
@@ -274,8 +339,10 @@ nied_engine::nied_engine(std::shared_ptr<const gf_field> f, std::shared_ptr<cons
 void nied_engine::choose_lanes() {
   const nied_matrices &m = *matrices_;
   xor_ = !m.xor_block.empty();
+  table_ = !m.block_groups.empty();
+  for (int i = 0; table_ && i < dim_; ++i) table_ = m.block_groups[i].count != nied_matrices::BLOCK_NONE;
   const std::size_t column0_entries = m.column_start[dim_] - m.column_start[0];
-  lanes_ = m.lane_words > 0 && column0_entries > 2 * static_cast<std::size_t>(dim_) * m.lane_words;
+  lanes_ = !table_ && m.lane_words > 0 && column0_entries > 2 * static_cast<std::size_t>(dim_) * m.lane_words;
   lane_words_ = lanes_ ? m.lane_words : 0;
   lane_modulus_ = m.lane_modulus;
   lane_.assign(static_cast<std::size_t>(dim_) * lane_words_, 0);
@@ -399,24 +466,26 @@ void nied_engine::step_digit(int r, int d) {
   // Multiplication is commutative: row d of the table is g -> g * d.
   const int *times_d = f.gf_mul[d];
   const std::size_t first = static_cast<std::size_t>(r) * m.dim;
-  const std::uint32_t begin = m.column_start[first];
-  const std::uint32_t end = m.column_start[first + dim_];
-  const std::uint8_t *column_dim = m.column_dim.data();
+  const std::uint32_t *start = &m.column_start[first];
   const std::uint8_t *column_digit = m.column_digit.data();
   const std::uint8_t *column_code = m.column_code.data();
   const std::uint64_t *weight = weight_.data();
-  std::uint8_t *digit = digit_.data();
   std::uint64_t *value = value_.data();
   const std::size_t digits = static_cast<std::size_t>(digits_);
-  for (std::uint32_t k = begin; k < end; ++k) {
-    const std::size_t i = column_dim[k];
-    const int j = column_digit[k];
-    std::uint8_t &y = digit[i * digits + j];
-    const int old_digit = y;
-    const int new_digit = add[old_digit][times_d[column_code[k]]];
-    y = static_cast<std::uint8_t>(new_digit);
-    // Unsigned arithmetic wraps; the sum it keeps is exact.
-    value[i] += (static_cast<std::uint64_t>(new_digit) - static_cast<std::uint64_t>(old_digit)) * weight[j];
+  for (int i = 0; i < dim_; ++i) {
+    std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
+    // The change of the value in a register, as the byte stores below may
+    // alias any memory.
+    std::uint64_t change = 0;
+    for (std::uint32_t k = start[i]; k < start[i + 1]; ++k) {
+      const int j = column_digit[k];
+      const int old_digit = y[j];
+      const int new_digit = add[old_digit][times_d[column_code[k]]];
+      y[j] = static_cast<std::uint8_t>(new_digit);
+      // Unsigned arithmetic wraps; the sum it keeps is exact.
+      change += (static_cast<std::uint64_t>(new_digit) - static_cast<std::uint64_t>(old_digit)) * weight[j];
+    }
+    value[i] += change;
   }
 }
 
@@ -506,6 +575,71 @@ void nied_engine::draw_lanes(std::uint64_t n, double *out, std::size_t point_str
       const int new_digit = old_digit < q - 1 ? old_digit + 1 : 0;
       counter_[r] = static_cast<std::uint8_t>(new_digit);
       step_lanes(r, f.gf_sub[new_digit][old_digit]);
+      if (new_digit != 0) break;
+    }
+  }
+}
+
+// Sparse column 0, by blocks of counter digit 0: point a0 + t has the
+// digits of point a0 plus (a0 + t - a0) times column 0, so its value is the
+// rest of the current value plus one entry of the group's table (see
+// nied_matrices). Both are integers below q^digits <= 2^53: the doubles are
+// exact and their sum is the value itself.
+void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_stride,
+                             std::size_t coordinate_stride) {
+  const nied_matrices &m = *matrices_;
+  const gf_field &f = *field_;
+  const int q = f.Q;
+  const double scale = scale_;
+  const std::size_t digits = static_cast<std::size_t>(digits_);
+  static const double zeros[Q_MAX] = {};  // the row of a group without entries
+  std::vector<double> base(dim_);
+  std::vector<const double *> row(dim_);
+  std::uint64_t k = 0;
+  while (k < n) {
+    const int a0 = counter_[0];
+    const int run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(q - a0), n - k));
+    int difference[Q_MAX];
+    for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
+    for (int i = 0; i < dim_; ++i) {
+      const std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
+      const nied_matrices::block_group &group = m.block_groups[i];
+      std::uint64_t rest = value_[i];
+      std::size_t key = 0;
+      for (int c = 0; c < group.count; ++c) {
+        const int j = group.digit[c];
+        key = key * static_cast<std::size_t>(q) + y[j];
+        rest -= y[j] * weight_[j];
+      }
+      base[i] = as_double(rest);
+      row[i] = group.count > 0 ? &m.block_table[group.table + key * static_cast<std::size_t>(q)] : zeros;
+    }
+    double *block_out = out + k * point_stride;
+    if (coordinate_stride == 1) {
+      // Rows: each point's coordinates side by side.
+      for (int t = 0; t < run; ++t, block_out += point_stride) {
+        const int d = difference[t];
+        for (int i = 0; i < dim_; ++i) block_out[i] = (base[i] + row[i][d]) * scale;
+      }
+    } else {
+      for (int i = 0; i < dim_; ++i) {
+        double *o = block_out + i * coordinate_stride;
+        for (int t = 0; t < run; ++t, o += point_stride) *o = (base[i] + row[i][difference[t]]) * scale;
+      }
+    }
+    k += static_cast<std::uint64_t>(run);
+    index_ += static_cast<std::uint64_t>(run);
+    if (index_ >= index_end_) break;
+    // Counter digit 0 moves to a0 + run, or wraps to 0 and carries.
+    const int next = a0 + run < q ? a0 + run : 0;
+    counter_[0] = static_cast<std::uint8_t>(next);
+    const int d = f.gf_sub[next][a0];
+    if (d != 0) step_digit(0, d);
+    for (int r = 1; next == 0 && r < digits_; ++r) {
+      const int old_digit = counter_[r];
+      const int new_digit = old_digit < q - 1 ? old_digit + 1 : 0;
+      counter_[r] = static_cast<std::uint8_t>(new_digit);
+      step_digit(r, f.gf_sub[new_digit][old_digit]);
       if (new_digit != 0) break;
     }
   }
@@ -613,6 +747,10 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
     draw_xor(n, out, point_stride, coordinate_stride);
     return;
   }
+  if (table_) {
+    draw_table(n, out, point_stride, coordinate_stride);
+    return;
+  }
   if (lanes_) {
     draw_lanes(n, out, point_stride, coordinate_stride);
     return;
@@ -691,7 +829,8 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
     index_ += static_cast<std::uint64_t>(run);
     const int next = a0 + run < q ? a0 + run : 0;
     counter_[0] = static_cast<std::uint8_t>(next);
-    step_digit(0, f.gf_sub[next][a0]);
+    const int d0 = f.gf_sub[next][a0];
+    if (d0 != 0) step_digit(0, d0);
     for (int r = 1; next == 0 && r < digits_; ++r) {
       const int old_digit = counter_[r];
       const int new_digit = old_digit < q - 1 ? old_digit + 1 : 0;

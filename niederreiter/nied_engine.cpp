@@ -170,32 +170,66 @@ void fill_block_tables(const gf_field &f, nied_matrices &m) {
     ++most;
   }
   m.block_groups.assign(m.dim, {});
+  m.block_next.clear();
+  m.block_outside_digit.clear();
+  m.block_outside_code.clear();
   // A table's entries are fixed by its digits and codes.
-  std::map<std::vector<int>, std::uint32_t> made;
+  std::map<std::vector<int>, std::uint32_t> made, made_next;
   for (int i = 0; i < m.dim; ++i) {
     nied_matrices::block_group &group = m.block_groups[i];
     const std::uint32_t first = m.column_start[i];
     group.count = static_cast<int>(m.column_start[i + 1] - first);
-    if (group.count > most) {
+    if (group.count > most || m.digits < 2) {
       group.count = nied_matrices::BLOCK_NONE;
       continue;
     }
-    std::vector<int> content;
+    std::size_t keys = 1;
+    for (int c = 0; c < group.count; ++c) keys *= q;
+    // Column 1: its codes on the group's digits, and its other entries.
+    const std::uint8_t *column1 = &m.gen[(static_cast<std::size_t>(m.dim) + i) * m.digits];
+    std::vector<int> content, content_next;
     for (int c = 0; c < group.count; ++c) {
       group.digit[c] = m.column_digit[first + c];
       content.push_back(m.column_digit[first + c]);
       content.push_back(m.column_code[first + c]);
+      content_next.push_back(m.column_digit[first + c]);
+      content_next.push_back(column1[group.digit[c]]);
+    }
+    group.outside = static_cast<std::uint32_t>(m.block_outside_digit.size());
+    for (int j = 0; j < m.digits; ++j) {
+      if (column1[j] == 0 ||
+          std::find(group.digit, group.digit + group.count, j) != group.digit + group.count)
+        continue;
+      m.block_outside_digit.push_back(static_cast<std::uint8_t>(j));
+      m.block_outside_code.push_back(column1[j]);
+    }
+    group.outside_end = static_cast<std::uint32_t>(m.block_outside_digit.size());
+    const auto found_next = made_next.find(content_next);
+    if (found_next != made_next.end()) {
+      group.next = found_next->second;
+    } else {
+      group.next = static_cast<std::uint32_t>(m.block_next.size());
+      made_next.emplace(content_next, group.next);
+      for (std::size_t key = 0; key < keys; ++key) {
+        for (std::size_t d = 0; d < q; ++d) {
+          std::size_t moved = 0, rest = key, power = 1;
+          for (int c = group.count - 1; c >= 0; --c, rest /= q, power *= q) {
+            const std::size_t y = rest % q;
+            moved += static_cast<std::size_t>(f.gf_add[y][f.gf_mul[d][column1[group.digit[c]]]]) * power;
+          }
+          m.block_next.push_back(static_cast<std::uint16_t>(moved));
+        }
+      }
     }
     const auto found = made.find(content);
     if (found != made.end()) {
       group.table = found->second;
       continue;
     }
-    std::size_t keys = 1;
-    for (int c = 0; c < group.count; ++c) keys *= q;
     if (m.block_table.size() + keys * q > BLOCK_TABLES_ENTRIES) {
       m.block_groups.clear();
       m.block_table.clear();
+      m.block_next.clear();
       return;
     }
     group.table = static_cast<std::uint32_t>(m.block_table.size());
@@ -249,6 +283,7 @@ void fill_layouts(const gf_field &f, nied_matrices &m) {
   }
   m.block_groups.clear();
   m.block_table.clear();
+  m.block_next.clear();
   if (q != 2 && m.xor_block.empty()) fill_block_tables(f, m);
   if (q != 2) return;
   m.packed_column.assign(columns, 0);
@@ -582,19 +617,57 @@ void nied_engine::draw_lanes(std::uint64_t n, double *out, std::size_t point_str
 
 // Sparse column 0, by blocks of counter digit 0: point a0 + t has the
 // digits of point a0 plus (a0 + t - a0) times column 0, so its value is the
-// rest of the current value plus one entry of the group's table (see
-// nied_matrices). Both are integers below q^digits <= 2^53: the doubles are
-// exact and their sum is the value itself.
+// rest of the value (the digits off column 0's group) plus one entry of the
+// group's table (see nied_matrices). Both are integers below q^digits <=
+// 2^53: the doubles are exact and their sum is the value itself. Between
+// blocks, a step of counter digit 1 alone moves each dimension's key by its
+// table and the other digits by column 1's remaining entries; every other
+// step goes through the digits.
 void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_stride,
                              std::size_t coordinate_stride) {
   const nied_matrices &m = *matrices_;
   const gf_field &f = *field_;
   const int q = f.Q;
+  const std::size_t qs = static_cast<std::size_t>(q);
   const double scale = scale_;
   const std::size_t digits = static_cast<std::size_t>(digits_);
+  const std::uint64_t *weight = weight_.data();
   static const double zeros[Q_MAX] = {};  // the row of a group without entries
+  std::vector<std::size_t> key(dim_);
+  std::vector<std::uint64_t> rest(dim_);
   std::vector<double> base(dim_);
   std::vector<const double *> row(dim_);
+  // The keys and rests from the digits and values, and back.
+  const auto read_state = [&] {
+    for (int i = 0; i < dim_; ++i) {
+      const std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
+      const nied_matrices::block_group &group = m.block_groups[i];
+      std::uint64_t r = value_[i];
+      std::size_t k = 0;
+      for (int c = 0; c < group.count; ++c) {
+        const int j = group.digit[c];
+        k = k * qs + y[j];
+        r -= y[j] * weight[j];
+      }
+      key[i] = k;
+      rest[i] = r;
+    }
+  };
+  const auto write_state = [&] {
+    for (int i = 0; i < dim_; ++i) {
+      std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
+      const nied_matrices::block_group &group = m.block_groups[i];
+      std::uint64_t v = rest[i];
+      std::size_t k = key[i];
+      for (int c = group.count - 1; c >= 0; --c, k /= qs) {
+        const int j = group.digit[c];
+        y[j] = static_cast<std::uint8_t>(k % qs);
+        v += y[j] * weight[j];
+      }
+      value_[i] = v;
+    }
+  };
+  read_state();
   std::uint64_t k = 0;
   while (k < n) {
     const int a0 = counter_[0];
@@ -602,17 +675,9 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
     int difference[Q_MAX];
     for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
     for (int i = 0; i < dim_; ++i) {
-      const std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
       const nied_matrices::block_group &group = m.block_groups[i];
-      std::uint64_t rest = value_[i];
-      std::size_t key = 0;
-      for (int c = 0; c < group.count; ++c) {
-        const int j = group.digit[c];
-        key = key * static_cast<std::size_t>(q) + y[j];
-        rest -= y[j] * weight_[j];
-      }
-      base[i] = as_double(rest);
-      row[i] = group.count > 0 ? &m.block_table[group.table + key * static_cast<std::size_t>(q)] : zeros;
+      base[i] = as_double(rest[i]);
+      row[i] = group.count > 0 ? &m.block_table[group.table + key[i] * qs] : zeros;
     }
     double *block_out = out + k * point_stride;
     if (coordinate_stride == 1) {
@@ -632,9 +697,33 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
     if (index_ >= index_end_) break;
     // Counter digit 0 moves to a0 + run, or wraps to 0 and carries.
     const int next = a0 + run < q ? a0 + run : 0;
+    const int d0 = f.gf_sub[next][a0];
+    if (next == 0 && a0 == 0 && counter_[1] < q - 1) {
+      // Counter digit 1 alone moves, by d.
+      const int d = f.gf_sub[counter_[1] + 1][counter_[1]];
+      ++counter_[1];
+      const int *times_d = f.gf_mul[d];
+      for (int i = 0; i < dim_; ++i) {
+        const nied_matrices::block_group &group = m.block_groups[i];
+        key[i] = m.block_next[group.next + key[i] * qs + static_cast<std::size_t>(d)];
+        std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
+        std::uint64_t change = 0;
+        for (std::uint32_t e = group.outside; e < group.outside_end; ++e) {
+          const int j = m.block_outside_digit[e];
+          const int old_digit = y[j];
+          const int new_digit = f.gf_add[old_digit][times_d[m.block_outside_code[e]]];
+          y[j] = static_cast<std::uint8_t>(new_digit);
+          // Unsigned arithmetic wraps; the sum it keeps is exact.
+          change +=
+              (static_cast<std::uint64_t>(new_digit) - static_cast<std::uint64_t>(old_digit)) * weight[j];
+        }
+        rest[i] += change;
+      }
+      continue;
+    }
+    write_state();
     counter_[0] = static_cast<std::uint8_t>(next);
-    const int d = f.gf_sub[next][a0];
-    if (d != 0) step_digit(0, d);
+    if (d0 != 0) step_digit(0, d0);
     for (int r = 1; next == 0 && r < digits_; ++r) {
       const int old_digit = counter_[r];
       const int new_digit = old_digit < q - 1 ? old_digit + 1 : 0;
@@ -642,7 +731,9 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
       step_digit(r, f.gf_sub[new_digit][old_digit]);
       if (new_digit != 0) break;
     }
+    read_state();
   }
+  write_state();
 }
 
 void nied_engine::step_xor(int r, int d) {

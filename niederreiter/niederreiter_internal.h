@@ -64,16 +64,25 @@ struct nied_matrices {
   // entry table + key * q + d of block_table is the sum over the group of
   // q^(digits - 1 - j) (y_j + d code_j), y_j the key's digits: the group's
   // part of the coordinate's value once counter digit 0 moves on by d.
-  // Groups with the same entries share one table.
+  // Groups with the same entries share one table. A step of counter digit
+  // 1 by d moves the key to entry next + key * q + d of block_next, and
+  // adds d times entries outside ... outside_end - 1 of block_outside_digit
+  // and block_outside_code (column 1's entries off the group's digits) to
+  // the other digits.
   static constexpr int BLOCK_GROUP_DIGITS_MAX = 8;
   static constexpr int BLOCK_NONE = -1;
   struct block_group {
     std::uint32_t table = 0;
+    std::uint32_t next = 0;
+    std::uint32_t outside = 0, outside_end = 0;
     int count = 0;
     std::uint8_t digit[BLOCK_GROUP_DIGITS_MAX] = {};
   };
   std::vector<block_group> block_groups;
   std::vector<double> block_table;
+  std::vector<std::uint16_t> block_next;
+  std::vector<std::uint8_t> block_outside_digit;
+  std::vector<std::uint8_t> block_outside_code;
   int lane_words = 0;
   std::vector<std::uint64_t> lane_step;
   std::vector<std::uint64_t> lane_step_sum;

@@ -170,6 +170,16 @@ void fill_block_tables(const gf_field &f, nied_matrices &m) {
     ++most;
   }
   m.block_groups.assign(m.dim, {});
+  m.block_key_digits = most;
+  std::size_t all_keys = 1;
+  for (int c = 0; c < most; ++c) all_keys *= q;
+  m.block_key_digit.assign(all_keys * static_cast<std::size_t>(most), 0);
+  for (std::size_t key = 0; key < all_keys; ++key) {
+    std::size_t rest = key;
+    for (int c = most - 1; c >= 0; --c, rest /= q)
+      m.block_key_digit[key * static_cast<std::size_t>(most) + static_cast<std::size_t>(c)] =
+          static_cast<std::uint8_t>(rest % q);
+  }
   m.block_next.clear();
   m.block_outside_digit.clear();
   m.block_outside_code.clear();
@@ -284,6 +294,7 @@ void fill_layouts(const gf_field &f, nied_matrices &m) {
   m.block_groups.clear();
   m.block_table.clear();
   m.block_next.clear();
+  m.block_key_digit.clear();
   if (q != 2 && m.xor_block.empty()) fill_block_tables(f, m);
   if (q != 2) return;
   m.packed_column.assign(columns, 0);
@@ -653,32 +664,51 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
       rest[i] = r;
     }
   };
+  const std::size_t key_digits = static_cast<std::size_t>(m.block_key_digits);
   const auto write_state = [&] {
     for (int i = 0; i < dim_; ++i) {
       std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
       const nied_matrices::block_group &group = m.block_groups[i];
+      // The key's digits: the last group.count of its row.
+      const std::uint8_t *decoded = &m.block_key_digit[(key[i] + 1) * key_digits - group.count];
       std::uint64_t v = rest[i];
-      std::size_t k = key[i];
-      for (int c = group.count - 1; c >= 0; --c, k /= qs) {
+      for (int c = 0; c < group.count; ++c) {
         const int j = group.digit[c];
-        y[j] = static_cast<std::uint8_t>(k % qs);
+        y[j] = decoded[c];
         v += y[j] * weight[j];
       }
       value_[i] = v;
     }
   };
+  // What a block reads: each dimension's rest as a double and its row of
+  // the group's table.
+  const auto read_rows = [&] {
+    for (int i = 0; i < dim_; ++i) {
+      const nied_matrices::block_group &group = m.block_groups[i];
+      base[i] = as_double(rest[i]);
+      row[i] = group.count > 0 ? &m.block_table[group.table + key[i] * qs] : zeros;
+    }
+  };
   read_state();
+  read_rows();
+  // Plain pointers for the steps of counter digit 1, which the byte stores
+  // into the digits could otherwise alias.
+  const nied_matrices::block_group *groups = m.block_groups.data();
+  const std::uint16_t *block_next = m.block_next.data();
+  const double *block_table = m.block_table.data();
+  const std::uint8_t *outside_digit = m.block_outside_digit.data();
+  const std::uint8_t *outside_code = m.block_outside_code.data();
+  std::size_t *keys = key.data();
+  std::uint64_t *rests = rest.data();
+  double *bases = base.data();
+  const double **rows = row.data();
+  std::uint8_t *digit = digit_.data();
   std::uint64_t k = 0;
   while (k < n) {
     const int a0 = counter_[0];
     const int run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(q - a0), n - k));
     int difference[Q_MAX];
     for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
-    for (int i = 0; i < dim_; ++i) {
-      const nied_matrices::block_group &group = m.block_groups[i];
-      base[i] = as_double(rest[i]);
-      row[i] = group.count > 0 ? &m.block_table[group.table + key[i] * qs] : zeros;
-    }
     double *block_out = out + k * point_stride;
     if (coordinate_stride == 1) {
       // Rows: each point's coordinates side by side.
@@ -703,21 +733,26 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
       const int d = f.gf_sub[counter_[1] + 1][counter_[1]];
       ++counter_[1];
       const int *times_d = f.gf_mul[d];
-      for (int i = 0; i < dim_; ++i) {
-        const nied_matrices::block_group &group = m.block_groups[i];
-        key[i] = m.block_next[group.next + key[i] * qs + static_cast<std::size_t>(d)];
-        std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
+      const int dim = dim_;
+      for (int i = 0; i < dim; ++i) {
+        const nied_matrices::block_group &group = groups[i];
+        const std::size_t moved = block_next[group.next + keys[i] * qs + static_cast<std::size_t>(d)];
+        std::uint8_t *y = digit + static_cast<std::size_t>(i) * digits;
         std::uint64_t change = 0;
         for (std::uint32_t e = group.outside; e < group.outside_end; ++e) {
-          const int j = m.block_outside_digit[e];
+          const int j = outside_digit[e];
           const int old_digit = y[j];
-          const int new_digit = f.gf_add[old_digit][times_d[m.block_outside_code[e]]];
+          const int new_digit = f.gf_add[old_digit][times_d[outside_code[e]]];
           y[j] = static_cast<std::uint8_t>(new_digit);
           // Unsigned arithmetic wraps; the sum it keeps is exact.
           change +=
               (static_cast<std::uint64_t>(new_digit) - static_cast<std::uint64_t>(old_digit)) * weight[j];
         }
-        rest[i] += change;
+        const std::uint64_t r = rests[i] + change;
+        keys[i] = moved;
+        rests[i] = r;
+        bases[i] = as_double(r);
+        rows[i] = group.count > 0 ? block_table + group.table + moved * qs : zeros;
       }
       continue;
     }
@@ -732,6 +767,7 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
       if (new_digit != 0) break;
     }
     read_state();
+    read_rows();
   }
   write_state();
 }

@@ -81,6 +81,10 @@ struct nied_matrices {
   std::vector<block_group> block_groups;
   std::vector<double> block_table;
   std::vector<std::uint16_t> block_next;
+  // The base-q digits of every key, block_key_digits of them per key (the
+  // most a group holds), the most significant first.
+  int block_key_digits = 0;
+  std::vector<std::uint8_t> block_key_digit;
   std::vector<std::uint8_t> block_outside_digit;
   std::vector<std::uint8_t> block_outside_code;
   int lane_words = 0;

@@ -512,26 +512,24 @@ void nied_engine::step_digit(int r, int d) {
   // Multiplication is commutative: row d of the table is g -> g * d.
   const int *times_d = f.gf_mul[d];
   const std::size_t first = static_cast<std::size_t>(r) * m.dim;
-  const std::uint32_t *start = &m.column_start[first];
+  const std::uint32_t begin = m.column_start[first];
+  const std::uint32_t end = m.column_start[first + dim_];
+  const std::uint8_t *column_dim = m.column_dim.data();
   const std::uint8_t *column_digit = m.column_digit.data();
   const std::uint8_t *column_code = m.column_code.data();
   const std::uint64_t *weight = weight_.data();
+  std::uint8_t *digit = digit_.data();
   std::uint64_t *value = value_.data();
   const std::size_t digits = static_cast<std::size_t>(digits_);
-  for (int i = 0; i < dim_; ++i) {
-    std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
-    // The change of the value in a register, as the byte stores below may
-    // alias any memory.
-    std::uint64_t change = 0;
-    for (std::uint32_t k = start[i]; k < start[i + 1]; ++k) {
-      const int j = column_digit[k];
-      const int old_digit = y[j];
-      const int new_digit = add[old_digit][times_d[column_code[k]]];
-      y[j] = static_cast<std::uint8_t>(new_digit);
-      // Unsigned arithmetic wraps; the sum it keeps is exact.
-      change += (static_cast<std::uint64_t>(new_digit) - static_cast<std::uint64_t>(old_digit)) * weight[j];
-    }
-    value[i] += change;
+  for (std::uint32_t k = begin; k < end; ++k) {
+    const std::size_t i = column_dim[k];
+    const int j = column_digit[k];
+    std::uint8_t &y = digit[i * digits + j];
+    const int old_digit = y;
+    const int new_digit = add[old_digit][times_d[column_code[k]]];
+    y = static_cast<std::uint8_t>(new_digit);
+    // Unsigned arithmetic wraps; the sum it keeps is exact.
+    value[i] += (static_cast<std::uint64_t>(new_digit) - static_cast<std::uint64_t>(old_digit)) * weight[j];
   }
 }
 

@@ -181,6 +181,16 @@ void fill_block_tables(const gf_field &f, nied_matrices &m) {
           static_cast<std::uint8_t>(rest % q);
   }
   m.block_next.clear();
+  // The differences a step of counter digit 1 alone makes.
+  std::vector<int> steps;
+  m.block_step_slot.assign(q, -1);
+  for (std::size_t c = 0; c + 1 < q; ++c) {
+    const int d = f.gf_sub[c + 1][c];
+    if (m.block_step_slot[d] >= 0) continue;
+    m.block_step_slot[d] = static_cast<int>(steps.size());
+    steps.push_back(d);
+  }
+  m.block_step_count = static_cast<int>(steps.size());
   m.block_outside_digit.clear();
   m.block_outside_code.clear();
   // A table's entries are fixed by its digits and codes.
@@ -221,7 +231,7 @@ void fill_block_tables(const gf_field &f, nied_matrices &m) {
       group.next = static_cast<std::uint32_t>(m.block_next.size());
       made_next.emplace(content_next, group.next);
       for (std::size_t key = 0; key < keys; ++key) {
-        for (std::size_t d = 0; d < q; ++d) {
+        for (const int d : steps) {
           std::size_t moved = 0, rest = key, power = 1;
           for (int c = group.count - 1; c >= 0; --c, rest /= q, power *= q) {
             const std::size_t y = rest % q;
@@ -693,6 +703,7 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
   // into the digits could otherwise alias.
   const nied_matrices::block_group *groups = m.block_groups.data();
   const std::uint16_t *block_next = m.block_next.data();
+  const std::size_t step_count = static_cast<std::size_t>(m.block_step_count);
   const double *block_table = m.block_table.data();
   const std::uint8_t *outside_digit = m.block_outside_digit.data();
   const std::uint8_t *outside_code = m.block_outside_code.data();
@@ -731,10 +742,11 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
       const int d = f.gf_sub[counter_[1] + 1][counter_[1]];
       ++counter_[1];
       const int *times_d = f.gf_mul[d];
+      const std::size_t step_slot = static_cast<std::size_t>(m.block_step_slot[d]);
       const int dim = dim_;
       for (int i = 0; i < dim; ++i) {
         const nied_matrices::block_group &group = groups[i];
-        const std::size_t moved = block_next[group.next + keys[i] * qs + static_cast<std::size_t>(d)];
+        const std::size_t moved = block_next[group.next + keys[i] * step_count + step_slot];
         std::uint8_t *y = digit + static_cast<std::size_t>(i) * digits;
         std::uint64_t change = 0;
         for (std::uint32_t e = group.outside; e < group.outside_end; ++e) {

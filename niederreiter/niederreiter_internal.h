@@ -65,7 +65,10 @@ struct nied_matrices {
   // q^(digits - 1 - j) (y_j + d code_j), y_j the key's digits: the group's
   // part of the coordinate's value once counter digit 0 moves on by d.
   // Groups with the same entries share one table. A step of counter digit
-  // 1 by d moves the key to entry next + key * q + d of block_next, and
+  // 1 by d (counter digit c to c + 1: d = c + 1 - c, one of
+  // block_step_count values, block_step_slot[d] the one it is) moves the
+  // key to entry next + key * block_step_count + block_step_slot[d] of
+  // block_next, and
   // adds d times entries outside ... outside_end - 1 of block_outside_digit
   // and block_outside_code (column 1's entries off the group's digits) to
   // the other digits.
@@ -81,6 +84,8 @@ struct nied_matrices {
   std::vector<block_group> block_groups;
   std::vector<double> block_table;
   std::vector<std::uint16_t> block_next;
+  int block_step_count = 0;
+  std::vector<int> block_step_slot;
   // The base-q digits of every key, block_key_digits of them per key (the
   // most a group holds), the most significant first.
   int block_key_digits = 0;

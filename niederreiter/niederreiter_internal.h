@@ -65,13 +65,12 @@ struct nied_matrices {
   // q^(digits - 1 - j) (y_j + d code_j), y_j the key's digits: the group's
   // part of the coordinate's value once counter digit 0 moves on by d.
   // Groups with the same entries share one table. A step of counter digit
-  // 1 by d (counter digit c to c + 1: d = c + 1 - c, one of
-  // block_step_count values, block_step_slot[d] the one it is) moves the
-  // key to entry next + key * block_step_count + block_step_slot[d] of
-  // block_next, and
-  // adds d times entries outside ... outside_end - 1 of block_outside_digit
-  // and block_outside_code (column 1's entries off the group's digits) to
-  // the other digits.
+  // 1 from c to c + 1 adds d = c + 1 - c times column 1 (d is one of
+  // block_step_count values, block_step_slot[d] the one it is): it moves
+  // the key to entry next + key * block_step_count + block_step_slot[d] of
+  // block_next, and adds d times entries outside ... outside_end - 1 of
+  // block_outside_digit and block_outside_code (column 1's entries off the
+  // group's digits) to the other digits.
   static constexpr int BLOCK_GROUP_DIGITS_MAX = 8;
   static constexpr int BLOCK_NONE = -1;
   struct block_group {

@@ -720,10 +720,22 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
     for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
     double *block_out = out + k * point_stride;
     if (coordinate_stride == 1) {
-      // Rows: each point's coordinates side by side.
-      for (int t = 0; t < run; ++t, block_out += point_stride) {
+      // Rows: each point's coordinates side by side, two points at a time
+      // from each dimension's base and row.
+      int t = 0;
+      for (; t + 1 < run; t += 2, block_out += 2 * point_stride) {
+        const int d = difference[t], e = difference[t + 1];
+        double *second = block_out + point_stride;
+        for (int i = 0; i < dim_; ++i) {
+          const double b = bases[i];
+          const double *r = rows[i];
+          block_out[i] = (b + r[d]) * scale;
+          second[i] = (b + r[e]) * scale;
+        }
+      }
+      if (t < run) {
         const int d = difference[t];
-        for (int i = 0; i < dim_; ++i) block_out[i] = (base[i] + row[i][d]) * scale;
+        for (int i = 0; i < dim_; ++i) block_out[i] = (bases[i] + rows[i][d]) * scale;
       }
     } else {
       for (int i = 0; i < dim_; ++i) {

@@ -223,10 +223,13 @@ void each(const char *impl, const char *what, void (*body)(benchmark::State &, c
 
 const int registered = [] {
   each("ptseq", "seq", object_seq, {2, 7, 49}, {1, 4, 12, 50});
+  // Beside the Halton object's dimensions 10 and 40.
+  each("ptseq", "seq", object_seq, {7, 49}, {10, 40});
   each("ptseq", "far", object_seq, {2}, {1, 4, 12, 50}, std::int64_t{1} << 40);
   each("ptseq", "far", object_seq, {7, 49}, {12}, std::int64_t{1} << 40);
   each("ptseq_module", "seq", module_seq, {2, 7, 49}, {1, 4, 12, 50});
   each("ptseq_scrambled", "seq", object_scrambled, {2, 7, 49}, {4, 12, 50});
+  each("ptseq_scrambled", "seq", object_scrambled, {7, 49}, {10, 40});
   each("ptseq", "jump", object_jump, {2, 7, 49}, {12});
 #ifdef PTSEQ_HAVE_GSL
   each("gsl", "seq", gsl_seq, {2}, {1, 4, 12});

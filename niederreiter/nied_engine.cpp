@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -154,6 +155,121 @@ std::uint64_t xor_column(const gf_field &f, const nied_matrices &m, int r, int i
   return word;
 }
 
+// The block draw's tables of column 0 (see nied_matrices): a table holds
+// at most BLOCK_TABLE_ENTRIES, all of them together BLOCK_TABLES_ENTRIES.
+constexpr std::size_t BLOCK_TABLE_ENTRIES = 4096;
+constexpr std::size_t BLOCK_TABLES_ENTRIES = std::size_t{1} << 18;
+
+void fill_block_tables(const gf_field &f, nied_matrices &m) {
+  const std::size_t q = static_cast<std::size_t>(f.Q);
+  std::vector<std::uint64_t> weight(m.digits, 1);
+  for (int j = m.digits - 2; j >= 0; --j) weight[j] = weight[j + 1] * q;
+  int most = 0;
+  for (std::size_t size = q * q; size <= BLOCK_TABLE_ENTRIES && most < nied_matrices::BLOCK_GROUP_DIGITS_MAX;
+       size *= q) {
+    ++most;
+  }
+  m.block_groups.assign(m.dim, {});
+  m.block_key_digits = most;
+  std::size_t all_keys = 1;
+  for (int c = 0; c < most; ++c) all_keys *= q;
+  m.block_key_digit.assign(all_keys * static_cast<std::size_t>(most), 0);
+  for (std::size_t key = 0; key < all_keys; ++key) {
+    std::size_t rest = key;
+    for (int c = most - 1; c >= 0; --c, rest /= q)
+      m.block_key_digit[key * static_cast<std::size_t>(most) + static_cast<std::size_t>(c)] =
+          static_cast<std::uint8_t>(rest % q);
+  }
+  m.block_next.clear();
+  // The differences a step of counter digit 1 alone makes.
+  std::vector<int> steps;
+  m.block_step_slot.assign(q, -1);
+  for (std::size_t c = 0; c + 1 < q; ++c) {
+    const int d = f.gf_sub[c + 1][c];
+    if (m.block_step_slot[d] >= 0) continue;
+    m.block_step_slot[d] = static_cast<int>(steps.size());
+    steps.push_back(d);
+  }
+  m.block_step_count = static_cast<int>(steps.size());
+  m.block_outside_digit.clear();
+  m.block_outside_code.clear();
+  // A table's entries are fixed by its digits and codes.
+  std::map<std::vector<int>, std::uint32_t> made, made_next;
+  for (int i = 0; i < m.dim; ++i) {
+    nied_matrices::block_group &group = m.block_groups[i];
+    const std::uint32_t first = m.column_start[i];
+    group.count = static_cast<int>(m.column_start[i + 1] - first);
+    if (group.count > most || m.digits < 2) {
+      group.count = nied_matrices::BLOCK_NONE;
+      continue;
+    }
+    std::size_t keys = 1;
+    for (int c = 0; c < group.count; ++c) keys *= q;
+    // Column 1: its codes on the group's digits, and its other entries.
+    const std::uint8_t *column1 = &m.gen[(static_cast<std::size_t>(m.dim) + i) * m.digits];
+    std::vector<int> content, content_next;
+    for (int c = 0; c < group.count; ++c) {
+      group.digit[c] = m.column_digit[first + c];
+      content.push_back(m.column_digit[first + c]);
+      content.push_back(m.column_code[first + c]);
+      content_next.push_back(m.column_digit[first + c]);
+      content_next.push_back(column1[group.digit[c]]);
+    }
+    group.outside = static_cast<std::uint32_t>(m.block_outside_digit.size());
+    for (int j = 0; j < m.digits; ++j) {
+      if (column1[j] == 0 ||
+          std::find(group.digit, group.digit + group.count, j) != group.digit + group.count)
+        continue;
+      m.block_outside_digit.push_back(static_cast<std::uint8_t>(j));
+      m.block_outside_code.push_back(column1[j]);
+    }
+    group.outside_end = static_cast<std::uint32_t>(m.block_outside_digit.size());
+    const auto found_next = made_next.find(content_next);
+    if (found_next != made_next.end()) {
+      group.next = found_next->second;
+    } else {
+      group.next = static_cast<std::uint32_t>(m.block_next.size());
+      made_next.emplace(content_next, group.next);
+      for (std::size_t key = 0; key < keys; ++key) {
+        for (const int d : steps) {
+          std::size_t moved = 0, rest = key, power = 1;
+          for (int c = group.count - 1; c >= 0; --c, rest /= q, power *= q) {
+            const std::size_t y = rest % q;
+            moved += static_cast<std::size_t>(f.gf_add[y][f.gf_mul[d][column1[group.digit[c]]]]) * power;
+          }
+          m.block_next.push_back(static_cast<std::uint16_t>(moved));
+        }
+      }
+    }
+    const auto found = made.find(content);
+    if (found != made.end()) {
+      group.table = found->second;
+      continue;
+    }
+    if (m.block_table.size() + keys * q > BLOCK_TABLES_ENTRIES) {
+      m.block_groups.clear();
+      m.block_table.clear();
+      m.block_next.clear();
+      return;
+    }
+    group.table = static_cast<std::uint32_t>(m.block_table.size());
+    made.emplace(content, group.table);
+    for (std::size_t key = 0; key < keys; ++key) {
+      for (std::size_t d = 0; d < q; ++d) {
+        // The key's digits, the group's first one most significant.
+        std::uint64_t sum = 0;
+        std::size_t rest = key;
+        for (int c = group.count - 1; c >= 0; --c, rest /= q) {
+          const std::size_t y = rest % q;
+          const int code = m.column_code[first + c];
+          sum += static_cast<std::uint64_t>(f.gf_add[y][f.gf_mul[d][code]]) * weight[group.digit[c]];
+        }
+        m.block_table.push_back(static_cast<double>(sum));
+      }
+    }
+  }
+}
+
 void fill_layouts(const gf_field &f, nied_matrices &m) {
   const int q = f.Q;
   const int digits = m.digits;
@@ -185,6 +301,11 @@ void fill_layouts(const gf_field &f, nied_matrices &m) {
         m.xor_block[static_cast<std::size_t>(i) * q + d] = xor_column(f, m, 0, i, d);
     }
   }
+  m.block_groups.clear();
+  m.block_table.clear();
+  m.block_next.clear();
+  m.block_key_digit.clear();
+  if (q != 2 && m.xor_block.empty()) fill_block_tables(f, m);
   if (q != 2) return;
   m.packed_column.assign(columns, 0);
   m.packed_carry.assign(columns, 0);
@@ -274,8 +395,10 @@ nied_engine::nied_engine(std::shared_ptr<const gf_field> f, std::shared_ptr<cons
 void nied_engine::choose_lanes() {
   const nied_matrices &m = *matrices_;
   xor_ = !m.xor_block.empty();
+  table_ = !m.block_groups.empty();
+  for (int i = 0; table_ && i < dim_; ++i) table_ = m.block_groups[i].count != nied_matrices::BLOCK_NONE;
   const std::size_t column0_entries = m.column_start[dim_] - m.column_start[0];
-  lanes_ = m.lane_words > 0 && column0_entries > 2 * static_cast<std::size_t>(dim_) * m.lane_words;
+  lanes_ = !table_ && m.lane_words > 0 && column0_entries > 2 * static_cast<std::size_t>(dim_) * m.lane_words;
   lane_words_ = lanes_ ? m.lane_words : 0;
   lane_modulus_ = m.lane_modulus;
   lane_.assign(static_cast<std::size_t>(dim_) * lane_words_, 0);
@@ -511,6 +634,166 @@ void nied_engine::draw_lanes(std::uint64_t n, double *out, std::size_t point_str
   }
 }
 
+// Sparse column 0, by blocks of counter digit 0: point a0 + t has the
+// digits of point a0 plus (a0 + t - a0) times column 0, so its value is the
+// rest of the value (the digits off column 0's group) plus one entry of the
+// group's table (see nied_matrices). Both are integers below q^digits <=
+// 2^53: the doubles are exact and their sum is the value itself. Between
+// blocks, a step of counter digit 1 alone moves each dimension's key by its
+// table and the other digits by column 1's remaining entries; every other
+// step goes through the digits.
+void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_stride,
+                             std::size_t coordinate_stride) {
+  const nied_matrices &m = *matrices_;
+  const gf_field &f = *field_;
+  const int q = f.Q;
+  const std::size_t qs = static_cast<std::size_t>(q);
+  const double scale = scale_;
+  const std::size_t digits = static_cast<std::size_t>(digits_);
+  const std::uint64_t *weight = weight_.data();
+  static const double zeros[Q_MAX] = {};  // the row of a group without entries
+  std::vector<std::size_t> key(dim_);
+  std::vector<std::uint64_t> rest(dim_);
+  std::vector<double> base(dim_);
+  std::vector<const double *> row(dim_);
+  // The keys and rests from the digits and values, and back.
+  const auto read_state = [&] {
+    for (int i = 0; i < dim_; ++i) {
+      const std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
+      const nied_matrices::block_group &group = m.block_groups[i];
+      std::uint64_t r = value_[i];
+      std::size_t k = 0;
+      for (int c = 0; c < group.count; ++c) {
+        const int j = group.digit[c];
+        k = k * qs + y[j];
+        r -= y[j] * weight[j];
+      }
+      key[i] = k;
+      rest[i] = r;
+    }
+  };
+  const std::size_t key_digits = static_cast<std::size_t>(m.block_key_digits);
+  const auto write_state = [&] {
+    for (int i = 0; i < dim_; ++i) {
+      std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
+      const nied_matrices::block_group &group = m.block_groups[i];
+      // The key's digits: the last group.count of its row.
+      const std::uint8_t *decoded = &m.block_key_digit[(key[i] + 1) * key_digits - group.count];
+      std::uint64_t v = rest[i];
+      for (int c = 0; c < group.count; ++c) {
+        const int j = group.digit[c];
+        y[j] = decoded[c];
+        v += y[j] * weight[j];
+      }
+      value_[i] = v;
+    }
+  };
+  // What a block reads: each dimension's rest as a double and its row of
+  // the group's table.
+  const auto read_rows = [&] {
+    for (int i = 0; i < dim_; ++i) {
+      const nied_matrices::block_group &group = m.block_groups[i];
+      base[i] = as_double(rest[i]);
+      row[i] = group.count > 0 ? &m.block_table[group.table + key[i] * qs] : zeros;
+    }
+  };
+  read_state();
+  read_rows();
+  // Plain pointers for the steps of counter digit 1, which the byte stores
+  // into the digits could otherwise alias.
+  const nied_matrices::block_group *groups = m.block_groups.data();
+  const std::uint16_t *block_next = m.block_next.data();
+  const std::size_t step_count = static_cast<std::size_t>(m.block_step_count);
+  const double *block_table = m.block_table.data();
+  const std::uint8_t *outside_digit = m.block_outside_digit.data();
+  const std::uint8_t *outside_code = m.block_outside_code.data();
+  std::size_t *keys = key.data();
+  std::uint64_t *rests = rest.data();
+  double *bases = base.data();
+  const double **rows = row.data();
+  std::uint8_t *digit = digit_.data();
+  std::uint64_t k = 0;
+  while (k < n) {
+    const int a0 = counter_[0];
+    const int run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(q - a0), n - k));
+    int difference[Q_MAX];
+    for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
+    double *block_out = out + k * point_stride;
+    if (coordinate_stride == 1) {
+      // Rows: each point's coordinates side by side, two points at a time
+      // from each dimension's base and row.
+      int t = 0;
+      for (; t + 1 < run; t += 2, block_out += 2 * point_stride) {
+        const int d = difference[t], e = difference[t + 1];
+        double *second = block_out + point_stride;
+        for (int i = 0; i < dim_; ++i) {
+          const double b = bases[i];
+          const double *r = rows[i];
+          block_out[i] = (b + r[d]) * scale;
+          second[i] = (b + r[e]) * scale;
+        }
+      }
+      if (t < run) {
+        const int d = difference[t];
+        for (int i = 0; i < dim_; ++i) block_out[i] = (bases[i] + rows[i][d]) * scale;
+      }
+    } else {
+      for (int i = 0; i < dim_; ++i) {
+        double *o = block_out + i * coordinate_stride;
+        for (int t = 0; t < run; ++t, o += point_stride) *o = (base[i] + row[i][difference[t]]) * scale;
+      }
+    }
+    k += static_cast<std::uint64_t>(run);
+    index_ += static_cast<std::uint64_t>(run);
+    if (index_ >= index_end_) break;
+    // Counter digit 0 moves to a0 + run, or wraps to 0 and carries.
+    const int next = a0 + run < q ? a0 + run : 0;
+    const int d0 = f.gf_sub[next][a0];
+    if (next == 0 && a0 == 0 && counter_[1] < q - 1) {
+      // Counter digit 1 alone moves, by d.
+      const int d = f.gf_sub[counter_[1] + 1][counter_[1]];
+      ++counter_[1];
+      const int *times_d = f.gf_mul[d];
+      const std::size_t step_slot = static_cast<std::size_t>(m.block_step_slot[d]);
+      const int dim = dim_;
+      for (int i = 0; i < dim; ++i) {
+        const nied_matrices::block_group &group = groups[i];
+        const std::size_t moved = block_next[group.next + keys[i] * step_count + step_slot];
+        std::uint8_t *y = digit + static_cast<std::size_t>(i) * digits;
+        std::uint64_t change = 0;
+        for (std::uint32_t e = group.outside; e < group.outside_end; ++e) {
+          const int j = outside_digit[e];
+          const int old_digit = y[j];
+          const int new_digit = f.gf_add[old_digit][times_d[outside_code[e]]];
+          y[j] = static_cast<std::uint8_t>(new_digit);
+          // Unsigned arithmetic wraps; the sum it keeps is exact.
+          change +=
+              (static_cast<std::uint64_t>(new_digit) - static_cast<std::uint64_t>(old_digit)) * weight[j];
+        }
+        const std::uint64_t r = rests[i] + change;
+        keys[i] = moved;
+        rests[i] = r;
+        bases[i] = as_double(r);
+        rows[i] = group.count > 0 ? block_table + group.table + moved * qs : zeros;
+      }
+      continue;
+    }
+    write_state();
+    counter_[0] = static_cast<std::uint8_t>(next);
+    if (d0 != 0) step_digit(0, d0);
+    for (int r = 1; next == 0 && r < digits_; ++r) {
+      const int old_digit = counter_[r];
+      const int new_digit = old_digit < q - 1 ? old_digit + 1 : 0;
+      counter_[r] = static_cast<std::uint8_t>(new_digit);
+      step_digit(r, f.gf_sub[new_digit][old_digit]);
+      if (new_digit != 0) break;
+    }
+    read_state();
+    read_rows();
+  }
+  write_state();
+}
+
 void nied_engine::step_xor(int r, int d) {
   const nied_matrices &m = *matrices_;
   for (int i = 0; i < dim_; ++i) {
@@ -646,6 +929,10 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
     draw_xor(n, out, point_stride, coordinate_stride);
     return;
   }
+  if (table_) {
+    draw_table(n, out, point_stride, coordinate_stride);
+    return;
+  }
   if (lanes_) {
     draw_lanes(n, out, point_stride, coordinate_stride);
     return;
@@ -724,7 +1011,8 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
     index_ += static_cast<std::uint64_t>(run);
     const int next = a0 + run < q ? a0 + run : 0;
     counter_[0] = static_cast<std::uint8_t>(next);
-    step_digit(0, f.gf_sub[next][a0]);
+    const int d0 = f.gf_sub[next][a0];
+    if (d0 != 0) step_digit(0, d0);
     for (int r = 1; next == 0 && r < digits_; ++r) {
       const int old_digit = counter_[r];
       const int new_digit = old_digit < q - 1 ? old_digit + 1 : 0;

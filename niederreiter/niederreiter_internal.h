@@ -54,6 +54,43 @@ struct nied_matrices {
   // its digits' codes side by side in k bits each, is added to by exclusive
   // or. xor_block[i * q + d]: d times column (0, i) so packed.
   std::vector<std::uint64_t> xor_block;
+  // Where column 0 is sparse (the computed matrices' are: the first e
+  // digits alone, e the degree of the dimension's polynomial), the block
+  // draw's tables. block_groups[i] holds the output digits of dimension i's
+  // nonzero entries of column 0 (count of them, at most as many as keep a
+  // table within the block draw's size; BLOCK_NONE where there are more,
+  // and block_groups empty where the tables together would be too large).
+  // The group's key is its digits of a point read as a base-q number, and
+  // entry table + key * q + d of block_table is the sum over the group of
+  // q^(digits - 1 - j) (y_j + d code_j), y_j the key's digits: the group's
+  // part of the coordinate's value once counter digit 0 moves on by d.
+  // Groups with the same entries share one table. A step of counter digit
+  // 1 from c to c + 1 adds d = c + 1 - c times column 1 (d is one of
+  // block_step_count values, block_step_slot[d] the one it is): it moves
+  // the key to entry next + key * block_step_count + block_step_slot[d] of
+  // block_next, and adds d times entries outside ... outside_end - 1 of
+  // block_outside_digit and block_outside_code (column 1's entries off the
+  // group's digits) to the other digits.
+  static constexpr int BLOCK_GROUP_DIGITS_MAX = 8;
+  static constexpr int BLOCK_NONE = -1;
+  struct block_group {
+    std::uint32_t table = 0;
+    std::uint32_t next = 0;
+    std::uint32_t outside = 0, outside_end = 0;
+    int count = 0;
+    std::uint8_t digit[BLOCK_GROUP_DIGITS_MAX] = {};
+  };
+  std::vector<block_group> block_groups;
+  std::vector<double> block_table;
+  std::vector<std::uint16_t> block_next;
+  int block_step_count = 0;
+  std::vector<int> block_step_slot;
+  // The base-q digits of every key, block_key_digits of them per key (the
+  // most a group holds), the most significant first.
+  int block_key_digits = 0;
+  std::vector<std::uint8_t> block_key_digit;
+  std::vector<std::uint8_t> block_outside_digit;
+  std::vector<std::uint8_t> block_outside_code;
   int lane_words = 0;
   std::vector<std::uint64_t> lane_step;
   std::vector<std::uint64_t> lane_step_sum;
@@ -130,6 +167,7 @@ class nied_engine {
   // q = 2^k > 2: d times column r added to every dimension's value.
   void step_xor(int r, int d);
   void draw_xor(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
+  void draw_table(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
   void draw_lanes(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
   // The next index's digits from the current ones, below index_end().
   // Coordinates a row-major base-2 draw steps together.
@@ -168,7 +206,8 @@ class nied_engine {
   // the sum of the weights p^(lanes - 1 - s) of the lanes s of word w whose
   // bit is set in b.
   bool lanes_ = false;
-  bool xor_ = false;  // steps by exclusive or of packed columns (q = 2^k > 2)
+  bool xor_ = false;    // steps by exclusive or of packed columns (q = 2^k > 2)
+  bool table_ = false;  // draws blocks from the matrices' block tables
   int lane_words_ = 0;
   int lane_modulus_ = 0;
   std::vector<std::uint64_t> lane_;

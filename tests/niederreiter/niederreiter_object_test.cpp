@@ -343,6 +343,36 @@ TEST(NiederreiterObjectDraws, BulkDrawsEqualThePointsSeekComputesForEachIndex) {
   }
 }
 
+// In 50 dimensions every polynomial degree of the odd bases appears, so the
+// block draw reads every size of column 0's group: its points, in rows and
+// in columns, through the steps of counter digit 1 alone, the carries
+// beyond it and the last index, are the values seek computes from the
+// digits, scaled.
+TEST(NiederreiterObjectDraws, BlockDrawsInOddBasesAreTheValuesSeekComputes) {
+  for (int base : {3, 5, 7, 11, 25, 27, 47, 49}) {
+    const int dim = 50;
+    ptseq::niederreiter probe(dim, base);
+    const std::uint64_t q = static_cast<std::uint64_t>(base);
+    const double scale = 1.0 / static_cast<double>(power(q, probe.digit_count()));
+    for (std::uint64_t first : {std::uint64_t{0}, q * q - 2, q * q * q - q - 1, probe.index_max() - q * q}) {
+      const std::uint64_t n = std::min<std::uint64_t>(2 * q * q + 3, probe.index_max() - first + 1);
+      std::vector<double> rows(n * dim), columns(n * dim);
+      ptseq::niederreiter(dim, base, first).draw(n, rows.data());
+      ptseq::niederreiter(dim, base, first).draw(n, columns.data(), ptseq::layout::columns);
+      for (std::uint64_t k = 0; k < n; ++k) {
+        probe.seek(first + k);
+        for (int i = 0; i < dim; ++i) {
+          const double expected = static_cast<double>(probe.numerator(i)) * scale;
+          ASSERT_EQ(rows[k * dim + i], expected)
+              << "base " << base << ", index " << first + k << ", dim " << i;
+          ASSERT_EQ(columns[k + i * n], expected)
+              << "base " << base << ", index " << first + k << ", dim " << i;
+        }
+      }
+    }
+  }
+}
+
 // Objects in parallel threads, each base's tables computed on first use by
 // whichever thread comes first, draw what the same objects draw one after
 // the other.

@@ -852,42 +852,6 @@ bool nied_engine::step() {
   return true;
 }
 
-// Row-major base-2 draws: a group of ROW_GROUP coordinates at a time runs
-// through a block of points with its values in registers, block after block
-// of rows that stay in cache; the points are those of the loop in draw_run
-// (write point k, then step it unless k is the last step allowed).
-void nied_engine::draw_rows_base2(std::uint64_t n, std::uint64_t steps, double *out,
-                                  std::size_t point_stride) {
-  const std::uint64_t *carry = matrices_->packed_carry.data();
-  const std::size_t carry_stride = static_cast<std::size_t>(matrices_->dim);
-  const std::size_t dim = static_cast<std::size_t>(dim_);
-  const double scale = scale_;
-  std::uint64_t *value = value_.data();
-  const std::uint64_t block = ROW_BLOCK_VALUES / dim + 1;
-  for (std::uint64_t k0 = 0; k0 < n; k0 += block) {
-    const std::uint64_t k1 = n - k0 < block ? n : k0 + block;
-    for (std::size_t i0 = 0; i0 < dim; i0 += ROW_GROUP) {
-      const std::size_t g = dim - i0 < ROW_GROUP ? dim - i0 : ROW_GROUP;
-      std::uint64_t x[ROW_GROUP] = {};
-      for (std::size_t t = 0; t < g; ++t) x[t] = value[i0 + t];
-      double *o = out + k0 * point_stride + i0;
-      for (std::uint64_t k = k0; k < k1; ++k, o += point_stride) {
-        if (g == ROW_GROUP) {
-          for (std::size_t t = 0; t < ROW_GROUP; ++t) o[t] = exact_double(x[t]) * scale;
-        } else {
-          for (std::size_t t = 0; t < g; ++t) o[t] = exact_double(x[t]) * scale;
-        }
-        if (k == steps) break;
-        const std::uint64_t *c =
-            carry + static_cast<std::size_t>(__builtin_ctzll(index_ + k + 1)) * carry_stride + i0;
-        for (std::size_t t = 0; t < g; ++t) x[t] ^= c[t];
-      }
-      for (std::size_t t = 0; t < g; ++t) value[i0 + t] = x[t];
-    }
-  }
-  index_ += n;
-}
-
 void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_stride,
                            std::size_t coordinate_stride) {
   if (n == 0) return;
@@ -905,10 +869,6 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
     // One exclusive or per coordinate and step.
     const std::uint64_t *carry = matrices_->packed_carry.data();
     const std::size_t carry_stride = static_cast<std::size_t>(matrices_->dim);
-    if (coordinate_stride == 1) {
-      draw_rows_base2(n, steps, out, point_stride);
-      return;
-    }
     std::uint64_t index = index_;
     for (std::uint64_t k = 0; k < n; ++k, out += point_stride) {
       if (k == steps) {
@@ -917,6 +877,13 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
       }
       ++index;
       const std::uint64_t *c = carry + static_cast<std::size_t>(__builtin_ctzll(index)) * carry_stride;
+      if (coordinate_stride == 1) {
+        for (int i = 0; i < dim; ++i) {
+          out[i] = exact_double(value[i]) * scale;
+          value[i] ^= c[i];
+        }
+        continue;
+      }
       for (int i = 0; i < dim; ++i) {
         out[i * coordinate_stride] = as_double(value[i]) * scale;
         value[i] ^= c[i];

@@ -170,11 +170,6 @@ class nied_engine {
   void draw_table(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
   void draw_lanes(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
   // The next index's digits from the current ones, below index_end().
-  // Coordinates a row-major base-2 draw steps together.
-  static constexpr std::size_t ROW_GROUP = 4;
-  // Output values of one block of rows (256 KiB of doubles).
-  static constexpr std::uint64_t ROW_BLOCK_VALUES = 32768;
-  void draw_rows_base2(std::uint64_t n, std::uint64_t steps, double *out, std::size_t point_stride);
   void step_within();
   // Values stay below 2^53: the signed conversion gives the same double.
   static double as_double(std::uint64_t v) { return static_cast<double>(static_cast<std::int64_t>(v)); }

@@ -67,6 +67,9 @@ void gateway_columns(benchmark::State &state) {
   mh::call(ptseqgateway_, STARTUP, {});
   mh::call(ptseqgateway_, SOBOLFSTART, {mh::scalar(DIM)});
   const std::vector<mh::variable> inputs = {mh::scalar(0), mh::scalar(POINTS), mh::scalar(0)};
+  // The first call of a process is several times slower (the kernel first
+  // finds huge pages for the result); time the calls that follow it.
+  mh::call(ptseqgateway_, SOBOLFNEXT, inputs);
   for (auto _ : state) {
     mh::call_result r = mh::call(ptseqgateway_, SOBOLFNEXT, inputs);
     if (!r.has_value) {

@@ -877,13 +877,6 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
       }
       ++index;
       const std::uint64_t *c = carry + static_cast<std::size_t>(__builtin_ctzll(index)) * carry_stride;
-      if (coordinate_stride == 1) {
-        for (int i = 0; i < dim; ++i) {
-          out[i] = exact_double(value[i]) * scale;
-          value[i] ^= c[i];
-        }
-        continue;
-      }
       for (int i = 0; i < dim; ++i) {
         out[i * coordinate_stride] = as_double(value[i]) * scale;
         value[i] ^= c[i];

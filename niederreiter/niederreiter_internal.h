@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -173,15 +172,6 @@ class nied_engine {
   void step_within();
   // Values stay below 2^53: the signed conversion gives the same double.
   static double as_double(std::uint64_t v) { return static_cast<double>(static_cast<std::int64_t>(v)); }
-  // The same number from bit operations the compiler can vectorize: v / 2
-  // < 2^52 put into the mantissa of 2^52 gives 2^52 + v / 2 exactly; taking
-  // 2^52 off, doubling and adding the last bit are exact too.
-  static double exact_double(std::uint64_t v) {
-    const std::uint64_t bits = (v >> 1) | 0x4330000000000000ull;
-    double half;
-    std::memcpy(&half, &bits, sizeof half);
-    return (half - 4503599627370496.0) * 2.0 + static_cast<double>(static_cast<std::int32_t>(v & 1));
-  }
 
   std::shared_ptr<const gf_field> field_;
   std::shared_ptr<const nied_matrices> matrices_;

@@ -36,21 +36,22 @@ GENERATORS = {
     "niederreiter": _ptseq.Niederreiter,
 }
 
-Spec = Union[Any, Mapping[str, Any]]
+# A ptseq generator object, or a mapping naming one and its keyword arguments.
+GeneratorLike = Union[Any, Mapping[str, Any]]
 
 
-def _resolve(generator_spec: Spec) -> Tuple[type, dict, int]:
-    """The class, the keyword arguments and the first index of a spec."""
-    if isinstance(generator_spec, Mapping):
-        kwargs = dict(generator_spec)
+def _resolve(template: GeneratorLike) -> Tuple[type, dict, int]:
+    """The class, the keyword arguments and the first index that template names."""
+    if isinstance(template, Mapping):
+        kwargs = dict(template)
         name = str(kwargs.pop("generator", "")).lower()
         if name not in GENERATORS:
             raise ValueError(f"generator must be one of {sorted(GENERATORS)}, not {name!r}")
         first = GENERATORS[name](**kwargs)
-    elif isinstance(generator_spec, tuple(GENERATORS.values())):
-        first = generator_spec
+    elif isinstance(template, tuple(GENERATORS.values())):
+        first = template
     else:
-        raise TypeError("generator_spec must be a ptseq generator or a mapping with a 'generator' name")
+        raise TypeError("the generator must be a ptseq generator or a mapping with a 'generator' name")
     return type(first), first._kwargs(), first.index
 
 
@@ -60,18 +61,18 @@ def _draw(cls: type, kwargs: dict, index: int, count: int) -> np.ndarray:
     return generator.random(count)
 
 
-def random(generator_spec: Spec, n: int, chunks: Any = "auto") -> da.Array:
-    """The n points that generator_spec would draw next, as a Dask array of
+def random(generator: GeneratorLike, n: int, chunks: Any = "auto") -> da.Array:
+    """The n points that generator would draw next, as a Dask array of
     shape (n, d) split into blocks of whole rows.
 
-    generator_spec is a ptseq generator (its parameters, scrambling and index
+    generator is a ptseq generator (its parameters, scrambling and index
     are used; it is not moved) or a mapping such as
     ``{"generator": "halton", "d": 20, "bases": [...]}`` (its keyword
     arguments; the draw starts where a new object starts). chunks is the number
     of rows per block, a tuple of block row counts, or "auto".
     Raises ValueError when the last point would lie past the index range.
     """
-    cls, kwargs, start = _resolve(generator_spec)
+    cls, kwargs, start = _resolve(generator)
     n = operator.index(n)
     if n < 0:
         raise ValueError(f"n must be nonnegative, not {n}")

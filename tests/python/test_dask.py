@@ -19,7 +19,7 @@ def bits(points):
 
 
 @pytest.mark.parametrize(
-    "spec, local",
+    "template, local",
     [
         (lambda: ptseq.Sobol(5).fast_forward(1000), lambda: ptseq.Sobol(5).fast_forward(1000)),
         (
@@ -33,16 +33,16 @@ def bits(points):
     ids=["sobol-object", "halton-mapping", "niederreiter-mapping", "faure-scrambled", "reverse-halton-mapping"],
 )
 @pytest.mark.parametrize("chunks", [1000, (1, 2500, 3, 496), "auto"])
-def test_blocks_equal_one_local_draw(spec, local, chunks):
-    spec = spec()
-    template_index = spec.index if not isinstance(spec, dict) else None
-    array = ptseq.dask.random(spec, 3000, chunks=chunks)
+def test_blocks_equal_one_local_draw(template, local, chunks):
+    template = template()
+    template_index = template.index if not isinstance(template, dict) else None
+    array = ptseq.dask.random(template, 3000, chunks=chunks)
     assert array.shape == (3000, local().d) and array.dtype == np.float64
     assert array.chunks[1] == (local().d,)
     with dask.config.set(scheduler="threads"):
         np.testing.assert_array_equal(bits(array.compute()), bits(local().random(3000)))
     if template_index is not None:
-        assert spec.index == template_index
+        assert template.index == template_index
 
 
 def test_refusals_come_before_any_task():

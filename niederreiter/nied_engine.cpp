@@ -543,6 +543,29 @@ void nied_engine::step_digit(int r, int d) {
   }
 }
 
+// Moves the counter past a block of run points from digit 0 = a0 (run <=
+// q - a0): digit 0 becomes a0 + run, or 0 with a carry into the digits above;
+// step(r, d) adds d times column r to the point's state.
+template <typename Step>
+void nied_engine::move_counter(int a0, int run, Step step) {
+  const gf_field &f = *field_;
+  const int q = f.Q;
+  const int next = a0 + run < q ? a0 + run : 0;
+  counter_[0] = static_cast<std::uint8_t>(next);
+  const int d0 = f.gf_sub[next][a0];
+  if (d0 != 0) step(0, d0);
+  for (int r = 1; next == 0 && r < digits_; ++r) {
+    const int old_digit = counter_[r];
+    const int new_digit = old_digit < q - 1 ? old_digit + 1 : 0;
+    counter_[r] = static_cast<std::uint8_t>(new_digit);
+    step(r, f.gf_sub[new_digit][old_digit]);
+    if (new_digit != 0) break;
+  }
+}
+
+// Digits in lanes, by blocks of counter digit 0: point a0 + t is the point
+// of a0 plus (a0 + t - a0) times column 0, its value the current one plus
+// that multiple's value less p times the weights of the lanes that carry.
 void nied_engine::step_within() {
   ++index_;
   if (field_->Q == 2) {
@@ -552,20 +575,15 @@ void nied_engine::step_within() {
     for (int i = 0; i < dim_; ++i) value_[i] ^= carry[i];
     return;
   }
-  const gf_field &f = *field_;
-  for (int r = 0; r < digits_; ++r) {
-    const int old_digit = counter_[r];
-    const int new_digit = old_digit < f.Q - 1 ? old_digit + 1 : 0;
-    counter_[r] = static_cast<std::uint8_t>(new_digit);
+  move_counter(counter_[0], 1, [this](int r, int d) {
     if (xor_) {
-      step_xor(r, f.gf_sub[new_digit][old_digit]);
+      step_xor(r, d);
     } else if (lanes_) {
-      step_lanes(r, f.gf_sub[new_digit][old_digit]);
+      step_lanes(r, d);
     } else {
-      step_digit(r, f.gf_sub[new_digit][old_digit]);
+      step_digit(r, d);
     }
-    if (new_digit != 0) break;
-  }
+  });
 }
 
 // Adds d times column r of every dimension to the digits in lanes.
@@ -588,9 +606,6 @@ void nied_engine::step_lanes(int r, int d) {
   }
 }
 
-// Digits in lanes, by blocks of counter digit 0: point a0 + t is the point
-// of a0 plus (a0 + t - a0) times column 0, its value the current one plus
-// that multiple's value less p times the weights of the lanes that carry.
 void nied_engine::draw_lanes(std::uint64_t n, double *out, std::size_t point_stride,
                              std::size_t coordinate_stride) {
   const nied_matrices &m = *matrices_;
@@ -619,18 +634,7 @@ void nied_engine::draw_lanes(std::uint64_t n, double *out, std::size_t point_str
     k += static_cast<std::uint64_t>(run);
     index_ += static_cast<std::uint64_t>(run);
     if (index_ >= index_end_) break;
-    // Counter digit 0 moves to a0 + run, or wraps to 0 and carries.
-    const int next = a0 + run < q ? a0 + run : 0;
-    counter_[0] = static_cast<std::uint8_t>(next);
-    const int d = f.gf_sub[next][a0];
-    if (d != 0) step_lanes(0, d);
-    for (int r = 1; next == 0 && r < digits_; ++r) {
-      const int old_digit = counter_[r];
-      const int new_digit = old_digit < q - 1 ? old_digit + 1 : 0;
-      counter_[r] = static_cast<std::uint8_t>(new_digit);
-      step_lanes(r, f.gf_sub[new_digit][old_digit]);
-      if (new_digit != 0) break;
-    }
+    move_counter(a0, run, [this](int r, int d) { step_lanes(r, d); });
   }
 }
 
@@ -748,7 +752,6 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
     if (index_ >= index_end_) break;
     // Counter digit 0 moves to a0 + run, or wraps to 0 and carries.
     const int next = a0 + run < q ? a0 + run : 0;
-    const int d0 = f.gf_sub[next][a0];
     if (next == 0 && a0 == 0 && counter_[1] < q - 1) {
       // Counter digit 1 alone moves, by d.
       const int d = f.gf_sub[counter_[1] + 1][counter_[1]];
@@ -779,15 +782,7 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
       continue;
     }
     write_state();
-    counter_[0] = static_cast<std::uint8_t>(next);
-    if (d0 != 0) step_digit(0, d0);
-    for (int r = 1; next == 0 && r < digits_; ++r) {
-      const int old_digit = counter_[r];
-      const int new_digit = old_digit < q - 1 ? old_digit + 1 : 0;
-      counter_[r] = static_cast<std::uint8_t>(new_digit);
-      step_digit(r, f.gf_sub[new_digit][old_digit]);
-      if (new_digit != 0) break;
-    }
+    move_counter(a0, run, [this](int r, int d) { step_digit(r, d); });
     read_state();
     read_rows();
   }
@@ -825,18 +820,7 @@ void nied_engine::draw_xor(std::uint64_t n, double *out, std::size_t point_strid
     k += static_cast<std::uint64_t>(run);
     index_ += static_cast<std::uint64_t>(run);
     if (index_ >= index_end_) break;
-    // Counter digit 0 moves to a0 + run, or wraps to 0 and carries.
-    const int next = a0 + run < q ? a0 + run : 0;
-    counter_[0] = static_cast<std::uint8_t>(next);
-    const int d = f.gf_sub[next][a0];
-    if (d != 0) step_xor(0, d);
-    for (int r = 1; next == 0 && r < digits_; ++r) {
-      const int old_digit = counter_[r];
-      const int new_digit = old_digit < q - 1 ? old_digit + 1 : 0;
-      counter_[r] = static_cast<std::uint8_t>(new_digit);
-      step_xor(r, f.gf_sub[new_digit][old_digit]);
-      if (new_digit != 0) break;
-    }
+    move_counter(a0, run, [this](int r, int d) { step_xor(r, d); });
   }
 }
 
@@ -969,17 +953,7 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
       break;
     }
     index_ += static_cast<std::uint64_t>(run);
-    const int next = a0 + run < q ? a0 + run : 0;
-    counter_[0] = static_cast<std::uint8_t>(next);
-    const int d0 = f.gf_sub[next][a0];
-    if (d0 != 0) step_digit(0, d0);
-    for (int r = 1; next == 0 && r < digits_; ++r) {
-      const int old_digit = counter_[r];
-      const int new_digit = old_digit < q - 1 ? old_digit + 1 : 0;
-      counter_[r] = static_cast<std::uint8_t>(new_digit);
-      step_digit(r, f.gf_sub[new_digit][old_digit]);
-      if (new_digit != 0) break;
-    }
+    move_counter(a0, run, [this](int r, int d) { step_digit(r, d); });
   }
 }
 

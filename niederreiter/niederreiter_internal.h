@@ -170,6 +170,8 @@ class nied_engine {
   void draw_lanes(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
   // The next index's digits from the current ones, below index_end().
   void step_within();
+  template <typename Step>
+  void move_counter(int a0, int run, Step step);
   // Values stay below 2^53: the signed conversion gives the same double.
   static double as_double(std::uint64_t v) { return static_cast<double>(static_cast<std::int64_t>(v)); }
 

@@ -155,6 +155,49 @@ class digit_cursors {
   std::unique_ptr<space> space_;
 };
 
+// The cursors an object keeps between bulk draws: at the point of index
+// `index` of draws with leap `leap` over the tables `on`.
+struct kept_cursors {
+  std::shared_ptr<const digit_tables> on;
+  std::uint64_t index, leap;
+  digit_cursors cursors;
+
+  kept_cursors(std::shared_ptr<const digit_tables> t, std::uint64_t i, std::uint64_t l,
+               const std::uint64_t *first, const std::uint64_t *step)
+      : on(std::move(t)), index(i), leap(l), cursors(*on, first, step) {}
+};
+
+// The bulk draw of n >= 1 points from index with leap over the tables t,
+// into out: goes on from kept when it stands at index over t and no copy
+// shares it, else starts from the numbers and steps that numbers(first,
+// steps) writes for every dimension. When keep_going (the index after the
+// draw is still a point's), the cursors are kept for the next draw at
+// after; else dropped.
+template <typename Numbers>
+void draw_kept(std::shared_ptr<kept_cursors> &kept, const std::shared_ptr<const digit_tables> &t,
+               std::uint64_t index, std::uint64_t leap, std::uint64_t n, std::uint64_t after, bool keep_going,
+               double *out, layout order, Numbers numbers) {
+  const bool goes_on =
+      kept != nullptr && kept.use_count() == 1 && kept->on == t && kept->index == index && kept->leap == leap;
+  if (!goes_on) {
+    const std::size_t dims = t->bases.size();
+    std::vector<std::uint64_t> first(dims), steps(dims);
+    numbers(first.data(), steps.data());
+    if (!keep_going) {
+      kept.reset();
+      fill_points(*t, first.data(), steps.data(), n, out, order);
+      return;
+    }
+    kept = std::make_shared<kept_cursors>(t, index, leap, first.data(), steps.data());
+  }
+  kept->cursors.fill(n, out, order, keep_going);
+  if (keep_going) {
+    kept->index = after;
+  } else {
+    kept.reset();
+  }
+}
+
 }  // namespace ptseq
 
 #endif

@@ -19,18 +19,6 @@ struct halton::tables : digit_tables {
   std::uint64_t index_max = 0;
 };
 
-// The cursors at the point of index `index` of draws with leap `leap` over
-// these tables.
-struct halton::draw_cache {
-  std::shared_ptr<const tables> on;
-  std::uint64_t index, leap;
-  digit_cursors cursors;
-
-  draw_cache(std::shared_ptr<const tables> t, std::uint64_t i, std::uint64_t l, const std::uint64_t *first,
-             const std::uint64_t *step)
-      : on(std::move(t)), index(i), leap(l), cursors(*on, first, step) {}
-};
-
 namespace {
 
 // The checks of halton_start in its order, which the constructor shares so
@@ -156,30 +144,15 @@ void halton::draw(std::uint64_t n, double *out, layout order, std::uint64_t leap
   }
   // A draw that ends before the last point keeps its cursors for the next.
   const bool keep_going = after <= tables_->index_max;
-  const bool cached = cache_ != nullptr && cache_.use_count() == 1 && cache_->on == tables_ &&
-                      cache_->index == index_ && cache_->leap == leap;
-  if (!cached) {
-    const int dims = dim();
-    std::vector<std::uint64_t> first(dims), steps(dims);
-    for (int d = 0; d < dims; d++) {
-      first[d] = static_cast<std::uint64_t>(number_of(tables_->seeds[d], tables_->leaps[d], index_));
-      // A step is added only after a point that has a next one, and then it fits.
-      steps[d] = n < 2 && !keep_going ? 0 : static_cast<std::uint64_t>(step * tables_->leaps[d]);
-    }
-    if (!keep_going) {
-      cache_.reset();
-      fill_points(*tables_, first.data(), steps.data(), n, out, order);
-      index_ = static_cast<std::uint64_t>(after);
-      return;
-    }
-    cache_ = std::make_shared<draw_cache>(tables_, index_, leap, first.data(), steps.data());
-  }
-  cache_->cursors.fill(n, out, order, keep_going);
-  if (keep_going) {
-    cache_->index = static_cast<std::uint64_t>(after);
-  } else {
-    cache_.reset();
-  }
+  draw_kept(cache_, tables_, index_, leap, n, static_cast<std::uint64_t>(after), keep_going, out, order,
+            [&](std::uint64_t *first, std::uint64_t *steps) {
+              for (int d = 0; d < dim(); d++) {
+                first[d] =
+                    static_cast<std::uint64_t>(number_of(tables_->seeds[d], tables_->leaps[d], index_));
+                // A step is added only after a point that has a next one, and then it fits.
+                steps[d] = n < 2 && !keep_going ? 0 : static_cast<std::uint64_t>(step * tables_->leaps[d]);
+              }
+            });
   index_ = static_cast<std::uint64_t>(after);
 }
 

@@ -14,18 +14,6 @@ namespace ptseq {
 
 struct reverse_halton::tables : digit_tables {};
 
-// The cursors at the point of index `index` of draws with leap `leap` over
-// these tables.
-struct reverse_halton::draw_cache {
-  std::shared_ptr<const tables> on;
-  std::uint64_t index, leap;
-  digit_cursors cursors;
-
-  draw_cache(std::shared_ptr<const tables> t, std::uint64_t i, std::uint64_t l, const std::uint64_t *first,
-             const std::uint64_t *step)
-      : on(std::move(t)), index(i), leap(l), cursors(*on, first, step) {}
-};
-
 namespace {
 
 // The checks of reversehalton_start in its order, which the constructor
@@ -106,27 +94,14 @@ void reverse_halton::draw(std::uint64_t n, double *out, layout order, std::uint6
   }
   // A draw that ends before the last point keeps its cursors for the next.
   const bool keep_going = after <= INDEX_MAX;
-  const bool cached = cache_ != nullptr && cache_.use_count() == 1 && cache_->on == tables_ &&
-                      cache_->index == index_ && cache_->leap == leap;
-  if (!cached) {
-    const std::size_t dims = static_cast<std::size_t>(dim());
-    // A step is added only after a point that has a next one, and then it fits.
-    const std::vector<std::uint64_t> first(dims, index_),
-        steps(dims, n < 2 && !keep_going ? 0 : static_cast<std::uint64_t>(step));
-    if (!keep_going) {
-      cache_.reset();
-      fill_points(*tables_, first.data(), steps.data(), n, out, order);
-      index_ = static_cast<std::uint64_t>(after);
-      return;
-    }
-    cache_ = std::make_shared<draw_cache>(tables_, index_, leap, first.data(), steps.data());
-  }
-  cache_->cursors.fill(n, out, order, keep_going);
-  if (keep_going) {
-    cache_->index = static_cast<std::uint64_t>(after);
-  } else {
-    cache_.reset();
-  }
+  draw_kept(cache_, tables_, index_, leap, n, static_cast<std::uint64_t>(after), keep_going, out, order,
+            [&](std::uint64_t *first, std::uint64_t *steps) {
+              for (int d = 0; d < dim(); d++) {
+                first[d] = index_;
+                // A step is added only after a point that has a next one, and then it fits.
+                steps[d] = n < 2 && !keep_going ? 0 : static_cast<std::uint64_t>(step);
+              }
+            });
   index_ = static_cast<std::uint64_t>(after);
 }
 

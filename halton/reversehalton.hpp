@@ -12,6 +12,9 @@
 
 namespace ptseq {
 
+// The digits an object keeps between bulk draws (internal).
+struct kept_cursors;
+
 class PTSEQ_API reverse_halton {
  public:
   // An empty vector means the first dim primes (dim at most 1600);
@@ -44,8 +47,7 @@ class PTSEQ_API reverse_halton {
   // Where the last bulk draw left the digits, for a draw that goes on from
   // there; changed only while this object alone holds it (copies share it
   // until either draws).
-  struct draw_cache;
-  std::shared_ptr<draw_cache> cache_;
+  std::shared_ptr<kept_cursors> cache_;
 };
 
 }  // namespace ptseq

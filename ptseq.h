@@ -10,6 +10,7 @@
 #include "core/object.h"
 #include "core/uniform.h"
 #include "core/vector.h"
+#include "generator/generator.h"
 #include "faure/faure.h"
 #include "faure/faure_handle.h"
 #include "halton/halton.h"

@@ -5,6 +5,7 @@
 
 #include "core/object.hpp"
 #include "faure/faure.hpp"
+#include "generator/generator.hpp"
 #include "halton/halton.hpp"
 #include "halton/reversehalton.hpp"
 #include "niederreiter/niederreiter.hpp"

@@ -9,8 +9,10 @@
  * unchanged and, when the caller gave a buffer, its text is copied there
  * (cut to the buffer's length, always zero-terminated). */
 #define PTSEQ_OK 0
-#define PTSEQ_ERROR 1 /* bad parameter, bad call or range exceeded */
-#define PTSEQ_NO_MEMORY 2
+#define PTSEQ_ERROR 1        /* bad parameter or bad call */
+#define PTSEQ_NO_MEMORY 2    /* more memory than can be had */
+#define PTSEQ_OUT_OF_RANGE 3 /* the draw or position would pass the last index */
+#define PTSEQ_FILE_ERROR 4   /* a table file could not be read or written */
 
 /* Layout of n points of dim coordinates in a caller's buffer of n * dim
  * doubles: point after point (coordinate j of point i at i * dim + j, as C

@@ -30,14 +30,17 @@ inline void copy_error_text(const std::string &text, char *err, std::size_t errl
   err[length] = '\0';
 }
 
-// Runs body() and returns PTSEQ_OK; an exception becomes PTSEQ_ERROR
-// (ptseq::error and any other std::exception, with its text) or
+// Runs body() and returns PTSEQ_OK; a ptseq::error becomes its code, any
+// other std::exception PTSEQ_ERROR (with its text), std::bad_alloc
 // PTSEQ_NO_MEMORY, and nothing escapes into C.
 template <typename Body>
 int handle_call(char *err, std::size_t errlen, Body body) noexcept {
   try {
     body();
     return PTSEQ_OK;
+  } catch (const error &e) {
+    copy_error_text(e.what(), err, errlen);
+    return static_cast<int>(e.code());
   } catch (const std::bad_alloc &) {
     copy_error_text("Not enough memory.\n", err, errlen);
     return PTSEQ_NO_MEMORY;

@@ -1,0 +1,34 @@
+// The registry entry of Faure generators.
+#include "faure/faure.hpp"
+#include "generator/generator_model_internal.h"
+
+namespace ptseq {
+
+namespace {
+
+std::unique_ptr<generator_model> make(int dim, const parameter_values &values) {
+  long long base = values.integer("base", 0);
+  if (base < -2147483647LL - 1 || base > 2147483647LL)
+    throw error(errc::bad_parameter, "base",
+                "base must be a 32-bit integer (got " + std::to_string(base) + ")");
+  return make_model("faure", faure(dim, static_cast<int>(base)), [](const faure &f) {
+    return parameter_list{{"base", integer_text(f.base())}};
+  });
+}
+
+}  // namespace
+
+const kind_entry &faure_kind() {
+  static const kind_entry entry{
+      {"faure",
+       "Faure points: one prime base for every coordinate",
+       "Faure's (0, s)-sequence in a prime base q at least the dimension: the first coordinate is the "
+       "radical inverse of the index, each further one the previous digits times the Pascal matrix "
+       "modulo q. Scrambling: a random linear matrix scrambling with a digital shift over GF(q).",
+       {{"base", parameter_type::integer, "",
+         "a prime at least the dimension (default: the smallest such prime)"}}},
+      make};
+  return entry;
+}
+
+}  // namespace ptseq

@@ -1,0 +1,48 @@
+// The registry entry of Niederreiter generators.
+#include "generator/generator_model_internal.h"
+#include "niederreiter/niederreiter.hpp"
+
+namespace ptseq {
+
+namespace {
+
+std::unique_ptr<generator_model> make(int dim, const parameter_values &values) {
+  long long base = values.integer("base", 2);
+  if (base < -2147483647LL - 1 || base > 2147483647LL)
+    throw error(errc::bad_parameter, "base",
+                "base must be a 32-bit integer (got " + std::to_string(base) + ")");
+  std::string arithmetic = values.text("arithmetic_file");
+  std::string polynomial = values.text("polynomial_file");
+  auto describe = [arithmetic, polynomial](const niederreiter &n) {
+    parameter_list list{{"base", integer_text(n.base())}};
+    if (!arithmetic.empty()) list.push_back({"arithmetic_file", arithmetic});
+    if (!polynomial.empty()) list.push_back({"polynomial_file", polynomial});
+    return list;
+  };
+  if (arithmetic.empty() != polynomial.empty())
+    throw error(errc::bad_parameter, arithmetic.empty() ? "arithmetic_file" : "polynomial_file",
+                "arithmetic_file and polynomial_file go together: give both table files or neither");
+  if (arithmetic.empty())
+    return make_model("niederreiter", niederreiter(dim, static_cast<int>(base)), describe);
+  return make_model("niederreiter", niederreiter(dim, static_cast<int>(base), 0, arithmetic, polynomial),
+                    describe);
+}
+
+}  // namespace
+
+const kind_entry &niederreiter_kind() {
+  static const kind_entry entry{
+      {"niederreiter",
+       "Niederreiter points over the field GF(q)",
+       "Niederreiter's (t, s)-sequence over GF(q), q a prime power from 2 to 50, in 1 to 50 dimensions, "
+       "with Bratley, Fox and Niederreiter's generator matrices. The field tables and irreducible "
+       "polynomials are computed in memory unless both table files are given. Scrambling: a random "
+       "linear matrix scrambling with a digital shift over GF(q).",
+       {{"base", parameter_type::integer, "2", "the field order q: a prime power 2 ... 50"},
+        {"arithmetic_file", parameter_type::text, "", "a field arithmetic table file to read"},
+        {"polynomial_file", parameter_type::text, "", "an irreducible polynomial table file to read"}}},
+      make};
+  return entry;
+}
+
+}  // namespace ptseq

@@ -1,0 +1,155 @@
+// The generator over every kind: the one range rule at the last index, the
+// error model, and the registry's parameters.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ptseq.hpp"
+
+namespace {
+
+struct kind_case {
+  const char *kind;
+  int dim;
+  ptseq::parameter_list parameters;
+};
+
+const kind_case KINDS[] = {
+    {"sobol", 3, {}}, {"sobol", 3, {{"bits", "62"}}},       {"halton", 3, {}}, {"revhalton", 3, {}},
+    {"faure", 3, {}}, {"niederreiter", 3, {{"base", "3"}}},
+};
+
+std::string name_of(const kind_case &c) {
+  std::string name = c.kind;
+  for (const auto &p : c.parameters) name += " " + p.name + "=" + p.value;
+  return name;
+}
+
+std::vector<double> draw(ptseq::generator &g, std::uint64_t n, std::uint64_t leap = 0) {
+  std::vector<double> out(n * static_cast<std::uint64_t>(g.dim()), -1.0);
+  g.draw(n, out.data(), ptseq::layout::rows, leap);
+  return out;
+}
+
+TEST(RangeRule, LastIndexIsDrawableAndTheEndIsAPosition) {
+  for (const kind_case &c : KINDS) {
+    ptseq::generator g(c.kind, c.dim, c.parameters);
+    const std::uint64_t last = g.index_max();
+    SCOPED_TRACE(name_of(c));
+    // A draw whose second point is the last index, with leap 10.
+    g.seek(last - 11);
+    std::vector<double> two = draw(g, 2, 10);
+    EXPECT_EQ(g.index(), last + 1);
+    for (double x : two) EXPECT_TRUE(x >= 0.0 && x < 1.0) << x;
+    // At the end: drawing refuses with out_of_range, changing nothing.
+    std::vector<double> one(static_cast<std::size_t>(g.dim()), -1.0);
+    try {
+      g.draw(1, one.data());
+      ADD_FAILURE() << "a draw at the end was accepted";
+    } catch (const ptseq::error &e) {
+      EXPECT_EQ(e.code(), ptseq::errc::out_of_range);
+      EXPECT_EQ(e.parameter(), "n");
+    }
+    EXPECT_EQ(one, std::vector<double>(static_cast<std::size_t>(g.dim()), -1.0));
+    EXPECT_EQ(g.index(), last + 1);
+    // n = 0 is accepted there; seeking back works and gives the last point.
+    g.draw(0, nullptr);
+    g.seek(last);
+    std::vector<double> again = draw(g, 1);
+    EXPECT_EQ(std::vector<double>(two.begin() + c.dim, two.end()), again);
+    // One past the end is no position.
+    EXPECT_THROW(g.seek(last + 2), ptseq::error);
+    EXPECT_EQ(g.index(), last + 1);
+  }
+}
+
+TEST(RangeRule, ARefusedDrawChangesNothingAndTheNextGoodOneFollows) {
+  for (const kind_case &c : KINDS) {
+    SCOPED_TRACE(name_of(c));
+    ptseq::generator g(c.kind, c.dim, c.parameters);
+    ptseq::generator h = g;
+    g.seek(g.index_max() - 1);
+    h.seek(h.index_max() - 1);
+    std::vector<double> out(3 * static_cast<std::size_t>(c.dim), -1.0);
+    EXPECT_THROW(g.draw(3, out.data()), ptseq::error);
+    EXPECT_THROW(g.check_draw(3), ptseq::error);
+    EXPECT_EQ(out, std::vector<double>(3 * static_cast<std::size_t>(c.dim), -1.0));
+    EXPECT_EQ(g.index(), g.index_max() - 1);
+    EXPECT_EQ(draw(g, 2), draw(h, 2));
+  }
+}
+
+TEST(RangeRule, SizesThatWrapAreRefusedBeforeAnythingIsWritten) {
+  ptseq::generator g("sobol", 8, {{"bits", "62"}});
+  try {
+    g.check_draw(std::uint64_t{1} << 61);
+    ADD_FAILURE() << "accepted";
+  } catch (const ptseq::error &e) {
+    EXPECT_EQ(e.code(), ptseq::errc::no_memory);
+  }
+  EXPECT_FALSE(ptseq::draw_fits(0, std::uint64_t{1} << 62, 0, 4, UINT64_MAX - 1));
+  EXPECT_TRUE(ptseq::draw_fits(0, 1000, 0, 4, UINT64_MAX - 1));
+  EXPECT_TRUE(ptseq::draw_fits(UINT64_MAX - 1, 1, UINT64_MAX, 4, UINT64_MAX - 1));
+  EXPECT_FALSE(ptseq::draw_fits(0, 2, UINT64_MAX, 4, UINT64_MAX - 1));
+}
+
+TEST(Registry, UnknownKindsAndParametersAreRefusedByName) {
+  struct refusal {
+    const char *kind;
+    int dim;
+    ptseq::parameter_list parameters;
+    const char *parameter;
+    const char *text;
+  } cases[] = {
+      {"sobel",
+       2,
+       {},
+       "kind",
+       "unknown kind 'sobel' (the kinds are sobol, halton, revhalton, faure, niederreiter)"},
+      {"halton",
+       2,
+       {{"table", "2008"}},
+       "table",
+       "halton has no parameter 'table' (its parameters are bases, offsets, steps)"},
+      {"sobol", 2, {{"bits", "31"}}, "bits", "bits must be 30 or 62 (got 31)"},
+      {"sobol", 2, {{"bits", "x"}}, "bits", "bits must be an integer (got 'x')"},
+      {"halton",
+       2,
+       {{"offsets", "1,-2"}},
+       "offsets",
+       "offsets entries must be nonnegative (got -2 at position 2)"},
+      {"halton", 2, {{"bases", "2"}, {"bases", "3"}}, "bases", "bases is given twice"},
+  };
+  for (const refusal &c : cases) {
+    try {
+      ptseq::generator g(c.kind, c.dim, c.parameters);
+      ADD_FAILURE() << c.text << ": accepted";
+    } catch (const ptseq::error &e) {
+      EXPECT_EQ(e.code(), ptseq::errc::bad_parameter) << c.text;
+      EXPECT_EQ(e.parameter(), c.parameter) << c.text;
+      EXPECT_STREQ(e.what(), c.text);
+    }
+  }
+}
+
+TEST(Registry, ParametersInUseRebuildTheSamePoints) {
+  ptseq::generator h("halton", 3, {{"steps", "1,2,3"}});
+  EXPECT_EQ(h.parameter("bases"), "2,3,5");
+  EXPECT_EQ(h.parameter("steps"), "1,2,3");
+  EXPECT_THROW(h.parameter("table"), ptseq::error);
+  for (const kind_case &c : KINDS) {
+    ptseq::generator g(c.kind, c.dim, c.parameters);
+    g.scramble(7);
+    ptseq::generator rebuilt(g.kind(), g.dim(), g.parameters());
+    rebuilt.scramble(g.seed());
+    g.seek(12345);
+    rebuilt.seek(12345);
+    EXPECT_EQ(draw(g, 5, 1), draw(rebuilt, 5, 1)) << name_of(c);
+    EXPECT_TRUE(g.scrambled());
+    EXPECT_EQ(g.seed(), 7u);
+  }
+}
+
+}  // namespace

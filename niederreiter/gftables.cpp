@@ -15,6 +15,7 @@
 #include <streambuf>
 #include <string>
 
+#include "core/file_path_internal.h"
 #include "core/intutil.h"
 #include "core/object_internal.h"
 #include "core/report_internal.h"
@@ -105,29 +106,6 @@ class number_reader {
   std::istream in_{nullptr};
 };
 
-// Follows the symbolic links that path names, one after the other, to the
-// path of the last one's target, which need not exist (a dangling link names
-// the file to create). False for a chain longer than LINK_HOPS_MAX, which is
-// how a loop of links ends.
-constexpr int LINK_HOPS_MAX = 40;
-bool follow_links(std::string &path) {
-  for (int hop = 0; hop < LINK_HOPS_MAX; ++hop) {
-    struct stat found {};
-    if (lstat(path.c_str(), &found) != 0 || !S_ISLNK(found.st_mode)) return true;
-    std::string target(static_cast<std::size_t>(found.st_size) + 256, '\0');
-    ssize_t n = readlink(path.c_str(), target.data(), target.size());
-    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return false;
-    target.resize(static_cast<std::size_t>(n));
-    // A relative target is relative to the directory of the link.
-    const std::size_t slash = path.rfind('/');
-    if (target.empty() || target[0] != '/') {
-      target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
-    }
-    path = target;
-  }
-  return false;
-}
-
 // Temporary files are named <target>.tmp-<process id>-<serial>.
 const char TEMP_MARK[] = ".tmp-";
 
@@ -170,8 +148,12 @@ class replacing_file {
     if (target_.empty()) return;
     // A symbolic link is written through, as opening it would: the new file
     // takes the place of the file its chain of links finally names, existing
-    // or not; a loop of links cannot be opened.
-    if (!follow_links(target_)) return;
+    // or not; a loop of links cannot be opened, and a link that the kernel
+    // would not follow for us (another user's, in a sticky shared
+    // directory) is refused.
+    const link_chain chain = follow_links(target_);
+    if (chain.result == link_chain::refused) refused_link_ = chain.link;
+    if (chain.result != link_chain::followed) return;
     // An existing target that could not be opened for writing (a directory,
     // a file without write permission) is refused, and so is one that is no
     // regular file (a device, a pipe), which a rename would replace; a regular
@@ -209,6 +191,8 @@ class replacing_file {
   replacing_file &operator=(const replacing_file &) = delete;
 
   std::FILE *stream() const { return out_; }
+  // The link that was refused, when that is why stream() is null.
+  const std::string &refused_link() const { return refused_link_; }
 
   // Flushes the content to storage and puts it in place of the target;
   // false after any write error, leaving the target as it was.
@@ -224,8 +208,15 @@ class replacing_file {
  private:
   std::string target_;
   std::string temp_;
+  std::string refused_link_;
   std::FILE *out_ = nullptr;
 };
+
+// The reason an output file could not be opened, as a line of its own when
+// it is a refused link; else nothing beyond the usual text.
+std::string refusal_line(const replacing_file &out) {
+  return out.refused_link().empty() ? std::string() : "  " + refused_link_text(out.refused_link()) + ".\n";
+}
 
 // Reads n * n table entries (each 0 ... n-1) row by row into table.
 void read_table(number_reader &in, int n, int (&table)[Q_MAX][Q_MAX], const char *file) {
@@ -488,7 +479,8 @@ int gftab(std::FILE *out, int Q_INIT, const char *file) {
 int gfarit(const char *file) {
   replacing_file out(file);
   if (out.stream() == nullptr) {
-    report("niederreiter - GFARIT - Error!\n", "  Could not open the output file: \"", file, "\"\n");
+    report("niederreiter - GFARIT - Error!\n", "  Could not open the output file: \"", file, "\"\n",
+           refusal_line(out));
     return 0;
   }
   for (int Q_INIT = 2; Q_INIT <= Q_MAX; ++Q_INIT) {
@@ -523,7 +515,8 @@ int irred(std::FILE *out, int Q, const char *file) {
 int gfplys(const char *aritfile, const char *plysfile) {
   replacing_file out(plysfile);
   if (out.stream() == nullptr) {
-    report("niederreiter - GFPLYS - Error!\n", "  Could not open the output file: \"", plysfile, "\"\n");
+    report("niederreiter - GFPLYS - Error!\n", "  Could not open the output file: \"", plysfile, "\"\n",
+           refusal_line(out));
     return 0;
   }
   for (int Q = 2; Q <= Q_MAX; ++Q) {

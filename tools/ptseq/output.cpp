@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/file_path_internal.h"
 #include "tools/ptseq/numbers.hpp"
 
 namespace ptseq_tool {
@@ -54,30 +55,6 @@ void split(const std::string &path, std::string &dir, std::string &base) {
   base = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Follows the chain of symbolic links that path names to the file the
-// last one names, which need not exist (a dangling link names the file to
-// create); false, with errno set, for a loop of links or an unreadable one.
-bool follow_links(std::string &path) {
-  for (int hop = 0; hop < 40; hop++) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    char link[PATH_MAX];
-    ssize_t size = readlink(path.c_str(), link, sizeof link);
-    if (size < 0) return false;
-    if (size == static_cast<ssize_t>(sizeof link)) {
-      errno = ENAMETOOLONG;
-      return false;
-    }
-    std::string next(link, static_cast<std::size_t>(size));
-    // A relative link is relative to the directory that holds it.
-    std::size_t slash = path.rfind('/');
-    if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
-    path = next;
-  }
-  errno = ELOOP;
-  return false;
-}
-
 }  // namespace
 
 output::output(const std::string &path, const std::string &option) : name_(path) {
@@ -87,8 +64,19 @@ output::output(const std::string &path, const std::string &option) : name_(path)
     return;
   }
   target_ = path;
-  // Through a symbolic link to the file it names, so the link stays.
-  if (!follow_links(target_)) refuse(option, "cannot open '" + path + "': " + reason());
+  // Through a symbolic link to the file it names, so the link stays; but
+  // only where open() itself would follow it.
+  const ptseq::link_chain chain = ptseq::follow_links(target_);
+  if (chain.result == ptseq::link_chain::refused) refuse(option, ptseq::refused_link_text(chain.link));
+  if (chain.result != ptseq::link_chain::followed) refuse(option, "cannot open '" + path + "': " + reason());
+  // A name of an open descriptor (/dev/stdout, /dev/fd/3) is written in
+  // place, as -o - is: reopening it would truncate what the shell set up
+  // (an appended file, the middle of a redirection) or fail (a pipe).
+  if (chain.descriptor >= 0) {
+    fd_ = fcntl(chain.descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (fd_ < 0) refuse(option, "cannot open '" + path + "': " + reason());
+    return;
+  }
   struct stat st;
   bool exists = stat(target_.c_str(), &st) == 0;
   if (exists) {

@@ -222,11 +222,11 @@ TEST(SobolScramble, SameSeedSamePointsEverywhere) {
   EXPECT_NE(z, x);
 }
 
-// The 64-bit object: every scrambled coordinate stays in [0, 1), far out
+// The 62-bit object: every scrambled coordinate stays in [0, 1), far out
 // too, and the leading digits of its first points keep the net structure.
 TEST(SobolScramble, SixtyFourBitObject) {
   const int dim = 3;
-  ptseq::sobol64 g(dim);
+  ptseq::sobol g(dim, ptseq::sobol_table::joe_kuo_2003, 62);
   g.scramble(31337);
   EXPECT_TRUE(g.scrambled());
   for (std::uint64_t first : {std::uint64_t{0}, std::uint64_t{1} << 45, g.index_max() - 99}) {

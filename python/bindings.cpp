@@ -328,8 +328,8 @@ void add_sobol(py::module_ &m) {
                           "            process-wide module) or '2008' (better two-dimensional\n"
                           "            projections, the table SciPy uses).\n"
                           "bits     -- 30: coordinates are 30-bit numerators over 2**30, indices\n"
-                          "            0 ... 2**30 - 2, as the process-wide module; 62: the same\n"
-                          "            points below index 2**30, and indices up to 2**62 - 2\n"
+                          "            0 ... 2**30 - 1 (the module stops at 2**30 - 2); 62: the same\n"
+                          "            points below index 2**30, and indices up to 2**62 - 1\n"
                           "            (coordinates cut to 53 bits).\n"
                           "scramble -- randomize by a linear matrix scrambling and digital shift.\n"
                           "seed     -- the scrambling seed, an integer 0 ... 2**64 - 1.")

@@ -14,7 +14,6 @@
 #include <random>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "ptseq.hpp"
@@ -106,6 +105,16 @@ py::tuple to_tuple(const Values &values) {
 // Coordinates written per call of an object's draw: 256 KiB of doubles.
 constexpr std::uint64_t BLOCK_VALUES = 32768;
 
+// Refuses a draw past the range before anything is allocated, in the words
+// of one call, where the engine states its range.
+template <typename Engine>
+auto check_whole_draw(const Engine &e, std::uint64_t n, std::uint64_t leap, int)
+    -> decltype(e.limits(), void()) {
+  ptseq::accept_draw(e.index(), n, leap, e.dim(), e.limits());
+}
+template <typename Engine>
+void check_whole_draw(const Engine &, std::uint64_t, std::uint64_t, long) {}
+
 template <typename Engine>
 struct generator {
   template <typename... Args>
@@ -145,6 +154,7 @@ struct generator {
     if (n > static_cast<std::uint64_t>(PY_SSIZE_T_MAX) / sizeof(double) / dim)
       throw py::value_error(std::to_string(n) + " points of " + std::to_string(dim) +
                             " coordinates exceed the largest array");
+    locked([this, n, leap] { check_whole_draw(engine, n, leap, 0); });
     py::array_t<double, py::array::c_style> points(
         {static_cast<py::ssize_t>(n), static_cast<py::ssize_t>(dim)});
     double *out = points.mutable_data();
@@ -286,47 +296,26 @@ std::string doc(const char *text) { return std::string(text) + CLASS_NOTE; }
 
 // A Sobol object of 30 or 62 direction columns (Python's bits): the two
 // give the same points below index 2^30; the 62-column one goes on to
-// index 2^62 - 2.
+// index 2^62 - 1.
 class sobol_bits {
  public:
-  sobol_bits(int dim, ptseq::sobol_table table, int bits) : engine_(make(dim, table, bits)) {}
+  sobol_bits(int dim, ptseq::sobol_table table, int bits) : engine_(dim, table, bits) {}
 
-  int bits() const { return std::holds_alternative<ptseq::sobol>(engine_) ? 30 : 62; }
-  int dim() const {
-    return std::visit([](const auto &e) { return e.dim(); }, engine_);
-  }
-  ptseq::sobol_table table() const {
-    return std::visit([](const auto &e) { return e.table(); }, engine_);
-  }
-  std::uint64_t index() const {
-    return std::visit([](const auto &e) { return e.index(); }, engine_);
-  }
-  std::uint64_t index_max() const {
-    return std::visit([](const auto &e) { return e.index_max(); }, engine_);
-  }
-  void seek(std::uint64_t index) {
-    std::visit([index](auto &e) { e.seek(index); }, engine_);
-  }
-  void reset() {
-    std::visit([](auto &e) { e.reset(); }, engine_);
-  }
+  int bits() const { return engine_.bits(); }
+  int dim() const { return engine_.dim(); }
+  ptseq::sobol_table table() const { return engine_.table(); }
+  std::uint64_t index() const { return engine_.index(); }
+  std::uint64_t index_max() const { return engine_.index_max(); }
+  void seek(std::uint64_t index) { engine_.seek(index); }
+  void reset() { engine_.reset(); }
   void draw(std::uint64_t n, double *out, ptseq::layout order, std::uint64_t leap) {
-    std::visit([=](auto &e) { e.draw(n, out, order, leap); }, engine_);
+    engine_.draw(n, out, order, leap);
   }
-  void scramble(std::uint64_t seed) {
-    std::visit([seed](auto &e) { e.scramble(seed); }, engine_);
-  }
+  void scramble(std::uint64_t seed) { engine_.scramble(seed); }
+  ptseq::range_limits limits() const { return engine_.limits(); }
 
  private:
-  using engine = std::variant<ptseq::sobol, ptseq::sobol64>;
-
-  static engine make(int dim, ptseq::sobol_table table, int bits) {
-    if (bits == 30) return engine(std::in_place_index<0>, dim, table);
-    if (bits == 62) return engine(std::in_place_index<1>, dim, table);
-    throw py::value_error("bits must be 30 or 62, not " + std::to_string(bits));
-  }
-
-  engine engine_;
+  ptseq::sobol engine_;
 };
 
 void add_sobol(py::module_ &m) {
@@ -339,8 +328,8 @@ void add_sobol(py::module_ &m) {
                           "            process-wide module) or '2008' (better two-dimensional\n"
                           "            projections, the table SciPy uses).\n"
                           "bits     -- 30: coordinates are 30-bit numerators over 2**30, indices\n"
-                          "            0 ... 2**30 - 2, as the process-wide module; 62: the same\n"
-                          "            points below index 2**30, and indices up to 2**62 - 2\n"
+                          "            0 ... 2**30 - 1 (the module stops at 2**30 - 2); 62: the same\n"
+                          "            points below index 2**30, and indices up to 2**62 - 1\n"
                           "            (coordinates cut to 53 bits).\n"
                           "scramble -- randomize by a linear matrix scrambling and digital shift.\n"
                           "seed     -- the scrambling seed, an integer 0 ... 2**64 - 1.")

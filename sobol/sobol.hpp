@@ -1,16 +1,16 @@
 // Sobol generator objects: any number of independent Sobol sequences, each
-// holding its own expanded direction table and position, with bulk draws.
-// Point k is the exclusive OR of the direction numbers selected by the bits
-// of the Gray code k ^ (k >> 1), as in the process-wide module.
+// holding its own direction table and position, with bulk draws. Point k is
+// the exclusive OR of the direction numbers selected by the bits of the Gray
+// code k ^ (k >> 1), as in the process-wide module.
 #ifndef PTSEQ_SOBOL_SOBOL_HPP
 #define PTSEQ_SOBOL_SOBOL_HPP
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/object.hpp"
+#include "core/range.hpp"
 
 namespace ptseq {
 
@@ -19,83 +19,63 @@ namespace ptseq {
 // table (21201 dimensions, better two-dimensional projections).
 enum class sobol_table { joe_kuo_2003 = 2003, joe_kuo_2008 = 2008 };
 
-// "2003" or "2008"; anything else throws ptseq::error.
+// "2003" or "2008"; anything else throws ptseq::error ("table").
 PTSEQ_API sobol_table sobol_table_from_name(const std::string &name);
 // The largest dimension of a table.
 PTSEQ_API int sobol_table_dim_max(sobol_table table);
 
-// 30-bit Sobol points: coordinate = numerator / 2^30 exactly, indices
-// 0 ... 2^30 - 2, as the process-wide i4_sobol.
+// Sobol points with bits = 30 or 62 binary digits. With 30 bits a
+// coordinate is its 30-bit numerator over 2^30 exactly (the doubles of the
+// process-wide i4_sobol's points) and the indices are 0 ... 2^30 - 1. With 62
+// bits the indices go on to 2^62 - 1, and a coordinate is the leading 53
+// bits of its 62-bit numerator over 2^53, exact and below 1 (cut, not
+// rounded, so that it never reaches 1); below 2^30 both give the same points.
 class PTSEQ_API sobol {
  public:
-  explicit sobol(int dim, sobol_table table = sobol_table::joe_kuo_2003);
+  explicit sobol(int dim, sobol_table table = sobol_table::joe_kuo_2003, int bits = 30);
 
   int dim() const;
   sobol_table table() const;
+  int bits() const;
   // The index of the next point drawn.
   std::uint64_t index() const;
-  // The largest index a point may have.
+  // The largest index a point may have: 2^bits - 1.
   std::uint64_t index_max() const;
-  // Positions the object at index (at most index_max() + 1).
+  // index_max and the hint of the range errors.
+  range_limits limits() const;
+  // Positions the object at index (at most index_max() + 1, the end).
   void seek(std::uint64_t index);
   void reset();
 
   // Draws the n points of index index(), index() + 1 + leap, ... into out
   // (n * dim() values in the given layout) and moves the index past them by
   // n * (1 + leap), or to index_max() + 1 if that is less. Throws, writing
-  // nothing, when the last of them would be past index_max().
+  // nothing, when the last of them would be past index_max() (the range rule
+  // of core/range.hpp).
   void draw(std::uint64_t n, double *out, layout order = layout::rows, std::uint64_t leap = 0);
-  // The same points as the single-precision values i4_sobol gives.
+  // With 30 bits, the same points as the single-precision values i4_sobol
+  // gives; with 62 bits it throws (a float cannot hold the extra digits).
   void draw(std::uint64_t n, float *out, layout order = layout::rows, std::uint64_t leap = 0);
 
   // From now on, draws give the points under a random linear matrix
   // scrambling and digital shift made from seed (the same seed gives the
   // same points everywhere); a new call replaces the former scrambling. The
-  // index is kept. With B digits (30 here, 62 in sobol64), digit k = 1 ... B
-  // of a numerator its bit B - k: for dimension i (0-based), word k - 1 of
+  // index is kept. With B = bits() digits, digit k = 1 ... B of a numerator
+  // is its bit B - k: for dimension i (0-based), word k - 1 of
   // counter_random stream 2 i gives row k of a lower-triangular matrix with
   // unit diagonal (its entries left of the diagonal from bits B - k + 1 ...
   // B - 1 of the word), and the low B bits of the first word of stream
   // 2 i + 1 the digital shift.
   void scramble(std::uint64_t seed);
   bool scrambled() const;
+  // The seed of the scrambling; 0 when not scrambled.
+  std::uint64_t seed() const;
 
   sobol(const sobol &other);
   sobol(sobol &&other) noexcept;
   sobol &operator=(const sobol &other);
   sobol &operator=(sobol &&other) noexcept;
   ~sobol();
-
- private:
-  // The table, the engine and the index; a moved-from object holds none
-  // and may only be assigned to or destroyed.
-  struct state;
-  std::unique_ptr<state> state_;
-};
-
-// Sobol points of the 64-bit table (62 direction columns): indices past 2^30,
-// up to index_max() = 2^62 - 2. A coordinate is the leading 53 bits of its
-// 62-bit numerator over 2^53, exact and below 1 (cut, not rounded, so that
-// it never reaches 1); below 2^30 that is the 32-bit object's double.
-class PTSEQ_API sobol64 {
- public:
-  explicit sobol64(int dim, sobol_table table = sobol_table::joe_kuo_2003);
-
-  int dim() const;
-  sobol_table table() const;
-  std::uint64_t index() const;
-  std::uint64_t index_max() const;
-  void seek(std::uint64_t index);
-  void reset();
-  void draw(std::uint64_t n, double *out, layout order = layout::rows, std::uint64_t leap = 0);
-  void scramble(std::uint64_t seed);
-  bool scrambled() const;
-
-  sobol64(const sobol64 &other);
-  sobol64(sobol64 &&other) noexcept;
-  sobol64 &operator=(const sobol64 &other);
-  sobol64 &operator=(sobol64 &&other) noexcept;
-  ~sobol64();
 
  private:
   // The table, the engine and the index; a moved-from object holds none

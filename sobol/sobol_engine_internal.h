@@ -1,23 +1,34 @@
-// The Sobol engine: the whole state of one Sobol sequence (its expanded
-// direction table and a running point), shared by the process-wide modules
-// and the objects. Word is the cell type: 32 bits for 30 direction columns,
-// 64 bits for 62.
+// The Sobol engine: the whole state of one Sobol sequence (its direction
+// table and a running point), shared by the process-wide modules and the
+// objects. The construction is Sobol's (1967) in the Gray-code order of
+// Antonov and Saleev, as implemented by Bratley and Fox (1988), with the
+// primitive polynomials and initial direction numbers of Joe and Kuo (2003:
+// 1111 dimensions; 2008: 21201); the optional randomization is a linear
+// matrix scrambling with a digital shift (Matousek 1998, Owen 2003).
+//
+// Word is the cell type: 32 bits for B = 30 direction columns, 64 bits for
+// B = 62. A coordinate is a B-bit numerator over 2^B, exact; the indices are
+// 0 ... 2^B - 1, the point of index 2^B - 1 needing column B - 1 only.
 //
 // The point of index n is the exclusive OR of the direction columns selected
 // by the set bits of the Gray code n ^ (n >> 1). Consecutive indices n and
 // n + 1 differ in one bit of their Gray codes, the lowest set bit of n + 1,
 // so the running point moves to the next index with one exclusive OR per
 // coordinate; any other index is reached by exclusive-ORing the columns of
-// the bits in which the two Gray codes differ.
+// the bits in which the two Gray codes differ. A walk up to index n reads
+// the columns below the bit length of n only, so the objects expand the
+// columns as their draws reach them (cover); the modules expand all.
 #ifndef PTSEQ_SOBOL_SOBOL_ENGINE_INTERNAL_H
 #define PTSEQ_SOBOL_SOBOL_ENGINE_INTERNAL_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "sobol/sobol.hpp"
+#include "sobol/sobol_engine_columns_internal.h"
 #include "sobol/sobol_tables_internal.h"
 
 namespace ptseq {
@@ -25,28 +36,54 @@ namespace ptseq {
 // The number of trailing zero bits of x (x > 0).
 inline int sobol_trailing_zeros(std::uint64_t x) { return __builtin_ctzll(x); }
 
+// The number of bits of x: 0 for 0.
+inline int sobol_bit_length(std::uint64_t x) { return x == 0 ? 0 : 64 - __builtin_clzll(x); }
+
 template <typename Word>
 class sobol_engine {
  public:
   int dim() const { return dim_; }
   int columns() const { return columns_; }
   std::uint64_t position() const { return position_; }
-  // Cell (row, col): the direction of bit col + 1 of dimension row + 1.
+  // Cell (row, col) (col below the expanded columns): the direction of bit
+  // col + 1 of dimension row + 1.
   Word direction(int row, int col) const { return directions_[cell(row, col)]; }
   const Word *column(int col) const { return directions_.data() + cell(0, col); }
 
-  // Expands rows 0 ... dim - 1 of table to `columns` direction numbers each,
-  // as numerators over 2^columns: cell (r, j) = m_(j+1) * 2^(columns - 1 - j).
-  // The running point goes back to index 0.
-  void expand(sobol_table table, int dim, int columns) {
+  // Rows 0 ... dim - 1 of table with `columns` direction numbers each, as
+  // numerators over 2^columns: cell (r, j) = m_(j+1) * 2^(columns - 1 - j).
+  // No column is expanded yet (see cover); the running point goes back to
+  // index 0, unscrambled.
+  void prepare(sobol_table table, int dim, int columns) {
+    table_ = table;
     dim_ = dim;
     columns_ = columns;
-    directions_.assign(static_cast<std::size_t>(dim) * static_cast<std::size_t>(columns), 0);
-    std::vector<Word> m(static_cast<std::size_t>(columns));
-    for (int r = 0; r < dim; r++) {
-      expand_row(table, r, m);
-      for (int j = 0; j < columns; j++) directions_[cell(r, j)] = m[j] << (columns - 1 - j);
-    }
+    expanded_ = 0;
+    directions_.clear();
+    scrambled_ = false;
+    origin_.clear();
+    reset();
+  }
+
+  // prepare, with every column expanded.
+  void expand(sobol_table table, int dim, int columns) {
+    prepare(table, dim, columns);
+    expand_columns(columns);
+  }
+
+  // Expands the columns a walk up to index last reads (last < 2^columns()).
+  void cover(std::uint64_t last) { expand_columns(sobol_bit_length(last)); }
+
+  // From now on the directions are scrambled from seed (see
+  // sobol_scramble_matrix), and index 0 is the digital shift. The expanded
+  // columns are dropped and rebuilt as draws reach them.
+  void scramble(std::uint64_t seed) {
+    expanded_ = 0;
+    directions_.clear();
+    scrambled_ = true;
+    seed_ = seed;
+    origin_.resize(static_cast<std::size_t>(dim_));
+    for (int i = 0; i < dim_; i++) origin_[i] = sobol_scramble_shift<Word>(seed, i, columns_);
     reset();
   }
 
@@ -54,21 +91,13 @@ class sobol_engine {
   // alone (column k - 1; zeros after them), keeping the running point and its
   // index: the table a refused start of a module leaves behind.
   void load_unexpanded(sobol_table table) {
-    directions_.assign(directions_.size(), 0);
+    expanded_ = columns_;
+    directions_.assign(static_cast<std::size_t>(dim_) * static_cast<std::size_t>(columns_), 0);
     for (int r = 0; r < dim_; r++) {
       const int count = sobol_initial_count(table, r);
       for (int k = 0; k < count && k < columns_; k++)
         directions_[cell(r, k)] = static_cast<Word>(sobol_initial(table, r, k));
     }
-  }
-
-  // For a randomization that is linear in the directions.
-  void set_direction(int row, int col, Word value) { directions_[cell(row, col)] = value; }
-
-  // The point of index 0 (the digital shift of a randomization; zero else).
-  void set_origin(std::vector<Word> origin) {
-    origin_ = std::move(origin);
-    reset();
   }
 
   // The running point goes to index 0.
@@ -83,7 +112,7 @@ class sobol_engine {
 
   // Brings the running point to index n: from the current index when n is
   // not below it, else from index 0. Every column the two Gray codes differ
-  // in must be below columns().
+  // in must be expanded (cover).
   void move_to(std::uint64_t n) {
     if (n < position_) reset();
     const std::uint64_t changed = gray(position_) ^ gray(n);
@@ -250,38 +279,44 @@ class sobol_engine {
     position_++;
   }
 
-  // m_1 ... m_columns of row r: all 1 for dimension 1; else the initial
-  // values followed by the recurrence of the row's polynomial p of degree s,
-  //   m_j = 2 c_1 m_(j-1) ^ 4 c_2 m_(j-2) ^ ... ^ 2^s m_(j-s) ^ m_(j-s),
-  // with c_k the coefficient of x^(s-k), in Word arithmetic.
-  static void expand_row(sobol_table table, int r, std::vector<Word> &m) {
-    const int columns = static_cast<int>(m.size());
-    if (r == 0) {
-      m.assign(m.size(), 1);
-      return;
-    }
-    const int p = sobol_polynomial(table, r);
-    const int s = sobol_degree(p);
-    for (int j = 0; j < s && j < columns; j++) m[j] = static_cast<Word>(sobol_initial(table, r, j));
-    for (int j = s; j < columns; j++) {
-      Word v = m[j - s];
-      for (int k = 1; k <= s; k++) {
-        if ((p >> (s - k)) & 1) v ^= m[j - k] << k;
+  // Expands columns expanded_ ... up to at least count, growing at least
+  // twofold so that a run of ever longer draws recomputes each row's
+  // recurrence a few times only.
+  void expand_columns(int count) {
+    if (count <= expanded_) return;
+    const int target = std::min(columns_, std::max({count, 2 * expanded_, MIN_COLUMNS}));
+    directions_.resize(static_cast<std::size_t>(target) * static_cast<std::size_t>(dim_));
+    std::vector<Word> m(static_cast<std::size_t>(target));
+    std::vector<Word> rows;
+    for (int r = 0; r < dim_; r++) {
+      sobol_row_values(table_, r, m);
+      if (scrambled_) sobol_scramble_matrix(seed_, r, columns_, rows);
+      for (int j = expanded_; j < target; j++) {
+        const Word v = m[j] << (columns_ - 1 - j);
+        directions_[cell(r, j)] = scrambled_ ? sobol_scrambled(rows, v) : v;
       }
-      m[j] = v;
     }
+    expanded_ = target;
   }
 
+  // The fewest columns expanded at once.
+  static constexpr int MIN_COLUMNS = 8;
   // Dimensions drawn together by run_by_dimension.
   static constexpr std::size_t GROUP = 4;
   // Dimensions drawn together by run_rows.
   static constexpr std::size_t ROW_GROUP = 8;
 
+  sobol_table table_ = sobol_table::joe_kuo_2003;
   int dim_ = 0;
   int columns_ = 0;
-  // Column j of dimension i + 1 at directions_[j * dim_ + i]: a step reads
-  // one contiguous column for all dimensions.
+  // Columns 0 ... expanded_ - 1, column j of dimension i + 1 at
+  // directions_[j * dim_ + i]: a step reads one contiguous column for all
+  // dimensions.
+  int expanded_ = 0;
   std::vector<Word> directions_;
+  // The scrambling of the columns, and its seed.
+  bool scrambled_ = false;
+  std::uint64_t seed_ = 0;
   // Numerators of the point of index position_.
   std::vector<Word> point_;
   std::uint64_t position_ = 0;

@@ -1,5 +1,6 @@
-// The C handles of the Sobol objects: each handle owns one C++ object, and
-// every function runs through ptseq::handle_call, so no exception reaches C.
+// The C handles of the Sobol objects: each handle owns one C++ object (30
+// bits for ptseq_sobol_*, 62 for ptseq_sobol64_*), and every function runs
+// through ptseq::handle_call, so no exception reaches C.
 #include "sobol/sobol_handle.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@ struct ptseq_sobol {
 };
 
 struct ptseq_sobol64 {
-  ptseq::sobol64 object;
+  ptseq::sobol object;
 };
 
 namespace {
@@ -44,10 +45,10 @@ Value *buffer(const char *function, std::uint64_t n, Value *out) {
 }
 
 template <typename Handle>
-int new_handle(const char *function, Handle **out, int dim, int table, char *err, size_t errlen) {
+int new_handle(const char *function, Handle **out, int dim, int table, int bits, char *err, size_t errlen) {
   return ptseq::handle_call(err, errlen, [&] {
     if (out == nullptr) ptseq::fail(function, ": the result pointer is null.\n");
-    *out = new Handle{decltype(Handle::object)(dim, table_of(table))};
+    *out = new Handle{ptseq::sobol(dim, table_of(table), bits)};
   });
 }
 
@@ -56,7 +57,7 @@ int new_handle(const char *function, Handle **out, int dim, int table, char *err
 extern "C" {
 
 int ptseq_sobol_new(ptseq_sobol_t **out, int dim, int table, char *err, size_t errlen) {
-  return new_handle("ptseq_sobol_new", out, dim, table, err, errlen);
+  return new_handle("ptseq_sobol_new", out, dim, table, 30, err, errlen);
 }
 
 int ptseq_sobol_next(ptseq_sobol_t *g, uint64_t n, uint64_t leap, int layout, double *out, char *err,
@@ -91,7 +92,7 @@ int ptseq_sobol_dim(const ptseq_sobol_t *g) { return g == nullptr ? 0 : g->objec
 void ptseq_sobol_free(ptseq_sobol_t *g) { delete g; }
 
 int ptseq_sobol64_new(ptseq_sobol64_t **out, int dim, int table, char *err, size_t errlen) {
-  return new_handle("ptseq_sobol64_new", out, dim, table, err, errlen);
+  return new_handle("ptseq_sobol64_new", out, dim, table, 62, err, errlen);
 }
 
 int ptseq_sobol64_next(ptseq_sobol64_t *g, uint64_t n, uint64_t leap, int layout, double *out, char *err,

@@ -1,6 +1,7 @@
-/* The C interface to Sobol objects: an opaque handle per generator. Every
- * function but the getters and free returns a status (core/object.h) and
- * copies an error text into err[0 .. errlen - 1] when err is not null. */
+/* The C interface to Sobol objects: an opaque handle per generator, of 30
+ * bits (ptseq_sobol_*) or 62 (ptseq_sobol64_*). Every function but the
+ * getters and free returns a status (core/object.h) and copies an error
+ * text into err[0 .. errlen - 1] when err is not null. */
 #ifndef PTSEQ_SOBOL_SOBOL_HANDLE_H
 #define PTSEQ_SOBOL_SOBOL_HANDLE_H
 

@@ -1,6 +1,7 @@
 // The registry entry of Sobol generators.
-#include <variant>
+#include <climits>
 
+#include "core/report_internal.h"
 #include "generator/generator_model_internal.h"
 #include "sobol/sobol.hpp"
 
@@ -8,19 +9,22 @@ namespace ptseq {
 
 namespace {
 
-parameter_list describe(sobol_table table, int bits) {
-  return {{"table", integer_text(static_cast<int>(table))}, {"bits", integer_text(bits)}};
+parameter_list describe(const sobol &s) {
+  return {{"table", integer_text(static_cast<int>(s.table()))}, {"bits", integer_text(s.bits())}};
+}
+
+// The class checks bits; a value past the range of int is refused here, in
+// the class's words.
+int bits_of(long long bits) {
+  if (bits < INT_MIN || bits > INT_MAX)
+    throw error(errc::bad_parameter, "bits", compose("bits must be 30 or 62 (got ", bits, ")"));
+  return static_cast<int>(bits);
 }
 
 std::unique_ptr<generator_model> make(int dim, const parameter_values &values) {
-  long long table_number = values.integer("table", 2003);
-  long long bits = values.integer("bits", 30);
-  if (bits != 30 && bits != 62)
-    throw error(errc::bad_parameter, "bits", "bits must be 30 or 62 (got " + std::to_string(bits) + ")");
-  sobol_table table = sobol_table_from_name(std::to_string(table_number));
-  if (bits == 62)
-    return make_model("sobol", sobol64(dim, table), [](const sobol64 &s) { return describe(s.table(), 62); });
-  return make_model("sobol", sobol(dim, table), [](const sobol &s) { return describe(s.table(), 30); });
+  const int bits = bits_of(values.integer("bits", 30));
+  const sobol_table table = sobol_table_from_name(std::to_string(values.integer("table", 2003)));
+  return make_model("sobol", sobol(dim, table, bits), describe);
 }
 
 }  // namespace

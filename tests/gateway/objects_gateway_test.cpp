@@ -65,7 +65,10 @@ TEST_F(gateway_test, object_making_reports_bad_kinds_and_library_errors) {
   mh::call_result bad = make("sobol", 0);
   ASSERT_EQ(bad.errors.size(), 1u);
   EXPECT_EQ(bad.errors[0].number, 999);
-  EXPECT_EQ(bad.errors[0].text.rfind("_ptseq_objnew: sobol - ", 0), 0u) << bad.errors[0].text;
+  EXPECT_EQ(bad.errors[0].text.rfind(
+                "_ptseq_objnew: dim must be between 1 and 1111 with the 2003 table (got 0)", 0),
+            0u)
+      << bad.errors[0].text;
   EXPECT_FALSE(bad.has_value);
 }
 

@@ -47,14 +47,14 @@ def test_blocks_equal_one_local_draw(template, local, chunks):
 
 def test_refusals_come_before_any_task():
     with pytest.raises(ValueError):
-        ptseq.dask.random(ptseq.Sobol(2), 2**30)
+        ptseq.dask.random(ptseq.Sobol(2), 2**30 + 1)
     with pytest.raises(ValueError):
         ptseq.dask.random({"generator": "nonesuch", "d": 2}, 10)
     with pytest.raises(ValueError):
         ptseq.dask.random({"generator": "sobol", "d": 0}, 10)
     with pytest.raises(TypeError):
         ptseq.dask.random("sobol", 10)
-    assert ptseq.dask.random(ptseq.Sobol(2), 2**30 - 1, chunks=2**25).shape == (2**30 - 1, 2)
+    assert ptseq.dask.random(ptseq.Sobol(2), 2**30, chunks=2**25).shape == (2**30, 2)
 
 
 def test_a_cluster_of_worker_processes_gives_the_local_array_and_estimate():

@@ -127,7 +127,7 @@ def test_a_draw_past_the_last_index_writes_nothing_and_keeps_the_index(library, 
 def test_62_bits_give_the_30_bit_points_and_go_on(library):
     wide, narrow = ptseq.Sobol(7, bits=62), ptseq.Sobol(7)
     assert (wide.bits, narrow.bits) == (62, 30)
-    assert (wide.index_max, narrow.index_max) == (2**62 - 2, 2**30 - 2)
+    assert (wide.index_max, narrow.index_max) == (2**62 - 1, 2**30 - 1)
     wide.index = narrow.index = 2**30 - 50
     np.testing.assert_array_equal(wide.random(49), narrow.random(49))
     wide.index = 2**40 + 3

@@ -119,7 +119,7 @@ TEST(ReferenceBoost, SobolObjectsEqualBoostSobolInTheFirstTwoDimensions) {
   EXPECT_EQ(mismatches, 0);
 
   const std::uint64_t far = (std::uint64_t{1} << 40) + 12345;
-  ptseq::sobol64 ours64(DIM);
+  ptseq::sobol ours64(DIM, ptseq::sobol_table::joe_kuo_2003, 62);
   ours64.seek(far);
   ours64.draw(POINTS, points.data());
   boost::random::sobol far_engine(DIM);
@@ -143,7 +143,7 @@ TEST(ReferenceBoost, SobolObjectsOnThe2008TableEqualBoostSobolInEveryDimension) 
     mismatches[k % DIM] += static_cast<double>(engine()) * 0x1p-64 != points[k];
 
   const std::uint64_t far = (std::uint64_t{1} << 40) + 12345;
-  ptseq::sobol64 ours64(DIM, ptseq::sobol_table::joe_kuo_2008);
+  ptseq::sobol ours64(DIM, ptseq::sobol_table::joe_kuo_2008, 62);
   ours64.seek(far);
   ours64.draw(POINTS, points.data());
   boost::random::sobol far_engine(DIM);

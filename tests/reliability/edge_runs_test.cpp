@@ -492,7 +492,7 @@ void expect_index_max_edge(const char *name, const generator &fresh, bool clamps
 
 TEST(ObjectEdges, EveryObjectAtItsIndexMax) {
   expect_index_max_edge("sobol", ptseq::sobol(7), true);
-  expect_index_max_edge("sobol64", ptseq::sobol64(7), true);
+  expect_index_max_edge("sobol 62 bits", ptseq::sobol(7, ptseq::sobol_table::joe_kuo_2003, 62), true);
   expect_index_max_edge("halton", ptseq::halton(4, {2, 3, 5, 1613}));
   expect_index_max_edge("halton with seeds and leaps", ptseq::halton(2, {3, 7}, {1000, 5}, {3, 1}));
   expect_index_max_edge("reverse halton", ptseq::reverse_halton(3));

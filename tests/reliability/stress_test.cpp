@@ -106,7 +106,7 @@ TEST(Stress, CopiesOfOneObjectDrawOnInManyThreads) {
   add_copies(pieces, ptseq::halton(3, {2, 3, 1613}, {7, 0, 99}, {1, 5, 2}), 6);
   add_copies(pieces, ptseq::reverse_halton(4), 6);
   add_copies(pieces, ptseq::sobol(20), 4);
-  add_copies(pieces, ptseq::sobol64(9), 4);
+  add_copies(pieces, ptseq::sobol(9, ptseq::sobol_table::joe_kuo_2003, 62), 4);
   add_copies(pieces, ptseq::faure(5), 4);
   add_copies(pieces, ptseq::niederreiter(6, 9, 77), 4);
   ptseq::halton scrambled(4);
@@ -129,7 +129,7 @@ TEST(Stress, ScrambledObjectsAndLazyTablesMadeInManyThreads) {
       return draw_pattern(g);
     });
     pieces.push_back([=] {
-      ptseq::sobol64 g(dim, ptseq::sobol_table::joe_kuo_2008);
+      ptseq::sobol g(dim, ptseq::sobol_table::joe_kuo_2008, 62);
       g.seek(std::uint64_t{1} << 40);
       g.scramble(seed);
       return draw_pattern(g);

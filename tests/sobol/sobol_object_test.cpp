@@ -23,8 +23,9 @@ using sobol_test::reference_numerators;
 
 namespace {
 
-constexpr std::uint64_t INDEX_MAX_32 = (std::uint64_t{1} << 30) - 2;
-constexpr std::uint64_t INDEX_MAX_64 = (std::uint64_t{1} << 62) - 2;
+constexpr std::uint64_t INDEX_MAX_32 = (std::uint64_t{1} << 30) - 1;
+constexpr std::uint64_t INDEX_MAX_64 = (std::uint64_t{1} << 62) - 1;
+const ptseq::sobol_table T2003 = ptseq::sobol_table::joe_kuo_2003;
 
 std::string error_of(const std::function<void()> &body) {
   try {
@@ -35,10 +36,10 @@ std::string error_of(const std::function<void()> &body) {
   return "(no error)";
 }
 
-std::string too_large(const char *module, std::uint64_t seed, int maxcol) {
-  return std::string("sobol - ") + module +
-         " - Error\n  The value of SEED seems to be too large\n  SEED =   " + std::to_string(seed) +
-         "\n  MAXCOL = " + std::to_string(maxcol) + "\n";
+// The range error of a draw of n points from index with 30 bits.
+std::string too_far_30(std::uint64_t index, std::uint64_t n, const std::string &leap = "") {
+  return "the draw would pass the last index 1073741823 (index " + std::to_string(index) + ", n " +
+         std::to_string(n) + leap + "); use bits=62 for longer runs";
 }
 
 // The module's points of the given indices, for dim_num dimensions.
@@ -143,7 +144,7 @@ TEST(SobolObject, SixtyFourBitPointsFollowTheGrayCodeFarOut) {
       {(std::uint64_t{1} << 61) + 7, 3},
       {INDEX_MAX_64 - 2, 3},  // up to the largest index
   };
-  ptseq::sobol64 object(dim);
+  ptseq::sobol object(dim, T2003, 62);
   EXPECT_EQ(object.index_max(), INDEX_MAX_64);
   for (const auto &c : cases) {
     object.seek(c.first);
@@ -166,7 +167,7 @@ TEST(SobolObject, SixtyFourBitObjectAgreesWithThirtyTwoBitBelowTwoToThirty) {
   const int dim = 50;
   for (std::uint64_t first : {std::uint64_t{0}, std::uint64_t{123456}, INDEX_MAX_32 - 9}) {
     ptseq::sobol a(dim);
-    ptseq::sobol64 b(dim);
+    ptseq::sobol b(dim, T2003, 62);
     a.seek(first);
     b.seek(first);
     std::vector<double> x(10 * dim), y(10 * dim);
@@ -251,28 +252,29 @@ TEST(SobolObject, RangeErrorsWriteNothing) {
   struct {
     const char *name;
     std::uint64_t first, n, leap;
-    std::uint64_t bad;  // the first index past the range, in the text
+    std::string text;
   } cases[] = {
-      {"one past the largest", INDEX_MAX_32 + 1, 1, 0, INDEX_MAX_32 + 1},
-      {"two from the largest", INDEX_MAX_32, 2, 0, INDEX_MAX_32 + 1},
-      {"a leap over the end", INDEX_MAX_32 - 10, 3, 5, INDEX_MAX_32 + 2},
-      {"the largest leap", 0, 2, UINT64_MAX, UINT64_MAX},
-      {"a count that wraps", 1, UINT64_MAX, 0, INDEX_MAX_32 + 1},
+      {"one past the largest", INDEX_MAX_32 + 1, 1, 0,
+       "the generator is at the end of its range (index 1073741824, last index 1073741823); seek back or "
+       "reset to draw again; use bits=62 for longer runs"},
+      {"two from the largest", INDEX_MAX_32, 2, 0, too_far_30(INDEX_MAX_32, 2)},
+      {"a leap over the end", INDEX_MAX_32 - 10, 3, 5, too_far_30(INDEX_MAX_32 - 10, 3, ", leap 5")},
+      {"the largest leap", 0, 2, UINT64_MAX, too_far_30(0, 2, ", leap 18446744073709551615")},
+      {"a count that wraps", 1, UINT64_MAX, 0, too_far_30(1, UINT64_MAX)},
   };
   for (const auto &c : cases) {
     ptseq::sobol object(2);
     object.seek(c.first);
     std::vector<double> x(4, -1.0);
-    EXPECT_EQ(error_of([&] { object.draw(c.n, x.data(), ptseq::layout::rows, c.leap); }),
-              too_large("i4_sobol", c.bad, 30))
-        << c.name;
+    EXPECT_EQ(error_of([&] { object.draw(c.n, x.data(), ptseq::layout::rows, c.leap); }), c.text) << c.name;
     EXPECT_EQ(x, std::vector<double>(4, -1.0)) << c.name;
     EXPECT_EQ(object.index(), c.first) << c.name;
   }
-  ptseq::sobol64 wide(2);
+  ptseq::sobol wide(2, T2003, 62);
   wide.seek(INDEX_MAX_64);
   double x[4] = {-1, -1, -1, -1};
-  EXPECT_EQ(error_of([&] { wide.draw(2, x); }), too_large("i8_sobol", INDEX_MAX_64 + 1, 62));
+  EXPECT_EQ(error_of([&] { wide.draw(2, x); }),
+            "the draw would pass the last index 4611686018427387903 (index 4611686018427387903, n 2)");
   EXPECT_EQ(x[2], -1.0);
   // The largest index itself is drawn; then the index is one past it.
   wide.draw(1, x);
@@ -282,45 +284,29 @@ TEST(SobolObject, RangeErrorsWriteNothing) {
   object.draw(1, x, ptseq::layout::rows, 1000);
   EXPECT_EQ(object.index(), INDEX_MAX_32 + 1) << "a leap past the end stops one past the largest index";
   EXPECT_EQ(error_of([&] { object.seek(INDEX_MAX_32 + 2); }),
-            "sobol - i4_sobol - Error\n  The index should satisfy 0 <= INDEX <= 1073741823\n"
-            "  But this input value is INDEX = 1073741824\n");
+            "index must be at most 1073741824, one past the last index 1073741823 (got 1073741825); use "
+            "bits=62 for longer runs");
   object.draw(0, x);
   EXPECT_EQ(object.index(), INDEX_MAX_32 + 1);
 }
 
-TEST(SobolObject, ConstructionErrors) {
-  auto start_error = [](const char *header, int dim, const std::string &hint) {
-    return std::string(header) +
-           "\n  The spatial dimension DIM_NUM should satisfy\n    1 <= DIM_NUM <= 1111\n"
-           "  But this input value is DIM_NUM = " +
-           std::to_string(dim) + "\n" + hint;
-  };
-  const std::string hint = "  The 2008 table has up to 21201 dimensions.\n";
-  const char *h32 = "sobol - i4_sobol_start - Fatal Error";
-  const char *h64 = "sobol - i8_sobol - Error";
-  for (int dim : {0, -4, INT_MIN}) {
-    EXPECT_EQ(error_of([&] { ptseq::sobol g(dim); }), start_error(h32, dim, "")) << dim;
-    EXPECT_EQ(error_of([&] { ptseq::sobol64 g(dim); }), start_error(h64, dim, "")) << dim;
-  }
-  for (int dim : {1112, 21201}) {
-    EXPECT_EQ(error_of([&] { ptseq::sobol g(dim); }), start_error(h32, dim, hint)) << dim;
-    EXPECT_EQ(error_of([&] { ptseq::sobol64 g(dim); }), start_error(h64, dim, hint)) << dim;
-  }
-  EXPECT_EQ(error_of([] { ptseq::sobol g(21202); }), start_error(h32, 21202, ""));
-  EXPECT_EQ(error_of([] { ptseq::sobol g(3, static_cast<ptseq::sobol_table>(2005)); }),
-            "sobol - sobol - Error!\n  The direction-number table should be 2003 or 2008\n"
-            "  But this input value is TABLE = 2005\n");
-  EXPECT_EQ(ptseq::sobol_table_from_name("2003"), ptseq::sobol_table::joe_kuo_2003);
+TEST(SobolObject, ConstructionDefaultsAndLimits) {
+  EXPECT_EQ(ptseq::sobol_table_from_name("2003"), T2003);
   EXPECT_EQ(ptseq::sobol_table_from_name("2008"), ptseq::sobol_table::joe_kuo_2008);
-  EXPECT_EQ(error_of([] { ptseq::sobol_table_from_name("2008 "); }),
-            "sobol - sobol_table_from_name - Error!\n  The direction-number table should be \"2003\" or "
-            "\"2008\"\n  But this input value is TABLE = \"2008 \"\n");
-  EXPECT_EQ(ptseq::sobol_table_dim_max(ptseq::sobol_table::joe_kuo_2003), 1111);
+  EXPECT_EQ(ptseq::sobol_table_dim_max(T2003), 1111);
+  EXPECT_EQ(error_of([] { ptseq::sobol_table_dim_max(static_cast<ptseq::sobol_table>(2005)); }),
+            "table must be 2003 or 2008 (got 2005)");
   ptseq::sobol g(1111);
   EXPECT_EQ(g.dim(), 1111);
-  EXPECT_EQ(g.table(), ptseq::sobol_table::joe_kuo_2003);
+  EXPECT_EQ(g.table(), T2003);
+  EXPECT_EQ(g.bits(), 30);
   EXPECT_EQ(g.index_max(), INDEX_MAX_32);
+  EXPECT_EQ(g.limits().hint, "use bits=62 for longer runs");
   EXPECT_FALSE(g.scrambled());
+  EXPECT_EQ(g.seed(), 0u);
+  ptseq::sobol wide(1111, T2003, 62);
+  EXPECT_EQ(wide.index_max(), INDEX_MAX_64);
+  EXPECT_EQ(wide.limits().hint, "");
 }
 
 TEST(SobolHandle, StatusTextsAndPoints) {
@@ -330,11 +316,11 @@ TEST(SobolHandle, StatusTextsAndPoints) {
   EXPECT_EQ(g, nullptr);
   EXPECT_EQ(std::string(err), error_of([] { ptseq::sobol s(0); }));
   EXPECT_EQ(ptseq_sobol_new(&g, 3, 7, err, sizeof err), PTSEQ_ERROR);
-  EXPECT_NE(std::string(err).find("TABLE = 7"), std::string::npos) << err;
+  EXPECT_EQ(std::string(err), "table must be 2003 or 2008 (got 7)");
   // A short buffer gets the start of the text, terminated; no buffer, nothing.
   char small[8];
   EXPECT_EQ(ptseq_sobol_new(&g, 1112, 2003, small, sizeof small), PTSEQ_ERROR);
-  EXPECT_EQ(std::string(small), "sobol -");
+  EXPECT_EQ(std::string(small), "dim mus");
   EXPECT_EQ(ptseq_sobol_new(&g, 1112, 2003, nullptr, 0), PTSEQ_ERROR);
 
   ASSERT_EQ(ptseq_sobol_new(&g, 5, 0, err, sizeof err), PTSEQ_OK);
@@ -359,8 +345,8 @@ TEST(SobolHandle, StatusTextsAndPoints) {
             "  But this input value is LAYOUT = 2\n");
   EXPECT_EQ(ptseq_sobol_seek(g, INDEX_MAX_32, err, sizeof err), PTSEQ_OK);
   x.assign(x.size(), -1.0);
-  EXPECT_EQ(ptseq_sobol_next(g, 2, 0, PTSEQ_ROWS, x.data(), err, sizeof err), PTSEQ_ERROR);
-  EXPECT_EQ(std::string(err), too_large("i4_sobol", INDEX_MAX_32 + 1, 30));
+  EXPECT_EQ(ptseq_sobol_next(g, 2, 0, PTSEQ_ROWS, x.data(), err, sizeof err), PTSEQ_OUT_OF_RANGE);
+  EXPECT_EQ(std::string(err), too_far_30(INDEX_MAX_32, 2));
   EXPECT_EQ(x[0], -1.0);
   EXPECT_EQ(ptseq_sobol_index(g), INDEX_MAX_32);
   ptseq_sobol_free(g);
@@ -381,7 +367,7 @@ TEST(SobolHandle, StatusTextsAndPoints) {
 
   ptseq_sobol64_t *h = nullptr;
   EXPECT_EQ(ptseq_sobol64_new(&h, 1112, 0, err, sizeof err), PTSEQ_ERROR);
-  EXPECT_EQ(std::string(err), error_of([] { ptseq::sobol64 s(1112); }));
+  EXPECT_EQ(std::string(err), error_of([] { ptseq::sobol s(1112, T2003, 62); }));
   ASSERT_EQ(ptseq_sobol64_new(&h, 2, 2003, err, sizeof err), PTSEQ_OK);
   EXPECT_EQ(ptseq_sobol64_dim(h), 2);
   EXPECT_EQ(ptseq_sobol64_seek(h, std::uint64_t{1} << 50, err, sizeof err), PTSEQ_OK);
@@ -390,8 +376,13 @@ TEST(SobolHandle, StatusTextsAndPoints) {
   EXPECT_EQ(p[0], reference_double_64(1, std::uint64_t{1} << 50));
   EXPECT_EQ(p[1], reference_double_64(2, std::uint64_t{1} << 50));
   EXPECT_EQ(ptseq_sobol64_index(h), (std::uint64_t{1} << 50) + 1);
-  EXPECT_EQ(ptseq_sobol64_seek(h, INDEX_MAX_64 + 2, err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(ptseq_sobol64_seek(h, INDEX_MAX_64 + 2, err, sizeof err), PTSEQ_OUT_OF_RANGE);
   EXPECT_EQ(ptseq_sobol64_index(h), (std::uint64_t{1} << 50) + 1);
+  // The last index is drawable through the handle too.
+  EXPECT_EQ(ptseq_sobol64_seek(h, INDEX_MAX_64, err, sizeof err), PTSEQ_OK);
+  EXPECT_EQ(ptseq_sobol64_next(h, 1, 0, PTSEQ_ROWS, p, err, sizeof err), PTSEQ_OK);
+  EXPECT_EQ(p[1], reference_double_64(2, INDEX_MAX_64));
+  EXPECT_EQ(ptseq_sobol64_index(h), INDEX_MAX_64 + 1);
   ptseq_sobol64_free(h);
   EXPECT_EQ(ptseq_sobol64_next(nullptr, 1, 0, PTSEQ_ROWS, p, err, sizeof err), PTSEQ_ERROR);
   EXPECT_EQ(std::string(err), "ptseq_sobol64_next: the generator handle is null.\n");
@@ -494,14 +485,10 @@ TEST(SobolObject, TheTwoThousandEightTable) {
   const ptseq::sobol_table t = ptseq::sobol_table::joe_kuo_2008;
   EXPECT_EQ(ptseq::sobol_table_dim_max(t), 21201);
   EXPECT_EQ(error_of([] { ptseq::sobol g(21202, ptseq::sobol_table::joe_kuo_2008); }),
-            "sobol - i4_sobol_start - Fatal Error\n  The spatial dimension DIM_NUM should satisfy\n"
-            "    1 <= DIM_NUM <= 21201\n  But this input value is DIM_NUM = 21202\n");
-  EXPECT_EQ(error_of([] { ptseq::sobol64 g(0, ptseq::sobol_table::joe_kuo_2008); }),
-            "sobol - i8_sobol - Error\n  The spatial dimension DIM_NUM should satisfy\n"
-            "    1 <= DIM_NUM <= 21201\n  But this input value is DIM_NUM = 0\n");
+            "dim must be between 1 and 21201 with the 2008 table (got 21202)");
   const int dim = 3000;
   ptseq::sobol a(dim, t);
-  ptseq::sobol64 b(dim, t);
+  ptseq::sobol b(dim, t, 62);
   EXPECT_EQ(b.table(), t);
   for (std::uint64_t first : {std::uint64_t{0}, std::uint64_t{777777}, INDEX_MAX_32 - 3}) {
     a.seek(first);

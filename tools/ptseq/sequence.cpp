@@ -11,7 +11,6 @@ sequence::~sequence() = default;
 namespace {
 
 std::vector<int> bases_of(const ptseq::sobol &) { return {}; }
-std::vector<int> bases_of(const ptseq::sobol64 &) { return {}; }
 std::vector<int> bases_of(const ptseq::halton &h) { return h.bases(); }
 std::vector<int> bases_of(const ptseq::reverse_halton &h) { return h.bases(); }
 std::vector<int> bases_of(const ptseq::faure &f) { return {f.base()}; }
@@ -72,8 +71,7 @@ std::string short_list(const std::vector<T> &values) {
 std::unique_ptr<sequence> make_sequence(const sequence_spec &spec, std::optional<std::uint64_t> seed) {
   switch (spec.kind) {
     case generator::sobol:
-      if (spec.sobol64) return wrap(ptseq::sobol64(spec.dim, table_of(spec)), seed);
-      return wrap(ptseq::sobol(spec.dim, table_of(spec)), seed);
+      return wrap(ptseq::sobol(spec.dim, table_of(spec), spec.sobol64 ? 62 : 30), seed);
     case generator::halton:
       return wrap(ptseq::halton(spec.dim, spec.bases, spec.seeds, spec.leaps), seed);
     case generator::revhalton:

@@ -146,14 +146,14 @@ bad = [
     "ptseq_new(""halton"", 2, ""bases"", matrix([2 3], 1, 1, 2))", "ptseq_new: Wrong type for input argument #4: A real row vector expected."
     "ptseq_new(""halton"", 2, ""seeds"", [0 -1])", "ptseq_new: Wrong value for input argument #4: Integers in [0, 9007199254740992] expected."
     "ptseq_new(""halton"", 2, ""bases"", [2 1])", "ptseq_new: halton - halton_start - Error!"
-    "ptseq_new(""sobol"", 1112)", "ptseq_new: sobol - ..."
+    "ptseq_new(""sobol"", 1112)", "ptseq_new: dim must be between 1 and 1111 ..."
     "ptseq_new(""faure"", 2, ""scramble"", 1.5)", "ptseq_new: Wrong value for input argument #4: An integer in [0, 9007199254740992] expected."
     "ptseq_next(g, -1)", "ptseq_next: Wrong value for input argument #2: An integer in [0, 2147483647] expected."
     "ptseq_next(g, int32(1))", "ptseq_next: Wrong type for input argument #2: A real scalar expected."
     "ptseq_next(1, 1)", "ptseq_next: Wrong type for input argument #1: A ptseq generator expected."
     "ptseq_next(g)", "ptseq_next: Wrong number of input arguments: 2 expected."
     "ptseq_seek(g, 2^54)", "ptseq_seek: Wrong value for input argument #2: An integer in [0, 9007199254740992] expected."
-    "ptseq_seek(g, 2^40)", "ptseq_seek: sobol - ..."
+    "ptseq_seek(g, 2^40)", "ptseq_seek: index must be at most ..."
     "ptseq_points(""sobol"", -1, 2)", "ptseq_points: Wrong value for input argument #2: An integer in [0, 2147483647] expected."
     "ptseq_points(""sobol"", 2, %t)", "ptseq_points: Wrong type for input argument #3: A real scalar expected."
     "ptseq_points(""sobol"", 2, 2, ""base"", 3)", "ptseq_points: Wrong value for input argument #4: sobol generators take the options {""index"", ""table"", ""scramble""}."
@@ -177,7 +177,7 @@ for k = 1:size(bad, 1)
 end
 // A draw past the end of the range draws nothing and leaves the index.
 ptseq_seek(g, 2^30 - 2);
-ptseq_check_error("ptseq_result = ptseq_next(g, 5)", 999, "ptseq_next: sobol - ...", "draw past the range");
+ptseq_check_error("ptseq_result = ptseq_next(g, 5)", 999, "ptseq_next: the draw would pass the last index ...", "draw past the range");
 ptseq_check_equal(_ptseq_objget(g.id, "index"), 2^30 - 2, "index kept after a refused draw");
 ptseq_free(g);
 

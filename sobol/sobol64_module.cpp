@@ -1,11 +1,10 @@
 // The 64-bit Sobol module: one Sobol engine (sobol_engine_internal.h) with
 // 62 columns of numerators over 2^62, from the same polynomials and initial
 // values as the 32-bit generator, and the life cycle around it.
-#include "sobol/sobol64.h"
-
 #include <cstdint>
 
 #include "core/report_internal.h"
+#include "sobol/sobol64.h"
 #include "sobol/sobol_engine_internal.h"
 #include "sobol/sobol_internal.h"
 #include "sobol/sobol_tables_internal.h"

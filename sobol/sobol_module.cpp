@@ -2,14 +2,13 @@
 // on the 1111-dimension table, with 30 direction columns, and the life cycle
 // around it. The engine's running point is the module's pending point, and
 // its index is one past the index of the last draw.
-#include "sobol/sobol.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
 #include "core/intutil.h"
 #include "core/report_internal.h"
+#include "sobol/sobol.h"
 #include "sobol/sobol_engine_internal.h"
 #include "sobol/sobol_internal.h"
 #include "sobol/sobol_tables_internal.h"

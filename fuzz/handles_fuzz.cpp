@@ -20,7 +20,9 @@ char err[128];
 // zero-terminated, nonempty text.
 void check_status(int status) {
   if (status == PTSEQ_OK) return;
-  if (status != PTSEQ_ERROR && status != PTSEQ_NO_MEMORY) __builtin_trap();
+  if (status != PTSEQ_ERROR && status != PTSEQ_NO_MEMORY && status != PTSEQ_OUT_OF_RANGE &&
+      status != PTSEQ_FILE_ERROR)
+    __builtin_trap();
   if (std::memchr(err, '\0', sizeof err) == nullptr || err[0] == '\0') __builtin_trap();
 }
 

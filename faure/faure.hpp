@@ -34,8 +34,8 @@ class PTSEQ_API faure {
   int base() const;
   // The index of the next point drawn.
   std::uint64_t index() const;
-  // The last index, 2^64 - 2, so that the index after it (the end) is
-  // still a 64-bit value.
+  // The last index, 2^64 - 3: the end, index_max() + 1, and the index past
+  // it are 64-bit values.
   std::uint64_t index_max() const;
   // The range of the indices, as the range rule of core/range.hpp reads it.
   range_limits limits() const;

@@ -2,8 +2,6 @@
 // one range rule, and the engine (faure_engine.cpp) for the points.
 #include <cstdint>
 #include <limits>
-#include <new>
-#include <utility>
 
 #include "core/range.hpp"
 #include "core/report_internal.h"

@@ -92,6 +92,16 @@ void object_jump(benchmark::State &st) {
   count_coords(st, 1, dim);
 }
 
+// An object in dim d: the prime base found and no table made, so the cost
+// should not grow with d.
+void object_construct(benchmark::State &st) {
+  const int dim = static_cast<int>(st.range(0));
+  for (auto _ : st) {
+    ptseq::faure g(dim);
+    benchmark::DoNotOptimize(g.base());
+  }
+}
+
 #define FAURE_DIMS Arg(1)->Arg(10)->Arg(40)->Arg(1000)
 
 BENCHMARK_CAPTURE(object_draw, seq, SEQ_FIRST, false)->Name("faure/ptseq/seq")->FAURE_DIMS;
@@ -102,6 +112,12 @@ BENCHMARK_CAPTURE(module_draw, seq, SEQ_FIRST)->Name("faure/ptseq_module/seq")->
 BENCHMARK_CAPTURE(module_draw, far, FAR_FIRST)->Name("faure/ptseq_module/far")->FAURE_DIMS;
 BENCHMARK(object_jump)->Name("faure/ptseq/jump")->Arg(2)->Arg(10)->Arg(40);
 BENCHMARK(module_jump)->Name("faure/ptseq_module/jump")->Arg(2)->Arg(10)->Arg(40);
+BENCHMARK(object_construct)
+    ->Name("faure/ptseq/construct")
+    ->Arg(10)
+    ->Arg(13500)
+    ->Arg(1000000)
+    ->Arg(2147483647);
 
 #ifdef PTSEQ_HAVE_BOOST_FAURE
 // Boost's engine gives one coordinate per call, point after point.

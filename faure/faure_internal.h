@@ -1,12 +1,10 @@
 // Internal routines of the Faure generator and read access to the state of
 // the process-wide module, reachable from the unit tests; nothing here is
-// exported from libptseq.
+// exported from libptseq. The engine is in faure_engine_internal.h.
 #ifndef PTSEQ_FAURE_FAURE_INTERNAL_H
 #define PTSEQ_FAURE_FAURE_INTERNAL_H
 
 #include <vector>
-
-#include "faure/faure.hpp"
 
 namespace ptseq {
 
@@ -20,24 +18,6 @@ int i4_floor_log(int i, int j);
 // A table of (m + 1) rows and (n + 1) columns holding C(i, j) mod q at
 // i + j * (m + 1); q >= 1, m, n >= 0.
 std::vector<int> binomial_mod_table(int q, int m, int n);
-
-// The checks of a start in their order, shared by faure_start and the
-// objects' constructor; each throws ptseq::error with the start's text.
-void check_dimension(int dim);
-// The base a start uses: base itself, or PRIME_GE(dim) for 0 (negative when
-// no tabled prime is large enough); a negative base is refused.
-int chosen_base(int dim, int base);
-// Refuses the negative base of a failed PRIME_GE.
-void check_base_found(int base);
-// Refuses a base that cannot give digits (1).
-void check_base_drawable(int base);
-
-// What the point-by-point draw of an object keeps between points.
-struct faure_access {
-  static int top_digit(const faure &g) { return g.work_.top_digit; }
-  static const std::vector<int> &binomial(const faure &g) { return g.work_.binomial; }
-  static const std::vector<int> &digits(const faure &g) { return g.work_.digits; }
-};
 
 // The module's state: the top digit for which its binomial table and digit
 // array were built (-1 when none), the table (C(i, j) mod q at

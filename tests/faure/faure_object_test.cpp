@@ -97,6 +97,19 @@ std::vector<double> module_points(int dim, int base, int first, int n, int step)
   return points;
 }
 
+// The text of the object's refusal of one point at the handle's index.
+std::string ptseq_test_range_text(const ptseq_faure_t *h) {
+  ptseq::faure g(ptseq_faure_dim(h), ptseq_faure_base(h));
+  g.seek(ptseq_faure_index(h));
+  std::vector<double> point(static_cast<size_t>(g.dim()));
+  try {
+    g.draw(1, point.data());
+  } catch (const ptseq::error &e) {
+    return e.what();
+  }
+  return "no refusal";
+}
+
 class FaureObject : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,7 +127,7 @@ TEST_F(FaureObject, DrawsTheModulePointsInBothLayoutsWithAnyLeap) {
   } cases[] = {
       {1, 0, 0, 40, 0},      {2, 0, 0, 70, 0},       {2, 0, 1000, 50, 3},      {3, 0, 75, 20, 0},
       {6, 7, 340, 30, 0},    {10, 0, 0, 300, 0},     {10, 0, 1320, 40, 0},     {40, 0, 1670, 30, 0},
-      {40, 0, 0, 25, 6},     {4, 4, 60, 20, 0},      {5, 46337, 46330, 20, 0}, {3, 2, (1 << 30) - 40, 40, 0},
+      {40, 0, 0, 25, 6},     {4, 7, 60, 20, 0},      {5, 46337, 46330, 20, 0}, {2, 2, (1 << 30) - 40, 40, 0},
       {17, 0, 83500, 17, 1}, {100, 0, 10190, 30, 0},
   };
   for (auto &c : cases) {
@@ -170,10 +183,10 @@ TEST_F(FaureObject, FarIndicesFollowTheClosedForm) {
       {7, 7, two40 * 1000 + 1, 4, 2},
       {40, 41, two40 + 7, 5, 0},
       {40, 41, 3 * two40, 1, 0},
-      {9, 11, U64_MAX - 4, 4, 0},  // up to the last index
+      {9, 11, U64_MAX - 5, 4, 0},  // up to the last index
       {5, 1009, (std::uint64_t{1} << 50) - 2, 3, 0},
-      {3, 2147483647, U64_MAX - 2, 2, 0},
-      {1, 2, U64_MAX - 3, 3, 0},
+      {3, 2147483647, U64_MAX - 3, 2, 0},
+      {1, 2, U64_MAX - 4, 3, 0},
   };
   for (auto &c : cases) {
     const std::string name = "dim " + std::to_string(c.dim) + " base " + std::to_string(c.base) + " from " +
@@ -192,7 +205,7 @@ TEST_F(FaureObject, FarIndicesFollowTheClosedForm) {
   }
 }
 
-TEST_F(FaureObject, ConstructorRefusesWithTheStartTexts) {
+TEST_F(FaureObject, TheModuleKeepsItsStartTextsWhereTheObjectsRefuseInTheirOwn) {
   struct {
     int dim, base;
     std::string text;
@@ -208,37 +221,60 @@ TEST_F(FaureObject, ConstructorRefusesWithTheStartTexts) {
       {2, 1, "faure - FAURE - Error!\n  Base 1 is lower than 2.\n"},
   };
   for (auto &c : cases) {
-    try {
-      ptseq::faure g(c.dim, c.base);
-      ADD_FAILURE() << "dim " << c.dim << " base " << c.base << " was accepted";
-    } catch (const ptseq::error &e) {
-      EXPECT_EQ(std::string(e.what()), c.text) << "dim " << c.dim << " base " << c.base;
-    }
-    // The module reports the same text (base 1 only when it draws).
+    const std::string name = "dim " + std::to_string(c.dim) + " base " + std::to_string(c.base);
+    // The module reports its text (base 1 only when it draws).
     faure_start(c.dim, c.base);
     if (c.base == 1) {
       int seed = 0;
       double r[2];
       faure(&seed, r);
     }
-    EXPECT_EQ(capture.last_error(), c.text) << "dim " << c.dim << " base " << c.base;
+    EXPECT_EQ(capture.last_error(), c.text) << name;
     faure_stop();
     capture.clear();
+    // The object refuses all but the dimension past the module's prime
+    // table with a text of its own.
+    if (c.base == 0 && c.dim > 0) {
+      EXPECT_GE(ptseq::faure(c.dim, c.base).base(), c.dim) << name;
+      continue;
+    }
+    try {
+      ptseq::faure g(c.dim, c.base);
+      ADD_FAILURE() << name << " was accepted";
+    } catch (const ptseq::error &e) {
+      EXPECT_NE(std::string(e.what()), c.text) << name;
+      EXPECT_EQ(e.code(), ptseq::errc::bad_parameter) << name;
+    }
   }
-  EXPECT_EQ(ptseq::faure(13499).base(), 13499);
-  EXPECT_EQ(ptseq::faure(8).base(), 11);
-  EXPECT_EQ(ptseq::faure(2, 4).base(), 4);
+  EXPECT_TRUE(capture.errors().empty());
 }
 
-TEST_F(FaureObject, DrawsPastTheIndexRangeWriteNothing) {
+// The range rule: a draw is accepted when its last point, index + (n - 1) *
+// (1 + leap), is at most the last index 2^64 - 3; the index then moves past
+// it by n * (1 + leap), or to the end 2^64 - 2 when that is further.
+TEST_F(FaureObject, DrawsPastTheLastIndexWriteNothing) {
+  const std::uint64_t LAST = U64_MAX - 2, END = U64_MAX - 1;
   struct {
     std::uint64_t index, n, leap;
     bool fits;
+    std::uint64_t after;
   } cases[] = {
-      {U64_MAX - 1, 1, 0, true},  {U64_MAX, 1, 0, false},        {U64_MAX - 5, 5, 0, true},
-      {U64_MAX - 5, 6, 0, false}, {0, 2, U64_MAX / 2 - 1, true}, {0, 2, U64_MAX / 2, false},
-      {5, 1, U64_MAX - 6, true},  {5, 1, U64_MAX - 5, false},    {0, 1, U64_MAX, false},
-      {1, U64_MAX, 0, false},     {U64_MAX, 0, U64_MAX, true},
+      {LAST, 1, 0, true, END},
+      {END, 1, 0, false, 0},
+      {LAST - 4, 5, 0, true, END},
+      {LAST - 4, 6, 0, false, 0},
+      {0, 2, LAST - 1, true, END},
+      {0, 2, LAST, false, 0},
+      {0, 2, U64_MAX / 2 - 2, true, LAST - 1},
+      {1, 2, U64_MAX / 2 - 2, true, LAST},
+      {0, 3, U64_MAX / 2 - 2, true, END},
+      {0, 3, U64_MAX / 2 - 1, false, 0},
+      {5, 1, U64_MAX - 6, true, END},
+      {5, 1, U64_MAX, true, END},
+      {LAST - 11, 2, 10, true, END},
+      {LAST - 10, 2, 10, false, 0},
+      {1, U64_MAX, 0, false, 0},
+      {END, 0, U64_MAX, true, END},
   };
   for (auto &c : cases) {
     const std::string name =
@@ -248,18 +284,24 @@ TEST_F(FaureObject, DrawsPastTheIndexRangeWriteNothing) {
     std::vector<double> out(3 * 6, SENTINEL);
     if (c.fits) {
       g.draw(c.n, out.data(), ptseq::layout::rows, c.leap);
-      EXPECT_EQ(g.index(), c.index + c.n * (c.leap + 1)) << name;
+      EXPECT_EQ(g.index(), c.after) << name;
+      if (c.n == 0) continue;
+      // The first point drawn is the one of its index.
+      ptseq::faure one(3);
+      one.seek(c.index);
+      std::vector<double> first(3, SENTINEL);
+      one.draw(1, first.data());
+      EXPECT_EQ(std::vector<double>(out.begin(), out.begin() + 3), first) << name;
       continue;
     }
     try {
       g.draw(c.n, out.data(), ptseq::layout::columns, c.leap);
       ADD_FAILURE() << name << " was drawn";
     } catch (const ptseq::error &e) {
-      EXPECT_EQ(std::string(e.what()), "faure - draw - Error!\n  Drawing " + std::to_string(c.n) +
-                                           " points from index " + std::to_string(c.index) + " with leap " +
-                                           std::to_string(c.leap) +
-                                           " would move the index past 18446744073709551615.\n")
-          << name;
+      EXPECT_EQ(e.code(), ptseq::errc::out_of_range) << name;
+      EXPECT_EQ(e.parameter(), "n") << name;
+      EXPECT_NE(std::string(e.what()).find(std::to_string(LAST)), std::string::npos)
+          << name << ": " << e.what();
     }
     EXPECT_EQ(g.index(), c.index) << name;
     for (double v : out) EXPECT_EQ(v, SENTINEL) << name;
@@ -316,13 +358,11 @@ TEST_F(FaureObject, HandlesDrawAsTheObjectsAndReportThroughTheirStatus) {
   ptseq_faure_t *h = nullptr;
   ASSERT_EQ(ptseq_faure_new(&h, 0, 0, err, sizeof err), PTSEQ_ERROR);
   EXPECT_EQ(h, nullptr);
-  EXPECT_STREQ(err,
-               "faure - faure_start - Fatal Error\n  The spatial dimension DIM_NUM is lower than 1.\n"
-               "  But this input value is DIM_NUM = 0\n");
+  EXPECT_STREQ(err, "dim must be at least 1 (got 0)");
   // A short buffer gets the start of the text, zero-terminated.
   char small[8];
-  EXPECT_EQ(ptseq_faure_new(&h, 2, -2, small, sizeof small), PTSEQ_ERROR);
-  EXPECT_STREQ(small, "faure -");
+  EXPECT_EQ(ptseq_faure_new(&h, 2, 4, small, sizeof small), PTSEQ_ERROR);
+  EXPECT_STREQ(small, "base mu");
   EXPECT_EQ(ptseq_faure_new(nullptr, 2, 0, err, sizeof err), PTSEQ_ERROR);
   EXPECT_STREQ(err, "ptseq_faure_new: the output pointer is null.\n");
 
@@ -351,19 +391,23 @@ TEST_F(FaureObject, HandlesDrawAsTheObjectsAndReportThroughTheirStatus) {
   std::vector<double> untouched(8, SENTINEL);
   refused[0] = {"layout", ptseq_faure_next(h, 2, 0, 2, untouched.data(), err, sizeof err), err};
   refused[1] = {"null buffer", ptseq_faure_next(h, 2, 0, PTSEQ_ROWS, nullptr, err, sizeof err), err};
-  ptseq_faure_seek(h, U64_MAX, nullptr, 0);
+  ptseq_faure_seek(h, U64_MAX - 1, nullptr, 0);
   refused[2] = {"range", ptseq_faure_next(h, 1, 0, PTSEQ_ROWS, untouched.data(), err, sizeof err), err};
-  const char *texts[3] = {
-      "ptseq_faure_next: layout 2 is neither PTSEQ_ROWS nor PTSEQ_COLUMNS.\n",
-      "ptseq_faure_next: the output buffer is null.\n",
-      ("faure - draw - Error!\n  Drawing 1 points from index 18446744073709551615 with leap 0 "
-       "would move the index past 18446744073709551615.\n")};
+  // The range text is the object's: it names the index and the last index.
+  const struct {
+    int status;
+    std::string text;
+  } expected_refusals[3] = {
+      {PTSEQ_ERROR, "ptseq_faure_next: layout 2 is neither PTSEQ_ROWS nor PTSEQ_COLUMNS.\n"},
+      {PTSEQ_ERROR, "ptseq_faure_next: the output buffer is null.\n"},
+      {PTSEQ_OUT_OF_RANGE, ptseq_test_range_text(h)}};
   for (int t = 0; t < 3; t++) {
-    EXPECT_EQ(refused[t].status, PTSEQ_ERROR) << refused[t].name;
-    EXPECT_EQ(refused[t].text, texts[t]) << refused[t].name;
+    EXPECT_EQ(refused[t].status, expected_refusals[t].status) << refused[t].name;
+    EXPECT_EQ(refused[t].text, expected_refusals[t].text) << refused[t].name;
   }
+  EXPECT_NE(refused[2].text.find("18446744073709551613"), std::string::npos) << refused[2].text;
   for (double v : untouched) EXPECT_EQ(v, SENTINEL);
-  EXPECT_EQ(ptseq_faure_index(h), U64_MAX);
+  EXPECT_EQ(ptseq_faure_index(h), U64_MAX - 1);
   EXPECT_EQ(ptseq_faure_next(h, 0, 0, PTSEQ_ROWS, nullptr, err, sizeof err), PTSEQ_OK);
 
   EXPECT_EQ(ptseq_faure_next(nullptr, 1, 0, PTSEQ_ROWS, rows.data(), err, sizeof err), PTSEQ_ERROR);

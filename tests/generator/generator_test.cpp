@@ -141,6 +141,28 @@ TEST(Registry, UnknownKindsAndParametersAreRefusedByName) {
   }
 }
 
+TEST(Registry, FaureTakesOnlyAPrimeBaseAtLeastTheDimension) {
+  struct {
+    int dim;
+    const char *base;
+    const char *parameter;  // nullptr: accepted
+  } cases[] = {{3, "4", "base"}, {2, "1", "base"},  {5, "3", "base"},  {0, "0", "dim"},
+               {3, "9", "base"}, {5, "0", nullptr}, {5, "7", nullptr}, {13500, "0", nullptr}};
+  for (const auto &c : cases) {
+    const std::string name = "dim " + std::to_string(c.dim) + " base " + c.base;
+    try {
+      ptseq::generator g("faure", c.dim, {{"base", c.base}});
+      EXPECT_EQ(c.parameter, nullptr) << name << ": accepted";
+      const long long base = std::stoll(g.parameter("base"));
+      EXPECT_GE(base, c.dim) << name;
+    } catch (const ptseq::error &e) {
+      ASSERT_NE(c.parameter, nullptr) << name << ": " << e.what();
+      EXPECT_EQ(e.code(), ptseq::errc::bad_parameter) << name;
+      EXPECT_EQ(e.parameter(), c.parameter) << name;
+    }
+  }
+}
+
 TEST(Registry, ParametersInUseRebuildTheSamePoints) {
   ptseq::generator h("halton", 3, {{"steps", "1,2,3"}});
   EXPECT_EQ(h.parameter("bases"), "2,3,5");

@@ -39,13 +39,6 @@ const huge_case HUGE_CASES[] = {
        ptseq_reverse_halton_free(g);
        return status;
      }},
-    {"faure",
-     [](int dim, char *err, std::size_t len) {
-       ptseq_faure_t *g = nullptr;
-       const int status = ptseq_faure_new(&g, dim, 0, err, len);
-       ptseq_faure_free(g);
-       return status;
-     }},
     {"niederreiter",
      [](int dim, char *err, std::size_t len) {
        ptseq_niederreiter_t *g = nullptr;
@@ -62,6 +55,19 @@ TEST(Handles, HugeDimensionWithDefaultsIsRefusedWithItsReason) {
     EXPECT_NE(std::string(err), "untouched") << c.generator;
     EXPECT_NE(std::string(err), "") << c.generator;
   }
+}
+
+// Faure takes every int dimension, in the smallest prime base at least it,
+// without allocating for the dimensions; a scrambling whose matrices cannot
+// be had is refused up front.
+TEST(Handles, FaureTakesTheLargestDimensionAndRefusesItsScramblingUpFront) {
+  char err[512] = "untouched";
+  ptseq_faure_t *g = nullptr;
+  ASSERT_EQ(ptseq_faure_new(&g, INT_MAX, 0, err, sizeof err), PTSEQ_OK) << err;
+  EXPECT_EQ(ptseq_faure_base(g), INT_MAX);
+  EXPECT_EQ(ptseq_faure_scramble(g, 1, err, sizeof err), PTSEQ_NO_MEMORY);
+  EXPECT_NE(std::string(err), "untouched");
+  ptseq_faure_free(g);
 }
 
 // Halton's early refusal gives the very text of the entry-by-entry checks,

@@ -195,9 +195,6 @@ ERRORS = [
         lambda: ptseq.ReverseHalton(2, bases=[-2, 3]),
         lambda lib, tmp: lib.reverse_halton(2, [-2, 3], 0, 1),
     ),
-    ("faure-dim-0", lambda: ptseq.Faure(0), lambda lib, tmp: lib.faure(0, 0, 0, 1)),
-    ("faure-negative-base", lambda: ptseq.Faure(3, base=-2), lambda lib, tmp: lib.faure(3, -2, 0, 1)),
-    ("faure-no-tabled-prime", lambda: ptseq.Faure(13500), lambda lib, tmp: lib.faure(13500, 0, 0, 1)),
     ("niederreiter-dim-0", lambda: ptseq.Niederreiter(0), lambda lib, tmp: lib.niederreiter(0, 2, 0, 1, 0, tmp)),
     ("niederreiter-dim-51", lambda: ptseq.Niederreiter(51), lambda lib, tmp: lib.niederreiter(51, 2, 0, 1, 0, tmp)),
     (
@@ -270,6 +267,37 @@ def test_errors_carry_the_module_text(library, tmp_path, ours, module):
     with pytest.raises(ValueError) as raised:
         ours()
     assert str(raised.value) == str(theirs.value)
+
+
+# Faure objects refuse in their own words where the module reports its texts,
+# and take the dimensions past the module's prime table.
+FAURE_REFUSALS = [
+    ("dim-0", lambda: ptseq.Faure(0), lambda lib, tmp: lib.faure(0, 0, 0, 1), "dim must be at least 1 (got 0)"),
+    (
+        "negative-base",
+        lambda: ptseq.Faure(3, base=-2),
+        lambda lib, tmp: lib.faure(3, -2, 0, 1),
+        "base must be a prime at least dim, or 0 for the smallest such prime (got -2)",
+    ),
+]
+
+
+@pytest.mark.parametrize("ours, module, text", [c[1:] for c in FAURE_REFUSALS], ids=[c[0] for c in FAURE_REFUSALS])
+def test_faure_objects_refuse_in_their_own_words(library, tmp_path, ours, module, text):
+    with pytest.raises(ModuleError) as theirs:
+        module(library, str(tmp_path))
+    with pytest.raises(ValueError) as raised:
+        ours()
+    assert str(raised.value) == text
+    assert str(raised.value) != str(theirs.value)
+
+
+def test_faure_objects_take_dimensions_past_the_module_prime_table(library, tmp_path):
+    with pytest.raises(ModuleError):
+        library.faure(13500, 0, 0, 1)
+    generator = ptseq.Faure(13500)
+    assert generator.base >= 13500
+    assert generator.random(1).shape == (1, 13500)
 
 
 def test_the_2003_table_refuses_1112_dimensions_as_the_module_and_names_the_2008_table(library):

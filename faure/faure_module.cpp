@@ -1,9 +1,7 @@
-// The process-wide Faure module: one generator object, started and stopped
-// through the specified life cycle, with the module's 32-bit seeds. The
+// The process-wide Faure module: one engine, started and stopped through its
+// life cycle, with the module's 32-bit seeds and its own checks and texts. The
 // caller holds the seed; each draw reads it, may replace it, and advances it
 // by one.
-#include "faure/faure.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -13,8 +11,10 @@
 
 #include "core/intutil.h"
 #include "core/lifecycle_internal.h"
+#include "core/object_internal.h"
 #include "core/report_internal.h"
-#include "faure/faure.hpp"
+#include "faure/faure.h"
+#include "faure/faure_engine_internal.h"
 #include "faure/faure_internal.h"
 
 namespace {
@@ -41,10 +41,35 @@ struct faure_module {
   // Seeds of the 32-bit digit arithmetic stay below this power of q.
   std::int64_t seed_limit = 0;
   // The generator of a complete start with a base of at least 2.
-  std::optional<ptseq::faure> engine;
+  std::optional<ptseq::detail::faure_work> engine;
 };
 
 faure_module module;
+
+// The checks of a start in their order; each throws ptseq::error with the
+// start's text.
+void check_dimension(int dim) {
+  if (dim < 1)
+    ptseq::fail("faure - faure_start - Fatal Error", "\n", "  The spatial dimension DIM_NUM is lower than 1.",
+                "\n", "  But this input value is DIM_NUM = ", dim, "\n");
+}
+
+// The base a start uses: base itself, or PRIME_GE(dim) for 0 (negative when
+// no tabled prime is large enough); a negative base is refused.
+int chosen_base(int dim, int base) {
+  if (base < 0) ptseq::fail("faure - faure_baseset - Error!\n", "  New base ", base, " is negative.\n");
+  return base == 0 ? ptseq::PRIME_GE(dim) : base;
+}
+
+// Refuses the negative base of a failed PRIME_GE.
+void check_base_found(int base) {
+  if (base < 1) ptseq::fail("faure - FAURE - Error!\n", "  PRIME_GE failed.\n");
+}
+
+// Refuses a base that cannot give digits (1).
+void check_base_drawable(int base) {
+  if (base < 2) ptseq::fail("faure - FAURE - Error!\n", "  Base ", base, " is lower than 2.\n");
+}
 
 // Runs checks that throw ptseq::error; returns the text of the first
 // failure, or "" when all passed.
@@ -69,7 +94,7 @@ std::int64_t largest_power(int q) {
 bool may_draw() {
   if (!module.life.may_draw(NOT_STARTED, FAILED_START)) return false;
   if (module.engine) return true;
-  ptseq_error(first_failure([] { ptseq::check_base_drawable(module.base); }));
+  ptseq_error(first_failure([] { check_base_drawable(module.base); }));
   return false;
 }
 
@@ -106,15 +131,44 @@ const std::vector<int> NOTHING_HELD;
 
 namespace ptseq {
 
-int faure_top_digit_cached() { return module.engine ? faure_access::top_digit(*module.engine) : -1; }
-
-const std::vector<int> &faure_binomial() {
-  return module.engine ? faure_access::binomial(*module.engine) : NOTHING_HELD;
+int PRIME_GE(int n) {
+  if (n <= 2) return 2;
+  int hi = prime(-1);
+  int result = prime(hi);
+  if (result < n) return -result;
+  // Invariant: prime(lo) < n <= prime(hi) = result.
+  int lo = 1;
+  while (lo + 1 != hi) {
+    int mid = (lo + hi) / 2;
+    int p = prime(mid);
+    if (p < n) {
+      lo = mid;
+    } else {
+      hi = mid;
+      result = p;
+    }
+  }
+  return result;
 }
 
-const std::vector<int> &faure_digits() {
-  return module.engine ? faure_access::digits(*module.engine) : NOTHING_HELD;
+int i4_floor_log(int i, int j) {
+  // Magnitudes in 64 bits so that INT_MIN has one.
+  int64_t a = i < 0 ? -int64_t{i} : int64_t{i};
+  int64_t b = j < 0 ? -int64_t{j} : int64_t{j};
+  if (a < 2 || b < 2 || b > a) return 0;
+  int count = 0;
+  do {
+    count++;
+    a /= b;
+  } while (b <= a);
+  return count;
 }
+
+int faure_top_digit_cached() { return module.engine ? module.engine->top_digit : -1; }
+
+const std::vector<int> &faure_binomial() { return module.engine ? module.engine->binomial : NOTHING_HELD; }
+
+const std::vector<int> &faure_digits() { return module.engine ? module.engine->digits : NOTHING_HELD; }
 
 }  // namespace ptseq
 
@@ -126,10 +180,10 @@ void faure_start(int dim_num, int base) {
   // The getters show how far the checks got: the dimension once it passed,
   // the base once chosen, even the negative one of a failed PRIME_GE.
   const std::string failure = first_failure([&] {
-    ptseq::check_dimension(dim_num);
+    check_dimension(dim_num);
     module.dim_num = dim_num;
-    module.base = ptseq::chosen_base(dim_num, base);
-    ptseq::check_base_found(module.base);
+    module.base = chosen_base(dim_num, base);
+    check_base_found(module.base);
   });
   if (!failure.empty()) {
     ptseq_error(failure);
@@ -137,7 +191,7 @@ void faure_start(int dim_num, int base) {
   }
   // Base 1 is accepted as given; its draws are refused.
   if (module.base >= 2) {
-    module.engine.emplace(dim_num, module.base);
+    module.engine.emplace(ptseq::detail::faure_work_for(dim_num, module.base));
     module.seed_limit = largest_power(module.base);
   }
   module.life.finish_start();
@@ -147,8 +201,7 @@ void faure(int *seed, double r[]) {
   if (!may_draw()) return;
   std::int64_t used = 0;
   if (!usable_seed(*seed, &used)) return;
-  module.engine->seek(static_cast<std::uint64_t>(used));
-  module.engine->draw(1, r);
+  ptseq::detail::faure_draw(*module.engine, static_cast<std::uint64_t>(used), 1, r, ptseq::layout::rows, 0);
   *seed = static_cast<int>(used + 1);
 }
 
@@ -156,14 +209,14 @@ void faure_columns(int *seed, int n, int leap, double *out) {
   if (n <= 0 || !may_draw()) return;
   std::int64_t first = 0;
   if (!usable_seed(*seed, &first)) return;
-  // The points whose seeds stay below the limit are one draw of the object.
+  // The points whose seeds stay below the limit are one draw of the engine.
   const std::int64_t step = 1 + static_cast<std::int64_t>(std::max(leap, 0));
   const std::int64_t count = std::min<std::int64_t>(n, (module.seed_limit - 1 - first) / step + 1);
-  ptseq::faure &g = *module.engine;
-  g.seek(static_cast<std::uint64_t>(first));
+  ptseq::detail::faure_work &w = *module.engine;
   const std::uint64_t leap_after = static_cast<std::uint64_t>(step - 1);
   if (count == n) {
-    g.draw(static_cast<std::uint64_t>(n), out, ptseq::layout::columns, leap_after);
+    ptseq::detail::faure_draw(w, static_cast<std::uint64_t>(first), static_cast<std::uint64_t>(n), out,
+                              ptseq::layout::columns, leap_after);
   } else {
     // The first count rows of the n-row result, a bounded part at a time.
     const std::size_t dim = static_cast<std::size_t>(module.dim_num);
@@ -171,7 +224,8 @@ void faure_columns(int *seed, int n, int leap, double *out) {
     std::vector<double> part(static_cast<std::size_t>(points) * dim);
     for (std::int64_t p0 = 0; p0 < count; p0 += points) {
       const std::int64_t m = std::min<std::int64_t>(points, count - p0);
-      g.draw(static_cast<std::uint64_t>(m), part.data(), ptseq::layout::rows, leap_after);
+      ptseq::detail::faure_draw(w, static_cast<std::uint64_t>(first + p0 * step),
+                                static_cast<std::uint64_t>(m), part.data(), ptseq::layout::rows, leap_after);
       for (std::int64_t p = 0; p < m; p++)
         for (std::size_t j = 0; j < dim; j++)
           out[p0 + p + j * static_cast<std::size_t>(n)] = part[p * dim + j];

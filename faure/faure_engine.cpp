@@ -1,0 +1,473 @@
+// The Faure engine: one point from the digits of its index, or runs of
+// consecutive points stepped instead of recomputed. Each coordinate becomes
+// a double in the module's order of operations: coordinate 0 by Horner's
+// rule from the top digit, the others by adding digit j times q^-(j + 1)
+// for j = 0 up.
+//
+// Adding one to k rolls its c trailing digits q - 1 over to 0 and adds one
+// to digit c, which adds one to each of the digits 0 .. c modulo q; by
+// linearity every coordinate i then gains P^i (1, ..., 1, 0, ...) modulo q,
+// a vector kept per carry c. Only digits 0 .. c change, and so only the
+// Horner partials of coordinate 0 from digit c down.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <utility>
+
+#include "core/counter_random_internal.h"
+#include "core/intutil.h"
+#include "faure/faure_engine_internal.h"
+#include "faure/faure_internal.h"
+
+namespace {
+
+// Points of a run in column layout are formed row by row in a tile of this
+// many points, then copied out column by column.
+constexpr int TILE_POINTS = 16;
+// Scrambled digits reach this far: q^-K <= 2^-53.
+constexpr std::uint64_t SCRAMBLE_RESOLUTION = std::uint64_t{1} << 53;
+// The largest double below 1, where a scrambled point's rounded sum stops.
+constexpr double BELOW_ONE = 1.0 - 1.0 / 9007199254740992.0;
+
+}  // namespace
+
+namespace ptseq {
+
+std::vector<int> binomial_mod_table(int q, int m, int n) {
+  const int rows = m + 1;
+  std::vector<int> table(static_cast<size_t>(rows) * (n + 1), 0);
+  auto at = [&](int i, int j) -> int & { return table[i + static_cast<size_t>(j) * rows]; };
+  for (int i = 0; i <= m; i++) at(i, 0) = 1;
+  for (int j = 1; j <= i4_min(m, n); j++) at(j, j) = 1;
+  // Pascal's rule below the diagonal; entries with i < j stay 0. An entry
+  // is below both q and C(i, j), so the sum of two never leaves 32 bits
+  // for the tables a 64-bit index needs.
+  for (int j = 1; j <= n; j++) {
+    for (int i = j + 1; i <= m; i++) at(i, j) = (at(i - 1, j) + at(i - 1, j - 1)) % q;
+  }
+  return table;
+}
+
+}  // namespace ptseq
+
+namespace {
+
+using ptseq::detail::faure_digit_count;
+using ptseq::detail::faure_work;
+
+// z / q. Dividing by a power of two is exact, so multiplying by its exact
+// inverse gives the same double, faster.
+double over_base(const faure_work &w, double z) {
+  return w.shift >= 0 ? z * w.inverse : z / static_cast<double>(w.base);
+}
+
+// The lowest base-q digit of *k, which loses it.
+std::uint64_t take_digit(const faure_work &w, std::uint64_t *k) {
+  std::uint64_t digit;
+  if (w.shift >= 0) {
+    digit = *k & ((std::uint64_t{1} << w.shift) - 1);
+    *k >>= w.shift;
+  } else {
+    digit = *k % static_cast<std::uint64_t>(w.base);
+    *k /= static_cast<std::uint64_t>(w.base);
+  }
+  return digit;
+}
+
+// Digits z_j, j < K, of coordinate i from its digits y_l = y[l * ystride],
+// l <= top: (L y + e)_j modulo q, or (L y)_j without the shift; into
+// z[j * zstride]. K products below q^2 and a shift stay in 64 bits.
+template <typename Digit>
+void scramble_coordinate(const faure_work &w, std::size_t i, const Digit *y, std::size_t ystride, int top,
+                         bool shifted, std::int32_t *z, std::size_t zstride) {
+  const int k = w.scramble_digits;
+  const std::uint64_t uq = static_cast<std::uint64_t>(w.base);
+  const std::uint64_t *lms = w.lms.data() + i * k * k;
+  const std::uint64_t *e = w.shifts.data() + i * k;
+  const int used = top < k - 1 ? top : k - 1;
+  for (int j = 0; j < k; j++) {
+    std::uint64_t sum = shifted ? e[j] : 0;
+    const int last = j < used ? j : used;
+    for (int l = 0; l <= last; l++) sum += lms[j * k + l] * static_cast<std::uint64_t>(y[l * ystride]);
+    z[j * zstride] = static_cast<std::int32_t>(sum % uq);
+  }
+}
+
+// sum z_j q^-(j + 1) for z_j = z[j * zstride], j < K, kept below 1.
+double scrambled_value(const faure_work &w, const std::int32_t *z, std::size_t zstride) {
+  const double *weights = w.weights.data();
+  double r = static_cast<double>(z[0]) * weights[0];
+  for (int j = 1; j < w.scramble_digits; j++) r = static_cast<double>(z[j * zstride]) * weights[j] + r;
+  return std::min(r, BELOW_ONE);
+}
+
+// z[t] = (z[t] + u[t]) mod q for t < count, both digits below q <= INT_MAX
+// (their sum fits in 32 unsigned bits). Integer selects over distinct
+// arrays compile to vector code without a branch; the wrap is a coin toss.
+void add_digits(std::int32_t *__restrict z, const std::int32_t *__restrict u, std::size_t count, int q) {
+  const std::uint32_t uq = static_cast<std::uint32_t>(q);
+  for (std::size_t t = 0; t < count; t++) {
+    const std::uint32_t d = static_cast<std::uint32_t>(z[t]) + static_cast<std::uint32_t>(u[t]);
+    z[t] = static_cast<std::int32_t>(d >= uq ? d - uq : d);
+  }
+}
+
+// Point k into out[0], out[stride], ...: the digits of k, then one
+// multiplication by the Pascal matrix per further coordinate.
+void point(faure_work &w, std::uint64_t k, double *out, std::size_t stride) {
+  const int q = w.base;
+  const std::uint64_t uq = static_cast<std::uint64_t>(q);
+  const int top_digit = faure_digit_count(k, q) - 1;
+  if (top_digit != w.top_digit) {
+    w.top_digit = top_digit;
+    w.binomial = ptseq::binomial_mod_table(q, top_digit, top_digit);
+    w.digits.assign(top_digit + 1, 0);
+  }
+  int *digits = w.digits.data();
+  const int *binomial = w.binomial.data();
+  const int rows = top_digit + 1;
+  for (int j = 0; j <= top_digit; j++) {
+    digits[j] = static_cast<int>(take_digit(w, &k));
+  }
+
+  const double qd = static_cast<double>(q);
+  const bool scrambled = w.scramble_digits > 0;
+  std::int32_t *z = w.scrambled.data();
+  if (scrambled) {
+    scramble_coordinate(w, 0, digits, 1, top_digit, true, z, 1);
+    out[0] = scrambled_value(w, z, 1);
+  } else {
+    // Radical inverse by Horner's rule from the highest digit.
+    double h = digits[top_digit];
+    for (int j = top_digit - 1; j >= 0; j--) h = digits[j] + over_base(w, h);
+    out[0] = over_base(w, h);
+  }
+
+  // Each new digit j uses the previous coordinate's digits j .. top_digit,
+  // so digits[j] may be overwritten once its own sum is formed. The sum of
+  // at most digit_max products below q^2 stays in 64 bits.
+  for (int i = 1; i < w.dim; i++) {
+    double r = 0.0;
+    double x = 1.0 / qd;
+    for (int j = 0; j <= top_digit; j++) {
+      std::uint64_t sum = 0;
+      for (int kk = j; kk <= top_digit; kk++)
+        sum += static_cast<std::uint64_t>(digits[kk]) * static_cast<std::uint64_t>(binomial[kk + j * rows]);
+      digits[j] = static_cast<int>(sum % uq);
+      r = digits[j] * x + r;
+      x = x / qd;
+    }
+    if (scrambled) {
+      scramble_coordinate(w, i, digits, 1, top_digit, true, z, 1);
+      r = scrambled_value(w, z, 1);
+    }
+    out[i * stride] = r;
+  }
+}
+
+void prepare_runs(faure_work &w) {
+  if (!w.pascal.empty()) return;
+  const double qd = static_cast<double>(w.base);
+  w.weights.resize(w.digit_max);
+  double x = 1.0 / qd;
+  for (int j = 0; j < w.digit_max; j++) {
+    w.weights[j] = x;
+    x = x / qd;
+  }
+  w.pascal = ptseq::binomial_mod_table(w.base, w.digit_max - 1, w.digit_max - 1);
+}
+
+// rows[j * dim + i] for i >= 1 and j <= top: the Pascal matrix times the
+// digits of coordinate i - 1, modulo q.
+void pascal_columns(const faure_work &w, std::int32_t *rows, int top) {
+  const std::uint64_t uq = static_cast<std::uint64_t>(w.base);
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  const int *c = w.pascal.data();
+  for (std::size_t i = 1; i < dim; i++) {
+    for (int j = 0; j <= top; j++) {
+      std::uint64_t sum = 0;
+      for (int l = j; l <= top; l++)
+        sum += static_cast<std::uint64_t>(rows[l * dim + i - 1]) *
+               static_cast<std::uint64_t>(c[l + j * w.digit_max]);
+      rows[j * dim + i] = static_cast<std::int32_t>(sum % uq);
+    }
+  }
+}
+
+// The digits and Horner partials of point k, every coordinate kept.
+void start_run(faure_work &w, std::uint64_t k) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  w.run_digits.assign(static_cast<std::size_t>(w.digit_max) * dim, 0);
+  w.run_horner.assign(w.digit_max, 0.0);
+  w.run_top = faure_digit_count(k, w.base) - 1;
+  std::int32_t *y = w.run_digits.data();
+  for (int j = 0; j <= w.run_top; j++) y[j * dim] = static_cast<std::int32_t>(take_digit(w, &k));
+  pascal_columns(w, y, w.run_top);
+  w.run_horner[w.run_top] = static_cast<double>(y[w.run_top * dim]);
+  for (int j = w.run_top - 1; j >= 0; j--)
+    w.run_horner[j] = static_cast<double>(y[j * dim]) + over_base(w, w.run_horner[j + 1]);
+}
+
+std::size_t step_offset(std::size_t dim, int carry) {
+  return dim * static_cast<std::size_t>(carry) * (carry + 1) / 2;
+}
+
+// The digits each coordinate gains, modulo q, when a carry over c digits
+// adds one to digits 0 .. c of the index: rows j = 0 .. c of dim entries.
+const std::int32_t *increment(faure_work &w, int carry) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  if (carry > w.steps_top) {
+    w.steps.resize(step_offset(dim, carry + 1), 0);
+    for (int c = w.steps_top + 1; c <= carry; c++) {
+      std::int32_t *v = w.steps.data() + step_offset(dim, c);
+      for (int j = 0; j <= c; j++) v[j * dim] = 1;
+      pascal_columns(w, v, c);
+    }
+    w.steps_top = carry;
+  }
+  return w.steps.data() + step_offset(dim, carry);
+}
+
+// From the current point of a run to the one of the next index.
+void step(faure_work &w) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  std::int32_t *y = w.run_digits.data();
+  int carry = 0;
+  while (y[carry * dim] == w.base - 1) carry++;
+  const std::int32_t *v = increment(w, carry);
+  add_digits(y, v, (carry + 1) * dim, w.base);
+  if (carry > w.run_top) w.run_top = carry;
+  // The partials above the carry keep their value.
+  int j = carry;
+  if (j == w.run_top) {
+    w.run_horner[j] = static_cast<double>(y[j * dim]);
+    j--;
+  }
+  for (; j >= 0; j--) w.run_horner[j] = static_cast<double>(y[j * dim]) + over_base(w, w.run_horner[j + 1]);
+}
+
+// The current point of a run into row[0 .. dim - 1].
+void write_run_point(const faure_work &w, double *row) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  const std::int32_t *y = w.run_digits.data();
+  const double *weights = w.weights.data();
+  row[0] = over_base(w, w.run_horner[0]);
+  if (dim == 1) return;
+  for (std::size_t i = 1; i < dim; i++) row[i] = static_cast<double>(y[i]) * weights[0];
+  for (int j = 1; j <= w.run_top; j++) {
+    const std::int32_t *digit = y + j * dim;
+    const double weight = weights[j];
+    for (std::size_t i = 1; i < dim; i++) row[i] = static_cast<double>(digit[i]) * weight + row[i];
+  }
+}
+
+// The scrambled digits of the current point of a run, from its digits.
+void start_scrambled_run(faure_work &w) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  w.scrambled.assign(static_cast<std::size_t>(w.scramble_digits) * dim, 0);
+  for (std::size_t i = 0; i < dim; i++)
+    scramble_coordinate(w, i, w.run_digits.data() + i, dim, w.run_top, true, w.scrambled.data() + i, dim);
+}
+
+// L v modulo q for the digits v that a carry over c digits adds to each
+// coordinate: K rows of dim entries.
+const std::int32_t *scrambled_increment(faure_work &w, int carry) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  const std::size_t size = static_cast<std::size_t>(w.scramble_digits) * dim;
+  if (carry > w.scrambled_steps_top) {
+    w.scrambled_steps.resize(size * (carry + 1), 0);
+    for (int c = w.scrambled_steps_top + 1; c <= carry; c++) {
+      const std::int32_t *v = increment(w, c);
+      std::int32_t *u = w.scrambled_steps.data() + size * c;
+      for (std::size_t i = 0; i < dim; i++) scramble_coordinate(w, i, v + i, dim, c, false, u + i, dim);
+    }
+    w.scrambled_steps_top = carry;
+  }
+  return w.scrambled_steps.data() + size * carry;
+}
+
+// Moves the index's own digits of a scrambled run on by one; the carry.
+int next_index_carry(faure_work &w) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  std::int32_t *y = w.run_digits.data();
+  int carry = 0;
+  while (y[carry * dim] == w.base - 1) y[carry++ * dim] = 0;
+  y[carry * dim] += 1;
+  return carry;
+}
+
+// From the current point of a scrambled run to the one of the next index.
+void scrambled_step(faure_work &w) {
+  const std::int32_t *u = scrambled_increment(w, next_index_carry(w));
+  add_digits(w.scrambled.data(), u, static_cast<std::size_t>(w.scramble_digits) * w.dim, w.base);
+}
+
+// Base 2: the K digits z[j * stride] as one word, digit j at bit K - 1 - j.
+std::uint64_t pack_bits(const std::int32_t *z, std::size_t stride, int k) {
+  std::uint64_t word = 0;
+  for (int j = 0; j < k; j++) word |= static_cast<std::uint64_t>(z[j * stride]) << (k - 1 - j);
+  return word;
+}
+
+void start_bit_run(faure_work &w) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  w.bits.resize(dim);
+  for (std::size_t i = 0; i < dim; i++) w.bits[i] = pack_bits(w.scrambled.data() + i, dim, w.scramble_digits);
+}
+
+void bit_step(faure_work &w) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  const int carry = next_index_carry(w);
+  if (carry > w.bit_steps_top) {
+    w.bit_steps.resize(dim * (carry + 1));
+    for (int c = w.bit_steps_top + 1; c <= carry; c++) {
+      const std::int32_t *u = scrambled_increment(w, c);
+      for (std::size_t i = 0; i < dim; i++)
+        w.bit_steps[c * dim + i] = pack_bits(u + i, dim, w.scramble_digits);
+    }
+    w.bit_steps_top = carry;
+  }
+  const std::uint64_t *u = w.bit_steps.data() + carry * dim;
+  for (std::size_t i = 0; i < dim; i++) w.bits[i] ^= u[i];
+}
+
+void write_bit_point(const faure_work &w, double *row) {
+  const double scale = 1.0 / static_cast<double>(SCRAMBLE_RESOLUTION);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(w.dim); i++)
+    row[i] = static_cast<double>(static_cast<std::int64_t>(w.bits[i])) * scale;
+}
+
+void write_scrambled_point(const faure_work &w, double *row) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  const std::int32_t *z = w.scrambled.data();
+  const double *weights = w.weights.data();
+  for (std::size_t i = 0; i < dim; i++) row[i] = static_cast<double>(z[i]) * weights[0];
+  for (int j = 1; j < w.scramble_digits; j++) {
+    const std::int32_t *digit = z + j * dim;
+    const double weight = weights[j];
+    for (std::size_t i = 0; i < dim; i++) row[i] = static_cast<double>(digit[i]) * weight + row[i];
+  }
+  for (std::size_t i = 0; i < dim; i++) row[i] = std::min(row[i], BELOW_ONE);
+}
+
+// The n points from index k on.
+void consecutive(faure_work &w, std::uint64_t k, std::uint64_t n, double *out, ptseq::layout order) {
+  prepare_runs(w);
+  start_run(w, k);
+  const bool scrambled = w.scramble_digits > 0;
+  const bool packed = scrambled && w.base == 2;
+  if (scrambled) start_scrambled_run(w);
+  if (packed) start_bit_run(w);
+  auto next_point = [&w, scrambled, packed](bool first, double *row) {
+    if (packed) {
+      if (!first) bit_step(w);
+      write_bit_point(w, row);
+    } else if (scrambled) {
+      if (!first) scrambled_step(w);
+      write_scrambled_point(w, row);
+    } else {
+      if (!first) step(w);
+      write_run_point(w, row);
+    }
+  };
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  if (order == ptseq::layout::rows) {
+    for (std::uint64_t p = 0; p < n; p++) next_point(p == 0, out + p * dim);
+    return;
+  }
+  std::vector<double> tile(TILE_POINTS * dim);
+  for (std::uint64_t p0 = 0; p0 < n; p0 += TILE_POINTS) {
+    const std::uint64_t count = n - p0 < TILE_POINTS ? n - p0 : TILE_POINTS;
+    for (std::uint64_t p = 0; p < count; p++) next_point(p0 + p == 0, tile.data() + p * dim);
+    for (std::size_t i = 0; i < dim; i++) {
+      double *column = out + i * n + p0;
+      for (std::uint64_t p = 0; p < count; p++) column[p] = tile[p * dim + i];
+    }
+  }
+}
+
+}  // namespace
+
+namespace ptseq {
+namespace detail {
+
+int faure_digit_count(std::uint64_t k, int q) {
+  int count = 1;
+  while (k >= static_cast<std::uint64_t>(q)) {
+    k /= static_cast<std::uint64_t>(q);
+    count++;
+  }
+  return count;
+}
+
+faure_work faure_work_for(int dim, int base) {
+  faure_work w;
+  w.dim = dim;
+  w.base = base;
+  w.digit_max = faure_digit_count(std::numeric_limits<std::uint64_t>::max(), base);
+  if ((base & (base - 1)) == 0) {
+    w.shift = 0;
+    while ((1 << w.shift) < base) w.shift++;
+    w.inverse = 1.0 / static_cast<double>(base);
+  }
+  return w;
+}
+
+void faure_draw(faure_work &w, std::uint64_t index, std::uint64_t n, double *out, layout order,
+                std::uint64_t leap) {
+  if (n == 0) return;
+  if (n > 1 && leap == 0) {
+    consecutive(w, index, n, out, order);
+    return;
+  }
+  const bool rows = order == layout::rows;
+  const std::size_t point_step = rows ? static_cast<std::size_t>(w.dim) : 1;
+  const std::size_t stride = rows ? 1 : static_cast<std::size_t>(n);
+  // With n = 1 the leap is never added, so leap + 1 may wrap to 0.
+  for (std::uint64_t p = 0; p < n; p++) point(w, index + p * (leap + 1), out + p * point_step, stride);
+}
+
+int faure_scramble_digits(int base) {
+  const std::uint64_t uq = static_cast<std::uint64_t>(base);
+  int k = 1;
+  for (std::uint64_t power = uq; power < SCRAMBLE_RESOLUTION; k++)
+    power = power > SCRAMBLE_RESOLUTION / uq ? SCRAMBLE_RESOLUTION : power * uq;
+  return k;
+}
+
+void faure_scramble(faure_work &w, std::uint64_t seed) {
+  const std::uint64_t uq = static_cast<std::uint64_t>(w.base);
+  const int k = faure_scramble_digits(w.base);
+  const std::size_t kk = static_cast<std::size_t>(k);
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  std::vector<std::uint64_t> lms(dim * kk * kk, 0), shifts(dim * kk);
+  for (std::size_t d = 0; d < dim; d++) {
+    counter_random entries(seed, 2 * d), shift(seed, 2 * d + 1);
+    std::uint64_t *l = lms.data() + d * kk * kk;
+    for (std::size_t j = 0; j < kk; j++) {
+      for (std::size_t c = 0; c < j; c++) l[j * kk + c] = entries.below(uq);
+      std::uint64_t diagonal;
+      do {
+        diagonal = entries.below(uq);
+      } while (std::gcd(diagonal, uq) != 1);
+      l[j * kk + j] = diagonal;
+    }
+    for (std::size_t j = 0; j < kk; j++) shifts[d * kk + j] = shift.below(uq);
+  }
+  std::vector<std::int32_t> scrambled(kk * dim, 0);
+  prepare_runs(w);
+  // Nothing below allocates: a scrambling that runs out of memory above
+  // leaves the draws as they were.
+  w.lms = std::move(lms);
+  w.shifts = std::move(shifts);
+  w.scramble_digits = k;
+  w.scrambled = std::move(scrambled);
+  w.scrambled_steps.clear();
+  w.scrambled_steps_top = -1;
+  w.bit_steps.clear();
+  w.bit_steps_top = -1;
+}
+
+}  // namespace detail
+}  // namespace ptseq

@@ -1,0 +1,116 @@
+// The arithmetic of the Faure sequence, shared by the objects and the
+// process-wide module; nothing here checks its arguments or reports.
+//
+// Construction: H. Faure, "Discrépance de suites associées à un système de
+// numération (en dimension s)", Acta Arithmetica 41 (1982) 337-351. In a
+// base q, digit j of coordinate 0 of point k is digit j of k in base q; the
+// digits of coordinate i are those of coordinate i - 1 times the upper
+// triangular Pascal matrix modulo q, so coordinate i holds P^i a for the
+// index digits a. For a prime q at least the dimension this is a
+// (0, s)-sequence; the engine itself draws in any base q >= 2, as the module
+// needs.
+//
+// Scrambling: a random linear matrix scrambling with a digital shift,
+// J. Matoušek, "On the L2-discrepancy for anchored boxes", J. Complexity 14
+// (1998) 527-556, and A. B. Owen, "Variance with alternative scramblings of
+// digital nets", ACM TOMACS 13 (2003) 363-378: the first K digits of each
+// coordinate, q^-K <= 2^-53, become z = L y + e modulo q.
+//
+// Index range: every 64-bit index 0 ... 2^64 - 1, with as many base-q digits
+// as the index needs. Precision: a coordinate is a double formed from its
+// digits in a fixed order (coordinate 0 by Horner's rule from the top
+// digit, the others by adding digit j times q^-(j + 1) for j = 0 up; a
+// scrambled one from its K digits, kept below 1), so within a rounding or
+// two of the exact digit expansion and the same on every platform.
+#ifndef PTSEQ_FAURE_FAURE_ENGINE_INTERNAL_H
+#define PTSEQ_FAURE_FAURE_ENGINE_INTERNAL_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/object.hpp"
+
+namespace ptseq {
+namespace detail {
+
+// The whole state of a Faure generator in dimension dim and base q.
+struct faure_work {
+  int dim = 0;
+  int base = 0;
+  // The number of base-q digits of the largest 64-bit index.
+  int digit_max = 0;
+  // For q = 2^shift, 1 / q (exact) and shift; else 0 and -1.
+  double inverse = 0.0;
+  int shift = -1;
+
+  // Point by point: C(i, j) mod q at i + j * (top_digit + 1) for the top
+  // digit of the last point so drawn (-1 when none), and the digits of its
+  // last coordinate; rebuilt only when the top digit changes.
+  int top_digit = -1;
+  std::vector<int> binomial;
+  std::vector<int> digits;
+
+  // Runs of consecutive points. weights[j] = q^-(j + 1), formed by repeated
+  // division as the point-by-point draw forms it; pascal holds C(i, j) mod q
+  // at i + j * digit_max for every digit. run_digits[j * dim + i] is digit j
+  // of coordinate i of the current point (coordinate 0: the index's own);
+  // run_horner[j] the Horner partial of coordinate 0 from
+  // its top digit run_top down to j. steps holds, for each carry c (the
+  // index's trailing digits q - 1 that roll over) up to steps_top, the
+  // digits modulo q that adding one to the index adds to each coordinate:
+  // rows j = 0 .. c of dim entries.
+  std::vector<double> weights;
+  std::vector<int> pascal;
+  std::vector<std::int32_t> run_digits;
+  std::vector<double> run_horner;
+  int run_top = 0;
+  std::vector<std::int32_t> steps;
+  int steps_top = -1;
+
+  // Scrambling, when scramble_digits (K) > 0: digits 0 .. K - 1 of every
+  // coordinate become z = L y + e modulo q for coordinate i's
+  // lower-triangular matrix L at lms[(i * K + j) * K + l] (row j, column
+  // l <= j) and its shift e at shifts[i * K + j]. In a run,
+  // scrambled[j * dim + i] is digit j of coordinate i of the current point,
+  // and scrambled_steps holds from c * K * dim, for each carry c up to
+  // scrambled_steps_top, the K rows of dim digits L v that the carry adds.
+  int scramble_digits = 0;
+  std::vector<std::uint64_t> lms;
+  std::vector<std::uint64_t> shifts;
+  std::vector<std::int32_t> scrambled;
+  std::vector<std::int32_t> scrambled_steps;
+  int scrambled_steps_top = -1;
+  // In base 2 a run packs the K = 53 scrambled digits of coordinate i into
+  // bits[i], digit j at bit 52 - j, so that the point is bits[i] * 2^-53
+  // exactly and adding digits modulo 2 is an exclusive or with the dim
+  // words bit_steps[c * dim ...] of carry c, up to bit_steps_top.
+  std::vector<std::uint64_t> bits;
+  std::vector<std::uint64_t> bit_steps;
+  int bit_steps_top = -1;
+};
+
+// The state of a generator in dimension dim >= 1 and base q >= 2, holding
+// no table yet: construction costs the same in every dimension.
+faure_work faure_work_for(int dim, int base);
+
+// The number of base-q digits of the 64-bit index k (1 for k = 0).
+int faure_digit_count(std::uint64_t k, int q);
+
+// The K of a scrambling in base q: the fewest digits with q^-K <= 2^-53.
+int faure_scramble_digits(int base);
+
+// The n points of index index, index + 1 + leap, ... into out (n * dim
+// values in the given layout). The caller has checked that every index
+// drawn is a 64-bit value.
+void faure_draw(faure_work &w, std::uint64_t index, std::uint64_t n, double *out, layout order,
+                std::uint64_t leap);
+
+// From now on, draws give the points under the scrambling made from seed
+// (as ptseq::faure::scramble documents it).
+void faure_scramble(faure_work &w, std::uint64_t seed);
+
+}  // namespace detail
+}  // namespace ptseq
+
+#endif

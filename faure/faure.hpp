@@ -34,8 +34,7 @@ class PTSEQ_API faure {
   int base() const;
   // The index of the next point drawn.
   std::uint64_t index() const;
-  // The last index, 2^64 - 3: the end, index_max() + 1, and the index past
-  // it are 64-bit values.
+  // The last index, 2^64 - 2: the end, index_max() + 1, is a 64-bit value.
   std::uint64_t index_max() const;
   // The range of the indices, as the range rule of core/range.hpp reads it.
   range_limits limits() const;

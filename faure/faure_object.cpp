@@ -10,9 +10,8 @@
 
 namespace {
 
-// The last index: 2^64 - 3, so that the end (one past it) and the first
-// index past the end are 64-bit values, and a seek there can be refused.
-constexpr std::uint64_t INDEX_MAX = std::numeric_limits<std::uint64_t>::max() - 2;
+// The last index: 2^64 - 2, so that the end (one past it) is a 64-bit value.
+constexpr std::uint64_t INDEX_MAX = std::numeric_limits<std::uint64_t>::max() - 1;
 // The most the scrambling matrices and shifts of all coordinates may take.
 constexpr std::uint64_t SCRAMBLE_BYTES_MAX = std::uint64_t{1} << 32;
 

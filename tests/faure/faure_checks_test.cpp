@@ -117,7 +117,7 @@ TEST(FaureChecks, TheLastIndexIsDrawableAndTheEndIsAPosition) {
     ptseq::faure g(dim);
     const std::string name = "dim " + std::to_string(dim);
     const std::uint64_t last = g.index_max(), end = last + 1;
-    EXPECT_EQ(last, U64_MAX - 2) << name;
+    EXPECT_EQ(last, U64_MAX - 1) << name;
     EXPECT_EQ(g.limits().index_max, last) << name;
     EXPECT_EQ(g.limits().hint, "") << name;
     // The last two points in bulk, then the last one alone.
@@ -139,18 +139,8 @@ TEST(FaureChecks, TheLastIndexIsDrawableAndTheEndIsAPosition) {
     EXPECT_EQ(one, std::vector<double>(static_cast<size_t>(dim), SENTINEL)) << name;
     g.draw(0, nullptr);
     EXPECT_EQ(g.index(), end) << name;
-    // Past the end is no position; seeking back works.
-    for (std::uint64_t past : {end + 1, U64_MAX}) {
-      try {
-        g.seek(past);
-        ADD_FAILURE() << name << ": seek to " << past << " was accepted";
-      } catch (const ptseq::error &e) {
-        EXPECT_EQ(e.code(), ptseq::errc::out_of_range) << name;
-        EXPECT_EQ(e.parameter(), "index") << name;
-        expect_plain_sentence(e.what(), name);
-      }
-      EXPECT_EQ(g.index(), end) << name;
-    }
+    // Every 64-bit index is a position: the end is 2^64 - 1. Seeking back works.
+    EXPECT_EQ(end, U64_MAX) << name;
     g.seek(last);
     EXPECT_EQ(draw(g, 1), std::vector<double>(both.begin() + dim, both.end())) << name;
   }

@@ -250,10 +250,10 @@ TEST_F(FaureObject, TheModuleKeepsItsStartTextsWhereTheObjectsRefuseInTheirOwn) 
 }
 
 // The range rule: a draw is accepted when its last point, index + (n - 1) *
-// (1 + leap), is at most the last index 2^64 - 3; the index then moves past
-// it by n * (1 + leap), or to the end 2^64 - 2 when that is further.
+// (1 + leap), is at most the last index 2^64 - 2; the index then moves past
+// it by n * (1 + leap), or to the end 2^64 - 1 when that is further.
 TEST_F(FaureObject, DrawsPastTheLastIndexWriteNothing) {
-  const std::uint64_t LAST = U64_MAX - 2, END = U64_MAX - 1;
+  const std::uint64_t LAST = U64_MAX - 1, END = U64_MAX;
   struct {
     std::uint64_t index, n, leap;
     bool fits;
@@ -265,10 +265,10 @@ TEST_F(FaureObject, DrawsPastTheLastIndexWriteNothing) {
       {LAST - 4, 6, 0, false, 0},
       {0, 2, LAST - 1, true, END},
       {0, 2, LAST, false, 0},
-      {0, 2, U64_MAX / 2 - 2, true, LAST - 1},
-      {1, 2, U64_MAX / 2 - 2, true, LAST},
+      {0, 2, U64_MAX / 2 - 2, true, LAST - 2},
+      {1, 2, U64_MAX / 2 - 2, true, LAST - 1},
       {0, 3, U64_MAX / 2 - 2, true, END},
-      {0, 3, U64_MAX / 2 - 1, false, 0},
+      {0, 3, U64_MAX / 2, false, 0},
       {5, 1, U64_MAX - 6, true, END},
       {5, 1, U64_MAX, true, END},
       {LAST - 11, 2, 10, true, END},
@@ -391,7 +391,7 @@ TEST_F(FaureObject, HandlesDrawAsTheObjectsAndReportThroughTheirStatus) {
   std::vector<double> untouched(8, SENTINEL);
   refused[0] = {"layout", ptseq_faure_next(h, 2, 0, 2, untouched.data(), err, sizeof err), err};
   refused[1] = {"null buffer", ptseq_faure_next(h, 2, 0, PTSEQ_ROWS, nullptr, err, sizeof err), err};
-  ptseq_faure_seek(h, U64_MAX - 1, nullptr, 0);
+  ptseq_faure_seek(h, U64_MAX, nullptr, 0);
   refused[2] = {"range", ptseq_faure_next(h, 1, 0, PTSEQ_ROWS, untouched.data(), err, sizeof err), err};
   // The range text is the object's: it names the index and the last index.
   const struct {
@@ -405,9 +405,9 @@ TEST_F(FaureObject, HandlesDrawAsTheObjectsAndReportThroughTheirStatus) {
     EXPECT_EQ(refused[t].status, expected_refusals[t].status) << refused[t].name;
     EXPECT_EQ(refused[t].text, expected_refusals[t].text) << refused[t].name;
   }
-  EXPECT_NE(refused[2].text.find("18446744073709551613"), std::string::npos) << refused[2].text;
+  EXPECT_NE(refused[2].text.find("18446744073709551614"), std::string::npos) << refused[2].text;
   for (double v : untouched) EXPECT_EQ(v, SENTINEL);
-  EXPECT_EQ(ptseq_faure_index(h), U64_MAX - 1);
+  EXPECT_EQ(ptseq_faure_index(h), U64_MAX);
   EXPECT_EQ(ptseq_faure_next(h, 0, 0, PTSEQ_ROWS, nullptr, err, sizeof err), PTSEQ_OK);
 
   EXPECT_EQ(ptseq_faure_next(nullptr, 1, 0, PTSEQ_ROWS, rows.data(), err, sizeof err), PTSEQ_ERROR);

@@ -59,9 +59,11 @@ TEST(RangeRule, LastIndexIsDrawableAndTheEndIsAPosition) {
     g.seek(last);
     std::vector<double> again = draw(g, 1);
     EXPECT_EQ(std::vector<double>(two.begin() + c.dim, two.end()), again);
-    // One past the end is no position.
-    EXPECT_THROW(g.seek(last + 2), ptseq::error);
-    EXPECT_EQ(g.index(), last + 1);
+    // One past the end is no position (where that is a 64-bit number).
+    if (last + 2 > last) {
+      EXPECT_THROW(g.seek(last + 2), ptseq::error);
+      EXPECT_EQ(g.index(), last + 1);
+    }
   }
 }
 

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numeric>
+#include <unordered_map>
 
 #include "core/counter_random_internal.h"
-#include "core/object_internal.h"
-#include "halton/digits_internal.h"
+#include "core/report_internal.h"
+#include "halton/halton_engine_internal.h"
 
 namespace ptseq {
 
@@ -75,7 +77,8 @@ struct digits {
 struct cursor {
   std::uint64_t low = 0, low_step = 0, size = 1;
   int low_digits = 1;
-  uint32_t *high = nullptr;  // digits of n / size
+  const double *low_table = nullptr;  // unscrambled: low_sums_of(b, map).sums
+  uint32_t *high = nullptr;           // digits of n / size
   int count = 0;
   const uint32_t *high_step = nullptr;  // digits of step / size
   int step_count = 0;
@@ -95,7 +98,17 @@ struct dimension_view {
         b(static_cast<uint32_t>(tables.bases[dim])),
         w(tables.weights.data() + tables.runs[dim]) {}
 
-  int low_digits() const { return t.scrambled ? t.scrambled_low_digits[d] : t.low_digits[d]; }
+  // The low part of the cursor: its digit count and, unscrambled, the
+  // table of its sums.
+  void set_low(cursor &c) const {
+    if (t.scrambled) {
+      c.low_digits = t.scrambled_low_digits[d];
+      return;
+    }
+    const low_sums &l = low_sums_of(static_cast<int>(b), t.map);
+    c.low_digits = l.digits;
+    c.low_table = l.sums.data();
+  }
 
   void update(cursor &c) const {
     if (t.scrambled) {
@@ -103,7 +116,7 @@ struct dimension_view {
       // permuted zeros above the number's digits (the tail), then its digits.
       const std::uint16_t *p = t.permutations.data() + t.permutation_runs[d];
       const int low = c.low_digits;
-      double h = t.tails[t.runs[d] + d + low + c.count];
+      double h = t.tails[t.tail_runs[d] + static_cast<std::size_t>(low + c.count)];
       for (int k = c.count - 1; k >= 0; k--) {
         h = static_cast<double>(p[static_cast<std::size_t>(low + k) * b + c.high[k]]) * w[low + k] + h;
       }
@@ -185,7 +198,7 @@ struct dimension_view {
     }
     const double w0 = w[0];
     if (c.low_digits > 1) {
-      const double *table = t.low_values.data() + t.low_runs[d];
+      const double *table = c.low_table;
       add_terms(
           c, [table](std::uint64_t x) { return table[x]; }, low, length, out, stride);
     } else if (t.map == digit_map::mirrored) {
@@ -266,7 +279,7 @@ struct draw_space {
       const dimension_view v(t, first_dim + e);
       cursor &c = cursors[e];
       const int positions = t.positions[first_dim + e];
-      c.low_digits = v.low_digits();
+      v.set_low(c);
       c.size = 1;
       for (int k = 0; k < c.low_digits; k++) c.size *= v.b;
       c.low = first[e] % c.size;
@@ -295,33 +308,40 @@ constexpr std::uint64_t BLOCK_VALUES = 131072;
 
 // The unscrambled sum over the first LOW digits of every number below b^LOW,
 // for a base that has such a table (LOW = 1 otherwise, and no table).
-void add_low_table(digit_tables &t, int b) {
-  int low = 1;
+low_sums make_low_sums(int b, digit_map map) {
+  low_sums l;
   std::uint64_t size = static_cast<std::uint64_t>(b);
-  if (b <= LOW_BASE_MAX) {
-    while (size * static_cast<std::uint64_t>(b) <= LOW_TABLE_MAX) {
-      size *= static_cast<std::uint64_t>(b);
-      low++;
-    }
+  if (b > LOW_BASE_MAX) return l;
+  while (size * static_cast<std::uint64_t>(b) <= LOW_TABLE_MAX) {
+    size *= static_cast<std::uint64_t>(b);
+    l.digits++;
   }
-  t.low_digits.push_back(low);
-  t.low_runs.push_back(t.low_values.size());
-  if (low == 1) return;
-  const double *w = t.weights.data() + t.runs.back();
+  if (l.digits == 1) return l;
+  std::vector<double> w;
+  append_digit_weights(b, w, UINT64_MAX);
   const uint32_t ub = static_cast<uint32_t>(b);
+  l.sums.reserve(size);
   for (std::uint64_t x = 0; x < size; x++) {
     double r = 0.0;
     std::uint64_t rest = x;
-    for (int k = 0; k < low; k++, rest /= ub) {
+    for (int k = 0; k < l.digits; k++, rest /= ub) {
       const uint32_t a = static_cast<uint32_t>(rest % ub);
-      if (t.map == digit_map::mirrored) {
+      if (map == digit_map::mirrored) {
         r = r + digit_value(mirrored(a, ub)) * w[k];
       } else {
         r = digit_value(a) * w[k] + r;
       }
     }
-    t.low_values.push_back(r);
+    l.sums.push_back(r);
   }
+  return l;
+}
+
+// The weights run of base b in t, appended on its first dimension.
+std::size_t weights_run(digit_tables &t, std::unordered_map<int, std::size_t> &known, int b) {
+  auto [at, added] = known.try_emplace(b, t.weights.size());
+  if (added) append_digit_weights(b, t.weights, UINT64_MAX);
+  return at->second;
 }
 
 }  // namespace
@@ -332,29 +352,45 @@ int digit_positions(int b) {
   return k;
 }
 
+const low_sums &low_sums_of(int b, digit_map map) {
+  static const low_sums none;
+  if (b > LOW_BASE_MAX) return none;
+  static std::once_flag made[2][LOW_BASE_MAX + 1];
+  static low_sums tables[2][LOW_BASE_MAX + 1];
+  const int m = map == digit_map::mirrored ? 1 : 0;
+  std::call_once(made[m][b], [&] { tables[m][b] = make_low_sums(b, map); });
+  return tables[m][b];
+}
+
 void build_digit_tables(digit_tables &t, std::vector<int> bases, digit_map map) {
   t.bases = std::move(bases);
   t.map = map;
+  const std::size_t dims = t.bases.size();
+  t.divide.reserve(dims);
+  t.runs.reserve(dims);
+  t.positions.reserve(dims);
+  std::unordered_map<int, std::size_t> known;
   for (int b : t.bases) {
     t.divide.emplace_back(static_cast<uint32_t>(b));
-    t.runs.push_back(t.weights.size());
+    t.runs.push_back(weights_run(t, known, b));
     t.positions.push_back(digit_positions(b));
-    append_digit_weights(b, t.weights, UINT64_MAX);
-    add_low_table(t, b);
   }
 }
 
-void scramble_digit_tables(digit_tables &t, std::uint64_t seed, const char *who) {
+void scramble_digit_tables(digit_tables &t, std::uint64_t seed) {
   const int dims = static_cast<int>(t.bases.size());
   for (int d = 0; d < dims; d++) {
     if (t.bases[d] > SCRAMBLE_BASE_MAX) {
-      fail(who, " - scramble - Error!\n  Scrambling takes bases up to ", SCRAMBLE_BASE_MAX, ".\n  But base[",
-           d, "] = ", t.bases[d], "\n");
+      throw error(
+          errc::no_memory, "bases",
+          compose("scrambling takes bases up to ", SCRAMBLE_BASE_MAX, ", whose digit permutations fit ",
+                  "in memory (got bases[", d, "] = ", t.bases[d], ")"));
     }
   }
   std::vector<std::uint16_t> permutations;
   std::vector<std::size_t> permutation_runs;
   std::vector<double> tails;
+  std::vector<std::size_t> tail_runs;
   std::vector<std::uint16_t> p;
   for (int d = 0; d < dims; d++) {
     const int b = t.bases[d];
@@ -377,6 +413,7 @@ void scramble_digit_tables(digit_tables &t, std::uint64_t seed, const char *who)
       const std::uint16_t zero = permutations[permutation_runs[d] + static_cast<std::size_t>(m) * b];
       tail[m] = static_cast<double>(zero) * w[m] + tail[m + 1];
     }
+    tail_runs.push_back(tails.size());
     tails.insert(tails.end(), tail.begin(), tail.end());
   }
   // Small bases: the terms of the first positions for every low number.
@@ -408,11 +445,12 @@ void scramble_digit_tables(digit_tables &t, std::uint64_t seed, const char *who)
   t.permutations = std::move(permutations);
   t.permutation_runs = std::move(permutation_runs);
   t.tails = std::move(tails);
+  t.tail_runs = std::move(tail_runs);
   t.scrambled_low_digits = std::move(low_digits);
   t.scrambled_low_runs = std::move(low_runs);
   t.scrambled_low_values = std::move(low_values);
   t.scrambled = true;
-  t.scramble_seed = seed;
+  t.seed = seed;
 }
 
 double radical_inverse(const digit_tables &t, int d, uint32_t n) {

@@ -2,7 +2,6 @@
 #include <cmath>
 #include <mutex>
 #include <numeric>
-#include <unordered_map>
 
 #include "core/counter_random_internal.h"
 #include "core/report_internal.h"
@@ -337,12 +336,60 @@ low_sums make_low_sums(int b, digit_map map) {
   return l;
 }
 
-// The weights run of base b in t, appended on its first dimension.
-std::size_t weights_run(digit_tables &t, std::unordered_map<int, std::size_t> &known, int b) {
-  auto [at, added] = known.try_emplace(b, t.weights.size());
-  if (added) append_digit_weights(b, t.weights, UINT64_MAX);
-  return at->second;
-}
+// What depends on the base alone: its weights run and digit count, made on
+// its first dimension.
+struct base_entry {
+  std::size_t run = 0;
+  int positions = 0;
+};
+
+// The entries of the distinct bases of one construction, in an open
+// addressing table kept at most half full (a base is at least 2, so 0 marks
+// a free slot); it grows with the distinct bases, not with the dimensions.
+class base_entries {
+ public:
+  base_entries() { resize(16); }
+
+  base_entry of(digit_tables &t, int b) {
+    std::size_t at = slot(b);
+    if (keys_[at] == b) return values_[at];
+    if (2 * (count_ + 1) > keys_.size()) {
+      resize(2 * keys_.size());
+      at = slot(b);
+    }
+    keys_[at] = b;
+    count_++;
+    values_[at].run = t.weights.size();
+    append_digit_weights(b, t.weights, UINT64_MAX);
+    values_[at].positions = static_cast<int>(t.weights.size() - values_[at].run);
+    return values_[at];
+  }
+
+ private:
+  // Where b is, or the free slot where it goes.
+  std::size_t slot(int b) const {
+    std::size_t at = (static_cast<std::size_t>(b) * 0x9E3779B97F4A7C15ull >> 24) & (keys_.size() - 1);
+    while (keys_[at] != 0 && keys_[at] != b) at = (at + 1) & (keys_.size() - 1);
+    return at;
+  }
+
+  void resize(std::size_t slots) {
+    std::vector<int> keys(slots, 0);
+    std::vector<base_entry> values(slots);
+    keys.swap(keys_);
+    values.swap(values_);
+    for (std::size_t k = 0; k < keys.size(); k++) {
+      if (keys[k] == 0) continue;
+      const std::size_t at = slot(keys[k]);
+      keys_[at] = keys[k];
+      values_[at] = values[k];
+    }
+  }
+
+  std::vector<int> keys_;
+  std::vector<base_entry> values_;
+  std::size_t count_ = 0;
+};
 
 }  // namespace
 
@@ -369,11 +416,12 @@ void build_digit_tables(digit_tables &t, std::vector<int> bases, digit_map map) 
   t.divide.reserve(dims);
   t.runs.reserve(dims);
   t.positions.reserve(dims);
-  std::unordered_map<int, std::size_t> known;
+  base_entries known;
   for (int b : t.bases) {
+    const base_entry e = known.of(t, b);
     t.divide.emplace_back(static_cast<uint32_t>(b));
-    t.runs.push_back(weights_run(t, known, b));
-    t.positions.push_back(digit_positions(b));
+    t.runs.push_back(e.run);
+    t.positions.push_back(e.positions);
   }
 }
 

@@ -61,6 +61,12 @@ struct fixed_divisor {
   }
 };
 
+// Digits are below 2^31, so they convert to double as 32-bit signed integers.
+inline double digit_value(uint32_t a) { return static_cast<double>(static_cast<int32_t>(a)); }
+
+// The mirrored digit of reverse Halton: (b - a) mod b.
+inline uint32_t mirrored_digit(uint32_t a, uint32_t b) { return a == 0 ? 0u : b - a; }
+
 // The largest magnitude of a 32-bit signed integer.
 constexpr uint32_t MAGNITUDE_MAX = 2147483648u;
 

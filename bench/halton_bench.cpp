@@ -1,5 +1,7 @@
 // Halton and reverse Halton draws: the objects' bulk draws of consecutive
-// points (scrambled too), the process-wide per-point draws, and GSL's
+// points (scrambled too), the process-wide per-point draws, the cost of a
+// start or a construction in many dimensions (time, and the resident memory
+// it adds as the counter rss_mb), and GSL's
 // gsl_qrng_halton / gsl_qrng_reversehalton at the same dimension and the same
 // starting index, when GSL is found. GSL's sequence starts at index 1 (its
 // first point is that of index 1); ours is moved there too.
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -93,6 +96,51 @@ void revhalton_module(benchmark::State &state, int dim, std::uint64_t first) {
   count_coordinates(state, state.iterations(), dim);
 }
 
+// The resident memory of the process in MB, from /proc/self/statm (0 where
+// there is none).
+double resident_mb() {
+  std::FILE *f = std::fopen("/proc/self/statm", "r");
+  if (f == nullptr) return 0.0;
+  unsigned long size = 0, resident = 0;
+  const int read = std::fscanf(f, "%lu %lu", &size, &resident);
+  std::fclose(f);
+  return read == 2 ? static_cast<double>(resident) * 4096.0 / 1048576.0 : 0.0;
+}
+
+// halton_start and halton_stop in dim dimensions of base 2: a start builds
+// no bulk-draw tables, so it costs a few words per dimension. rss_mb is
+// what one started module adds to the process.
+void halton_module_start(benchmark::State &state, int dim) {
+  ptseq_errorsetfunction(abort_on_error);
+  const std::vector<int> twos(dim, 2), zeros(dim, 0), ones(dim, 1);
+  for (auto _ : state) {
+    halton_start(dim, twos.data(), zeros.data(), ones.data());
+    state.PauseTiming();
+    halton_stop();
+    state.ResumeTiming();
+  }
+  const double before = resident_mb();
+  halton_start(dim, twos.data(), zeros.data(), ones.data());
+  state.counters["rss_mb"] = resident_mb() - before;
+  halton_stop();
+}
+
+// The construction of an object with the default bases (the first dim
+// primes), and its first bulk draw of a few points.
+void halton_construct(benchmark::State &state, int dim) {
+  std::vector<double> out(4 * static_cast<std::size_t>(dim));
+  for (auto _ : state) {
+    ptseq::halton g(dim);
+    g.draw(4, out.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  const double before = resident_mb();
+  {
+    ptseq::halton g(dim);
+    state.counters["rss_mb"] = resident_mb() - before;
+  }
+}
+
 #ifdef PTSEQ_HAVE_GSL
 // GSL keeps the count of points drawn as the first word of its state; a
 // generator is moved to index first by setting that count to first - 1
@@ -120,6 +168,14 @@ void gsl_draw(benchmark::State &state, const gsl_qrng_type *type, int dim, std::
 
 struct registrar {
   registrar() {
+    for (int dim : {10000, 100000}) {
+      benchmark::RegisterBenchmark(("halton/ptseq_module_start/base2/" + std::to_string(dim)).c_str(),
+                                   [=](benchmark::State &st) { halton_module_start(st, dim); })
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("halton/ptseq_construct/" + std::to_string(dim)).c_str(),
+                                   [=](benchmark::State &st) { halton_construct(st, dim); })
+          ->Unit(benchmark::kMillisecond);
+    }
     const struct {
       const char *what;
       std::uint64_t first;

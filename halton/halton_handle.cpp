@@ -63,12 +63,12 @@ void copy_entries(const std::vector<T> &values, T *out) {
 
 extern "C" {
 
-int ptseq_halton_new(ptseq_halton_t **out, int dim, const int *bases, const uint64_t *seeds,
-                     const uint64_t *leaps, char *err, size_t errlen) {
+int ptseq_halton_new(ptseq_halton_t **out, int dim, const int *bases, const uint64_t *offsets,
+                     const uint64_t *steps, char *err, size_t errlen) {
   return ptseq::handle_call(err, errlen, [&] {
     if (out == nullptr) ptseq::fail("ptseq_halton_new: the place for the handle is null.\n");
     *out =
-        new ptseq_halton{ptseq::halton(dim, entries(bases, dim), entries(seeds, dim), entries(leaps, dim))};
+        new ptseq_halton{ptseq::halton(dim, entries(bases, dim), entries(offsets, dim), entries(steps, dim))};
   });
 }
 
@@ -93,12 +93,12 @@ void ptseq_halton_bases(const ptseq_halton_t *g, int *bases) {
   if (g != nullptr) copy_entries(g->object.bases(), bases);
 }
 
-void ptseq_halton_seeds(const ptseq_halton_t *g, uint64_t *seeds) {
-  if (g != nullptr) copy_entries<uint64_t>(g->object.seeds(), seeds);
+void ptseq_halton_seeds(const ptseq_halton_t *g, uint64_t *offsets) {
+  if (g != nullptr) copy_entries<uint64_t>(g->object.offsets(), offsets);
 }
 
-void ptseq_halton_leaps(const ptseq_halton_t *g, uint64_t *leaps) {
-  if (g != nullptr) copy_entries<uint64_t>(g->object.leaps(), leaps);
+void ptseq_halton_leaps(const ptseq_halton_t *g, uint64_t *steps) {
+  if (g != nullptr) copy_entries<uint64_t>(g->object.steps(), steps);
 }
 
 void ptseq_halton_free(ptseq_halton_t *g) { delete g; }

@@ -17,18 +17,19 @@ extern "C" {
 
 typedef struct ptseq_halton ptseq_halton_t;
 
-PTSEQ_API int ptseq_halton_new(ptseq_halton_t **out, int dim, const int *bases, const uint64_t *seeds,
-                               const uint64_t *leaps, char *err, size_t errlen);
+PTSEQ_API int ptseq_halton_new(ptseq_halton_t **out, int dim, const int *bases, const uint64_t *offsets,
+                               const uint64_t *steps, char *err, size_t errlen);
 PTSEQ_API int ptseq_halton_next(ptseq_halton_t *g, uint64_t n, uint64_t leap, int layout, double *out,
                                 char *err, size_t errlen);
 PTSEQ_API int ptseq_halton_seek(ptseq_halton_t *g, uint64_t index, char *err, size_t errlen);
 PTSEQ_API int ptseq_halton_scramble(ptseq_halton_t *g, uint64_t seed, char *err, size_t errlen);
 PTSEQ_API uint64_t ptseq_halton_index(const ptseq_halton_t *g);
 PTSEQ_API int ptseq_halton_dim(const ptseq_halton_t *g);
-/* Copy dim entries each. */
+/* Copy dim entries each: the bases, the offsets and the steps (the older
+ * names seeds and leaps stay for the callers of this interface). */
 PTSEQ_API void ptseq_halton_bases(const ptseq_halton_t *g, int *bases);
-PTSEQ_API void ptseq_halton_seeds(const ptseq_halton_t *g, uint64_t *seeds);
-PTSEQ_API void ptseq_halton_leaps(const ptseq_halton_t *g, uint64_t *leaps);
+PTSEQ_API void ptseq_halton_seeds(const ptseq_halton_t *g, uint64_t *offsets);
+PTSEQ_API void ptseq_halton_leaps(const ptseq_halton_t *g, uint64_t *steps);
 PTSEQ_API void ptseq_halton_free(ptseq_halton_t *g);
 
 typedef struct ptseq_reverse_halton ptseq_reverse_halton_t;

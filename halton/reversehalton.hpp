@@ -9,18 +9,20 @@
 #include <vector>
 
 #include "core/object.hpp"
+#include "core/range.hpp"
 
 namespace ptseq {
 
-// The digits an object keeps between bulk draws (internal).
+// The engine's tables and the digits an object keeps between bulk draws
+// (internal).
+struct digit_tables;
 struct kept_cursors;
 
 class PTSEQ_API reverse_halton {
  public:
-  // An empty vector means the first dim primes (dim at most 1600);
-  // otherwise dim bases, each at least 2, checked as reversehalton_start
-  // checks them: what it refuses, the constructor refuses by throwing
-  // ptseq::error with the text it reports.
+  // An empty vector means the first dim primes (in any dimension);
+  // otherwise dim bases, each at least 2. Refusals throw ptseq::error
+  // (bad_parameter) naming dim or bases.
   explicit reverse_halton(int dim, std::vector<int> bases = {});
 
   int dim() const;
@@ -28,6 +30,7 @@ class PTSEQ_API reverse_halton {
   std::uint64_t index() const;
   // The largest index a point may have: 2^64 - 2.
   std::uint64_t index_max() const;
+  range_limits limits() const;
   // As halton::seek and halton::reset.
   void seek(std::uint64_t index);
   void reset();
@@ -37,10 +40,12 @@ class PTSEQ_API reverse_halton {
   // a) in place of a: pi_k((b - a_k) mod b).
   void scramble(std::uint64_t seed);
   bool scrambled() const;
-  std::uint64_t scramble_seed() const;
+  std::uint64_t seed() const;
 
  private:
-  friend struct reverse_halton_module;  // the process-wide module draws its instance by 32-bit rules
+  // The engine's tables, for the process-wide module, which draws its
+  // instance by 32-bit rules (not exported).
+  friend const digit_tables &digits_of(const reverse_halton &g);
   struct tables;
   std::shared_ptr<const tables> tables_;
   std::uint64_t index_ = 0;

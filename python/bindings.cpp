@@ -387,12 +387,12 @@ void add_halton(py::module_ &m) {
           "bases", [](gen &g) { return to_tuple(g.engine.bases()); },
           "The bases in use (zeros replaced by primes).")
       .def_property_readonly(
-          "seeds", [](gen &g) { return to_tuple(g.engine.seeds()); }, "The offsets of the index.")
+          "seeds", [](gen &g) { return to_tuple(g.engine.offsets()); }, "The offsets of the index.")
       .def_property_readonly(
-          "leaps", [](gen &g) { return to_tuple(g.engine.leaps()); }, "The steps of the index.");
+          "leaps", [](gen &g) { return to_tuple(g.engine.steps()); }, "The steps of the index.");
   add_common(cls, [](const ptseq::halton &e) {
     return py::dict(py::arg("d") = e.dim(), py::arg("bases") = to_tuple(e.bases()),
-                    py::arg("seeds") = to_tuple(e.seeds()), py::arg("leaps") = to_tuple(e.leaps()));
+                    py::arg("seeds") = to_tuple(e.offsets()), py::arg("leaps") = to_tuple(e.steps()));
   });
 }
 

@@ -10,8 +10,9 @@ namespace {
 std::unique_ptr<generator_model> make_halton(int dim, const parameter_values &values) {
   halton object(dim, values.integers("bases"), values.indices("offsets"), values.indices("steps"));
   return make_model("halton", std::move(object), [](const halton &h) {
-    return parameter_list{
-        {"bases", list_text(h.bases())}, {"offsets", list_text(h.seeds())}, {"steps", list_text(h.leaps())}};
+    return parameter_list{{"bases", list_text(h.bases())},
+                          {"offsets", list_text(h.offsets())},
+                          {"steps", list_text(h.steps())}};
   });
 }
 

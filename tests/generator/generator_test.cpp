@@ -59,11 +59,12 @@ TEST(RangeRule, LastIndexIsDrawableAndTheEndIsAPosition) {
     g.seek(last);
     std::vector<double> again = draw(g, 1);
     EXPECT_EQ(std::vector<double>(two.begin() + c.dim, two.end()), again);
-    // One past the end is no position (where that is a 64-bit number).
+    // One past the end is no position (with the end at 2^64 - 1 no 64-bit
+    // number is past it, and last + 2 wraps to 0).
     if (last + 2 > last) {
       EXPECT_THROW(g.seek(last + 2), ptseq::error);
-      EXPECT_EQ(g.index(), last + 1);
     }
+    EXPECT_EQ(g.index(), last + 1);
   }
 }
 

@@ -134,13 +134,13 @@ TEST_F(HaltonObjects, InterleavedObjectsGiveTheModulesPoints) {
   EXPECT_TRUE(channel.errors().empty());
 }
 
-// Numbers past 2^40 (and up to 2^64 - 1), from big seeds and leaps, against
+// Numbers past 2^40 (and up to 2^64 - 1), from big offsets and steps, against
 // the plain formula; runs cross carries through many digits.
 TEST_F(HaltonObjects, LargeNumbersFollowThePlainFormula) {
   const std::vector<int> bases = {2, 3, 7, 10, 31, 65536, 2147483647};
   const int dim = static_cast<int>(bases.size());
   struct {
-    uint64_t seed, leap, index, draw_leap;
+    uint64_t offset, step, index, draw_leap;
   } cases[] = {
       {0, 1, (uint64_t{1} << 40) + 12345, 0},
       {0, 1, (uint64_t{1} << 41) - 3, 0},              // carries through 41 binary digits
@@ -150,12 +150,12 @@ TEST_F(HaltonObjects, LargeNumbersFollowThePlainFormula) {
       {UINT64_MAX - 40, 1, 0, 0},  // the last numbers a 64-bit index has
   };
   for (const auto &c : cases) {
-    ptseq::halton g(dim, bases, std::vector<uint64_t>(dim, c.seed), std::vector<uint64_t>(dim, c.leap));
+    ptseq::halton g(dim, bases, std::vector<uint64_t>(dim, c.offset), std::vector<uint64_t>(dim, c.step));
     g.seek(c.index);
     const uint64_t n = 40;
     const std::vector<double> points = draw(g, n, ptseq::layout::columns, c.draw_leap);
     for (uint64_t k = 0; k < n; k++) {
-      const uint64_t number = c.seed + (c.index + k * (1 + c.draw_leap)) * c.leap;
+      const uint64_t number = c.offset + (c.index + k * (1 + c.draw_leap)) * c.step;
       for (int d = 0; d < dim; d++) {
         ASSERT_EQ(points[k + d * n], radical_inverse(number, bases[d]))
             << "number " << number << " base " << bases[d];
@@ -163,7 +163,7 @@ TEST_F(HaltonObjects, LargeNumbersFollowThePlainFormula) {
     }
 
     ptseq::reverse_halton r(dim, bases);
-    const uint64_t start = c.seed + c.index * c.leap;
+    const uint64_t start = c.offset + c.index * c.step;
     if (start > r.index_max() - n * (1 + c.draw_leap)) continue;
     r.seek(start);
     const std::vector<double> mirrored = draw(r, n, ptseq::layout::rows, c.draw_leap);
@@ -207,7 +207,7 @@ TEST_F(HaltonObjects, BulkDrawsEqualSingleDraws) {
   }
 }
 
-// Runs from many seeds, leaps and positions (a fixed pseudo-random sweep)
+// Runs from many offsets, steps and positions (a fixed pseudo-random sweep)
 // against the plain formula, in bases with and without a table of low sums:
 // every way a kept digit run can carry.
 TEST_F(HaltonObjects, KeptDigitsAgreeWithThePlainFormulaEverywhere) {
@@ -221,25 +221,25 @@ TEST_F(HaltonObjects, KeptDigitsAgreeWithThePlainFormulaEverywhere) {
   for (int round = 0; round < 60; round++) {
     // Magnitudes from a few digits up to 62 bits.
     const int bits = 4 + round % 59;
-    std::vector<uint64_t> seeds(dim), leaps(dim);
+    std::vector<uint64_t> offsets(dim), steps(dim);
     for (int d = 0; d < dim; d++) {
-      seeds[d] = next() >> (64 - bits);
-      leaps[d] = round % 3 == 0 ? 1 : 1 + (next() >> (64 - bits / 2));
+      offsets[d] = next() >> (64 - bits);
+      steps[d] = round % 3 == 0 ? 1 : 1 + (next() >> (64 - bits / 2));
     }
-    ptseq::halton g(dim, bases, seeds, leaps);
+    ptseq::halton g(dim, bases, offsets, steps);
     const uint64_t index = next() >> (64 - bits / 2), draw_leap = round % 4 == 0 ? 0 : next() % 50;
     if (index + 200 * (draw_leap + 1) > g.index_max()) continue;
     g.seek(index);
     const std::vector<double> points = draw(g, 200, ptseq::layout::rows, draw_leap);
 
     ptseq::reverse_halton r(dim, bases);
-    r.seek(seeds[round % dim]);
+    r.seek(offsets[round % dim]);
     const std::vector<double> mirrored = draw(r, 200, ptseq::layout::columns, draw_leap);
     for (uint64_t k = 0; k < 200; k++) {
       const uint64_t point = index + k * (1 + draw_leap);
-      const uint64_t mirrored_index = seeds[round % dim] + k * (1 + draw_leap);
+      const uint64_t mirrored_index = offsets[round % dim] + k * (1 + draw_leap);
       for (int d = 0; d < dim; d++) {
-        ASSERT_EQ(points[k * dim + d], radical_inverse(seeds[d] + point * leaps[d], bases[d]))
+        ASSERT_EQ(points[k * dim + d], radical_inverse(offsets[d] + point * steps[d], bases[d]))
             << "round " << round << " point " << point << " base " << bases[d];
         ASSERT_EQ(mirrored[k + d * 200], mirrored_inverse(mirrored_index, bases[d]))
             << "round " << round << " index " << mirrored_index << " base " << bases[d];
@@ -248,73 +248,115 @@ TEST_F(HaltonObjects, KeptDigitsAgreeWithThePlainFormulaEverywhere) {
   }
 }
 
-// Every refusal: the text, nothing written, the index kept. Constructors
-// refuse what the module's start refuses with the module's text.
+// Every refusal: the code, the parameter and the sentence in the user's
+// words, nothing written, the index kept. The module keeps its own texts.
 TEST_F(HaltonObjects, RefusalsWriteNothing) {
+  using ptseq::errc;
   struct {
     const char *name;
     std::function<void()> body;
+    errc code;
+    const char *parameter;
     std::string text;
   } cases[] = {
       // clang-format off
-      {"dimension 0", [] { ptseq::halton(0); },
-       "halton - halton_start - Error\n  The spatial dimension DIM_NUM is lower than 1.\n  But this input value is DIM_NUM = 0\n"},
-      {"zero leap", [] { ptseq::halton(3, {}, {}, {1, 1, 0}); },
-       "halton - halton_start - Error!\n  Leap entries must be greater than 0.\n  leap[2] = 0\n"},
-      {"base 1", [] { ptseq::halton(2, {0, 1}); },
-       "halton - halton_start - Error!\n  Bases must be greater than 1.\n  base[1] = 1\n"},
-      {"negative base", [] { ptseq::halton(2, {5, -3}); },
-       "halton - halton_start - Error!\n  Bases must be greater than 1.\n  base[1] = -3\n"},
-      {"zero base past the primes", [] { ptseq::halton(1601); },
-       "halton - halton_start - Error!\n  A zero base is replaced by a prime only in the first 1600 dimensions.\n  base[1600] = 0\n"},
-      {"short seeds", [] { ptseq::halton(3, {}, {1, 2}); },
-       "ptseq::halton - Error!\n  seeds must have DIM_NUM entries, or none for the defaults.\n  But it has 2 and DIM_NUM = 3\n"},
-      {"reverse dimension -2", [] { ptseq::reverse_halton(-2); },
-       "reversehalton - revhal_dimset - Error!\n  Negative dimension dim = -2\n"},
-      {"reverse base 0", [] { ptseq::reverse_halton(3, {2, 3, 0}); },
-       "reversehalton - revhal_baseset - Error!\n  Negative prime base at index idim=2, newbase[i] = 0\n"},
-      {"reverse base 1", [] { ptseq::reverse_halton(2, {7, 1}); },
-       "reversehalton - revhal_baseset - Error!\n  Prime base lower than 2 at index idim=1, newbase[i] = 1\n"},
-      {"reverse default bases past the primes", [] { ptseq::reverse_halton(1601); },
-       "ptseq::reverse_halton - Error!\n  The default bases are the first 1600 primes.\n  But dim = 1601\n"},
-      {"reverse long bases", [] { ptseq::reverse_halton(1, {2, 3}); },
-       "ptseq::reverse_halton - Error!\n  bases must have dim entries, or none for the defaults.\n  But it has 2 and dim = 1\n"},
+      {"dimension 0", [] { ptseq::halton(0); }, errc::bad_parameter, "dim", "dim must be at least 1 (got 0)"},
+      {"zero step", [] { ptseq::halton(3, {}, {}, {1, 1, 0}); }, errc::bad_parameter, "steps",
+       "steps[2] must be at least 1 (got 0); 1 takes consecutive numbers"},
+      {"base 1", [] { ptseq::halton(2, {0, 1}); }, errc::bad_parameter, "bases",
+       "bases[1] must be at least 2 (got 1); 0 takes the default prime"},
+      {"negative base", [] { ptseq::halton(2, {5, -3}); }, errc::bad_parameter, "bases",
+       "bases[1] must be at least 2 (got -3); 0 takes the default prime"},
+      {"short offsets", [] { ptseq::halton(3, {}, {1, 2}); }, errc::bad_parameter, "offsets",
+       "offsets must have one entry per dimension, 3 (got 2)"},
+      {"long bases", [] { ptseq::halton(2, {2, 3, 5}); }, errc::bad_parameter, "bases",
+       "bases must have one entry per dimension, 2 (got 3)"},
+      {"short steps", [] { ptseq::halton(2, {}, {}, {1}); }, errc::bad_parameter, "steps",
+       "steps must have one entry per dimension, 2 (got 1)"},
+      {"default bases past the int range", [] { ptseq::halton(INT_MAX); }, errc::bad_parameter, "dim",
+       "dim must be at most 105097565 with the default bases, the primes below 2^31 (got 2147483647); give "
+       "bases for more"},
+      {"scrambled base past 65536", [] { ptseq::halton(2, {2, 65537}).scramble(1); }, errc::no_memory, "bases",
+       "scrambling takes bases up to 65536, whose digit permutations fit in memory (got bases[1] = 65537)"},
+      {"reverse dimension -2", [] { ptseq::reverse_halton(-2); }, errc::bad_parameter, "dim",
+       "dim must be at least 1 (got -2)"},
+      {"reverse base 0", [] { ptseq::reverse_halton(3, {2, 3, 0}); }, errc::bad_parameter, "bases",
+       "bases[2] must be at least 2 (got 0)"},
+      {"reverse base 1", [] { ptseq::reverse_halton(2, {7, 1}); }, errc::bad_parameter, "bases",
+       "bases[1] must be at least 2 (got 1)"},
+      {"reverse long bases", [] { ptseq::reverse_halton(1, {2, 3}); }, errc::bad_parameter, "bases",
+       "bases must have one entry per dimension, 1 (got 2)"},
+      {"reverse default bases past the int range", [] { ptseq::reverse_halton(INT_MAX); },
+       errc::bad_parameter, "dim",
+       "dim must be at most 105097565 with the default bases, the primes below 2^31 (got 2147483647); give "
+       "bases for more"},
       // clang-format on
   };
-  for (const auto &c : cases) EXPECT_EQ(error_of(c.body), c.text) << c.name;
+  for (const auto &c : cases) {
+    try {
+      c.body();
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const ptseq::error &e) {
+      EXPECT_EQ(e.what(), c.text) << c.name;
+      EXPECT_EQ(e.code(), c.code) << c.name;
+      EXPECT_EQ(e.parameter(), c.parameter) << c.name;
+    }
+  }
 
-  // The module reports the same texts for the same causes.
+  // The module keeps its own text for the same cause.
   const int bad_base[] = {0, 1}, zeros[] = {0, 0}, ones[] = {1, 1};
   halton_start(2, bad_base, zeros, ones);
-  EXPECT_EQ(channel.last_error(), cases[2].text);
+  EXPECT_EQ(channel.last_error(),
+            "halton - halton_start - Error!\n  Bases must be greater than 1.\n  base[1] = 1\n");
 
-  // Draws past the range: index_max from the seeds and leaps.
+  // Draws past the range: index_max from the offsets and steps. A refused
+  // draw names n, writes nothing and keeps the index.
   ptseq::halton g(2, {2, 3}, {0, UINT64_MAX - 100}, {1, 10});
   EXPECT_EQ(g.index_max(), 10u);
   g.seek(8);
   std::vector<double> out(20, UNTOUCHED);
-  EXPECT_EQ(error_of([&] { g.draw(4, out.data()); }),
-            "ptseq::halton - draw - Error!\n  4 points from index 8 with leap 0 pass index_max() = 10 or the "
-            "64-bit range.\n");
-  EXPECT_NE(error_of([&] { g.draw(2, out.data(), ptseq::layout::rows, 2); }), "");
-  EXPECT_NE(error_of([&] { g.draw(1, out.data(), ptseq::layout::rows, UINT64_MAX); }), "");
+  const struct {
+    std::uint64_t n, leap;
+    const char *text;
+  } past[] = {
+      {4, 0, "the draw would pass the last index 10 (index 8, n 4)"},
+      {2, 2, "the draw would pass the last index 10 (index 8, n 2, leap 2)"},
+      {2, UINT64_MAX, "the draw would pass the last index 10 (index 8, n 2, leap 18446744073709551615)"},
+  };
+  for (const auto &p : past) {
+    try {
+      g.draw(p.n, out.data(), ptseq::layout::rows, p.leap);
+      ADD_FAILURE() << p.text << ": accepted";
+    } catch (const ptseq::error &e) {
+      EXPECT_STREQ(e.what(), p.text);
+      EXPECT_EQ(e.code(), errc::out_of_range) << p.text;
+      EXPECT_EQ(e.parameter(), "n") << p.text;
+    }
+  }
   EXPECT_EQ(out, std::vector<double>(20, UNTOUCHED));
   EXPECT_EQ(g.index(), 8u);
-  g.draw(3, out.data());  // points 8, 9 and 10 are the last
+  g.draw(3, out.data());  // points 8, 9 and 10 are the last; the index is then the end
   EXPECT_EQ(out[5], radical_inverse(UINT64_MAX - 100 + 100, 3));
   EXPECT_EQ(g.index(), 11u);
-  EXPECT_EQ(error_of([&] { g.seek(12); }),
-            "ptseq::halton - seek - Error!\n  The index 12 is past index_max() + 1 = 11.\n");
+  EXPECT_EQ(error_of([&] { g.seek(12); }), "index must be at most 11, one past the last index 10 (got 12)");
+  EXPECT_EQ(g.index(), 11u);
+  g.seek(10);  // a draw with a leap past the end also stops there
+  g.draw(1, out.data(), ptseq::layout::rows, UINT64_MAX);
   EXPECT_EQ(g.index(), 11u);
 
+  // The last index of reverse Halton, 2^64 - 2, is drawable; the end is 2^64 - 1.
   ptseq::reverse_halton r(1);
   r.seek(r.index_max());
   out.assign(4, UNTOUCHED);
-  EXPECT_NE(error_of([&] { r.draw(2, out.data()); }), "");
+  EXPECT_EQ(error_of([&] { r.draw(2, out.data()); }),
+            "the draw would pass the last index 18446744073709551614 (index 18446744073709551614, n 2)");
   EXPECT_EQ(out, std::vector<double>(4, UNTOUCHED));
   r.draw(1, out.data());
   EXPECT_EQ(out[0], mirrored_inverse(UINT64_MAX - 1, 2));
   EXPECT_EQ(r.index(), UINT64_MAX);
+  EXPECT_EQ(error_of([&] { r.draw(1, out.data()); }),
+            "the generator is at the end of its range (index 18446744073709551615, last index "
+            "18446744073709551614); seek back or reset to draw again");
 }
 
 // Draws that go on where the last one ended (which reuse its digits) give
@@ -418,17 +460,17 @@ TEST(HaltonHandles, DrawLikeTheObjects) {
   char err[256] = "";
   ptseq_halton_t *h = nullptr;
   const int bases[] = {0, 7};
-  const uint64_t seeds[] = {3, 1u << 20}, leaps[] = {1, 9};
-  ASSERT_EQ(ptseq_halton_new(&h, 2, bases, seeds, leaps, err, sizeof err), PTSEQ_OK) << err;
+  const uint64_t offsets[] = {3, 1u << 20}, steps[] = {1, 9};
+  ASSERT_EQ(ptseq_halton_new(&h, 2, bases, offsets, steps, err, sizeof err), PTSEQ_OK) << err;
   EXPECT_EQ(ptseq_halton_dim(h), 2);
   int got_bases[2];
-  uint64_t got_seeds[2], got_leaps[2];
+  uint64_t got_offsets[2], got_steps[2];
   ptseq_halton_bases(h, got_bases);
-  ptseq_halton_seeds(h, got_seeds);
-  ptseq_halton_leaps(h, got_leaps);
+  ptseq_halton_seeds(h, got_offsets);
+  ptseq_halton_leaps(h, got_steps);
   EXPECT_EQ(std::vector<int>(got_bases, got_bases + 2), (std::vector<int>{2, 7}));
-  EXPECT_EQ(got_seeds[1], uint64_t{1} << 20);
-  EXPECT_EQ(got_leaps[1], 9u);
+  EXPECT_EQ(got_offsets[1], uint64_t{1} << 20);
+  EXPECT_EQ(got_steps[1], 9u);
 
   ptseq::halton g(2, {0, 7}, {3, 1u << 20}, {1, 9});
   ASSERT_EQ(ptseq_halton_seek(h, 1000, err, sizeof err), PTSEQ_OK);
@@ -441,31 +483,34 @@ TEST(HaltonHandles, DrawLikeTheObjects) {
   struct {
     const char *name;
     std::function<int()> call;
+    int status;
     std::string text;
   } refusals[] = {
-      {"bad layout", [&] { return ptseq_halton_next(h, 1, 0, 7, out.data(), err, sizeof err); },
+      {"bad layout", [&] { return ptseq_halton_next(h, 1, 0, 7, out.data(), err, sizeof err); }, PTSEQ_ERROR,
        "ptseq_halton_next: the layout 7 is neither PTSEQ_ROWS nor PTSEQ_COLUMNS.\n"},
       {"null buffer", [&] { return ptseq_halton_next(h, 1, 0, PTSEQ_ROWS, nullptr, err, sizeof err); },
-       "ptseq_halton_next: the output buffer is null.\n"},
+       PTSEQ_ERROR, "ptseq_halton_next: the output buffer is null.\n"},
       {"null handle",
-       [&] { return ptseq_halton_next(nullptr, 1, 0, PTSEQ_ROWS, out.data(), err, sizeof err); },
+       [&] { return ptseq_halton_next(nullptr, 1, 0, PTSEQ_ROWS, out.data(), err, sizeof err); }, PTSEQ_ERROR,
        "ptseq_halton_next: the generator handle is null.\n"},
       {"past the range",
        [&] { return ptseq_halton_next(h, 2, UINT64_MAX / 2, PTSEQ_ROWS, out.data(), err, sizeof err); },
-       "ptseq::halton - draw - Error!\n  2 points from index 1020 with leap 9223372036854775807 pass "
-       "index_max() = 2049638230412055893 or the 64-bit range.\n"},
+       PTSEQ_OUT_OF_RANGE,
+       "the draw would pass the last index 2049638230412055893 (index 1020, n 2, leap 9223372036854775807)"},
       {"null place", [&] { return ptseq_halton_new(nullptr, 1, nullptr, nullptr, nullptr, err, sizeof err); },
-       "ptseq_halton_new: the place for the handle is null.\n"},
+       PTSEQ_ERROR, "ptseq_halton_new: the place for the handle is null.\n"},
   };
   for (const auto &r : refusals) {
     std::vector<double> before = out;
     err[0] = '\0';
-    EXPECT_EQ(r.call(), PTSEQ_ERROR) << r.name;
+    EXPECT_EQ(r.call(), r.status) << r.name;
     EXPECT_EQ(std::string(err), r.text) << r.name;
     EXPECT_EQ(out, before) << r.name;
   }
-  EXPECT_EQ(ptseq_halton_seek(h, UINT64_MAX, err, sizeof err), PTSEQ_ERROR);
-  EXPECT_EQ(std::string(err).rfind("ptseq::halton - seek - Error!\n", 0), 0u) << err;
+  EXPECT_EQ(ptseq_halton_seek(h, UINT64_MAX, err, sizeof err), PTSEQ_OUT_OF_RANGE);
+  EXPECT_EQ(std::string(err),
+            "index must be at most 2049638230412055894, one past the last index 2049638230412055893 (got "
+            "18446744073709551615)");
   EXPECT_EQ(ptseq_halton_index(h), 1020u);
   ptseq_halton_free(h);
 
@@ -473,7 +518,7 @@ TEST(HaltonHandles, DrawLikeTheObjects) {
   ptseq_halton_t *none = nullptr;
   char small[12];
   EXPECT_EQ(ptseq_halton_new(&none, 0, nullptr, nullptr, nullptr, small, sizeof small), PTSEQ_ERROR);
-  EXPECT_EQ(std::string(small), "halton - ha");
+  EXPECT_EQ(std::string(small), "dim must be");
   EXPECT_EQ(none, nullptr);
   EXPECT_EQ(ptseq_halton_next(nullptr, 1, 0, 9, out.data(), err, sizeof err), PTSEQ_ERROR);
   EXPECT_EQ(std::string(err), "ptseq_halton_next: the generator handle is null.\n");

@@ -161,7 +161,7 @@ TEST(Scrambled, ReproducibleEverywhere) {
   g.seek(40);
   g.scramble(99);
   EXPECT_TRUE(g.scrambled());
-  EXPECT_EQ(g.scramble_seed(), 99u);
+  EXPECT_EQ(g.seed(), 99u);
   EXPECT_EQ(g.index(), 40u);
   const std::vector<double> first = draw(g, 64);
 
@@ -211,7 +211,7 @@ TEST(Scrambled, RefusedBaseLeavesTheObjectUnscrambled) {
   }
   EXPECT_EQ(
       text,
-      "ptseq::halton - scramble - Error!\n  Scrambling takes bases up to 65536.\n  But base[1] = 65537\n");
+      "scrambling takes bases up to 65536, whose digit permutations fit in memory (got bases[1] = 65537)");
   EXPECT_FALSE(g.scrambled());
   EXPECT_EQ(draw(g, 20), draw(plain, 20));
 
@@ -219,11 +219,10 @@ TEST(Scrambled, RefusedBaseLeavesTheObjectUnscrambled) {
   const int bases[] = {2147483647};
   char err[200] = "";
   ASSERT_EQ(ptseq_reverse_halton_new(&rh, 1, bases, err, sizeof err), PTSEQ_OK);
-  EXPECT_EQ(ptseq_reverse_halton_scramble(rh, 1, err, sizeof err), PTSEQ_ERROR);
-  EXPECT_EQ(
-      std::string(err),
-      "ptseq::reverse_halton - scramble - Error!\n  Scrambling takes bases up to 65536.\n  But base[0] = "
-      "2147483647\n");
+  EXPECT_EQ(ptseq_reverse_halton_scramble(rh, 1, err, sizeof err), PTSEQ_NO_MEMORY);
+  EXPECT_EQ(std::string(err),
+            "scrambling takes bases up to 65536, whose digit permutations fit in memory (got bases[0] = "
+            "2147483647)");
   ptseq_reverse_halton_free(rh);
 }
 

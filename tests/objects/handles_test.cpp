@@ -70,20 +70,24 @@ TEST(Handles, FaureTakesTheLargestDimensionAndRefusesItsScramblingUpFront) {
   ptseq_faure_free(g);
 }
 
-// Halton's early refusal gives the very text of the entry-by-entry checks,
-// which a dimension just past the prime table reaches.
-TEST(Handles, HaltonPastThePrimeTableGivesOneTextAtAnySize) {
-  char at_once[512], entry_by_entry[512];
+// Halton's default bases go past the 1600 primes of the module's table: a
+// zero base takes the (d + 1)-th prime at any dimension, and only a
+// dimension whose primes would leave the int range is refused, at once.
+TEST(Handles, HaltonDefaultBasesGoPastThePrimeTable) {
+  char err[512] = "";
   ptseq_halton_t *g = nullptr;
-  ASSERT_EQ(ptseq_halton_new(&g, INT_MAX, nullptr, nullptr, nullptr, at_once, sizeof at_once), PTSEQ_ERROR);
+  ASSERT_EQ(ptseq_halton_new(&g, INT_MAX, nullptr, nullptr, nullptr, err, sizeof err), PTSEQ_ERROR);
+  EXPECT_STREQ(
+      err,
+      "dim must be at most 105097565 with the default bases, the primes below 2^31 (got 2147483647); "
+      "give bases for more");
   const std::vector<int> zeros(1601, 0);
-  ASSERT_EQ(ptseq_halton_new(&g, 1601, zeros.data(), nullptr, nullptr, entry_by_entry, sizeof entry_by_entry),
-            PTSEQ_ERROR);
-  EXPECT_STREQ(at_once, entry_by_entry);
-  EXPECT_STREQ(at_once,
-               "halton - halton_start - Error!\n"
-               "  A zero base is replaced by a prime only in the first 1600 dimensions.\n"
-               "  base[1600] = 0\n");
+  ASSERT_EQ(ptseq_halton_new(&g, 1601, zeros.data(), nullptr, nullptr, err, sizeof err), PTSEQ_OK) << err;
+  std::vector<int> bases(1601);
+  ptseq_halton_bases(g, bases.data());
+  EXPECT_EQ(bases[1599], 13499);  // the 1600th prime, the last of the module's table
+  EXPECT_EQ(bases[1600], 13513);  // the 1601st
+  ptseq_halton_free(g);
 }
 
 }  // namespace

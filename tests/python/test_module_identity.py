@@ -151,7 +151,6 @@ def test_sobol_points_are_numerators_over_2_to_the_30():
 
 # Parameters refused by the object and by the module's start, with the same text.
 ERRORS = [
-    ("halton-dim-0", lambda: ptseq.Halton(0), lambda lib, tmp: lib.halton(0, [], [], [], 0, 1)),
     (
         "halton-negative-seed",
         lambda: ptseq.Halton(2, seeds=[0, -3]),
@@ -163,11 +162,6 @@ ERRORS = [
         lambda lib, tmp: lib.halton(2, None, None, [1, -1], 0, 1),
     ),
     (
-        "halton-zero-leap-before-negative",
-        lambda: ptseq.Halton(2, leaps=[0, -1]),
-        lambda lib, tmp: lib.halton(2, None, None, [0, -1], 0, 1),
-    ),
-    (
         "halton-seed-before-leap",
         lambda: ptseq.Halton(2, seeds=[1, -1], leaps=[0, 1]),
         lambda lib, tmp: lib.halton(2, None, [1, -1], [0, 1], 0, 1),
@@ -176,24 +170,6 @@ ERRORS = [
         "halton-leap-before-base",
         lambda: ptseq.Halton(2, bases=[1, 0], leaps=[1, -5]),
         lambda lib, tmp: lib.halton(2, [1, 0], None, [1, -5], 0, 1),
-    ),
-    (
-        "halton-negative-seed-dim-0",
-        lambda: ptseq.Halton(0, seeds=[-1]),
-        lambda lib, tmp: lib.halton(0, [0], [-1], [1], 0, 1),
-    ),
-    ("halton-base-1", lambda: ptseq.Halton(3, bases=[2, 1, 0]), lambda lib, tmp: lib.halton(3, [2, 1, 0], None, None, 0, 1)),
-    ("halton-base-negative", lambda: ptseq.Halton(2, bases=[-4, 3]), lambda lib, tmp: lib.halton(2, [-4, 3], None, None, 0, 1)),
-    ("reverse-halton-dim-0", lambda: ptseq.ReverseHalton(0), lambda lib, tmp: lib.reverse_halton(0, [], 0, 1)),
-    (
-        "reverse-halton-base-0",
-        lambda: ptseq.ReverseHalton(3, bases=[2, 3, 0]),
-        lambda lib, tmp: lib.reverse_halton(3, [2, 3, 0], 0, 1),
-    ),
-    (
-        "reverse-halton-base-negative",
-        lambda: ptseq.ReverseHalton(2, bases=[-2, 3]),
-        lambda lib, tmp: lib.reverse_halton(2, [-2, 3], 0, 1),
     ),
     ("niederreiter-dim-0", lambda: ptseq.Niederreiter(0), lambda lib, tmp: lib.niederreiter(0, 2, 0, 1, 0, tmp)),
     ("niederreiter-dim-51", lambda: ptseq.Niederreiter(51), lambda lib, tmp: lib.niederreiter(51, 2, 0, 1, 0, tmp)),
@@ -260,6 +236,54 @@ def test_sobol_errors_are_refused_by_both_in_the_object_words(library, tmp_path,
     assert str(raised.value) == text
 
 
+# Parameters the module refuses in its texts and the objects in the user's words.
+OWN_WORDS = [
+    ("halton-dim-0", lambda: ptseq.Halton(0), lambda lib, tmp: lib.halton(0, [], [], [], 0, 1), "dim must be at least 1 (got 0)"),
+    (
+        "halton-zero-leap-before-negative",
+        lambda: ptseq.Halton(2, leaps=[0, -1]),
+        lambda lib, tmp: lib.halton(2, None, None, [0, -1], 0, 1),
+        "steps[0] must be at least 1 (got 0); 1 takes consecutive numbers",
+    ),
+    (
+        "halton-negative-seed-dim-0",
+        lambda: ptseq.Halton(0, seeds=[-1]),
+        lambda lib, tmp: lib.halton(0, [0], [-1], [1], 0, 1),
+        "dim must be at least 1 (got 0)",
+    ),
+    (
+        "halton-base-1",
+        lambda: ptseq.Halton(3, bases=[2, 1, 0]),
+        lambda lib, tmp: lib.halton(3, [2, 1, 0], None, None, 0, 1),
+        "bases[1] must be at least 2 (got 1); 0 takes the default prime",
+    ),
+    (
+        "halton-base-negative",
+        lambda: ptseq.Halton(2, bases=[-4, 3]),
+        lambda lib, tmp: lib.halton(2, [-4, 3], None, None, 0, 1),
+        "bases[0] must be at least 2 (got -4); 0 takes the default prime",
+    ),
+    (
+        "reverse-halton-dim-0",
+        lambda: ptseq.ReverseHalton(0),
+        lambda lib, tmp: lib.reverse_halton(0, [], 0, 1),
+        "dim must be at least 1 (got 0)",
+    ),
+    (
+        "reverse-halton-base-0",
+        lambda: ptseq.ReverseHalton(3, bases=[2, 3, 0]),
+        lambda lib, tmp: lib.reverse_halton(3, [2, 3, 0], 0, 1),
+        "bases[2] must be at least 2 (got 0)",
+    ),
+    (
+        "reverse-halton-base-negative",
+        lambda: ptseq.ReverseHalton(2, bases=[-2, 3]),
+        lambda lib, tmp: lib.reverse_halton(2, [-2, 3], 0, 1),
+        "bases[0] must be at least 2 (got -2)",
+    ),
+]
+
+
 @pytest.mark.parametrize("ours, module", [c[1:] for c in ERRORS], ids=[c[0] for c in ERRORS])
 def test_errors_carry_the_module_text(library, tmp_path, ours, module):
     with pytest.raises(ModuleError) as theirs:
@@ -267,6 +291,15 @@ def test_errors_carry_the_module_text(library, tmp_path, ours, module):
     with pytest.raises(ValueError) as raised:
         ours()
     assert str(raised.value) == str(theirs.value)
+
+
+@pytest.mark.parametrize("ours, module, text", [c[1:] for c in OWN_WORDS], ids=[c[0] for c in OWN_WORDS])
+def test_errors_the_module_also_refuses(library, tmp_path, ours, module, text):
+    with pytest.raises(ModuleError):
+        module(library, str(tmp_path))
+    with pytest.raises(ValueError) as raised:
+        ours()
+    assert str(raised.value) == text
 
 
 # Faure objects refuse in their own words where the module reports its texts,

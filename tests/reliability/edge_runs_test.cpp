@@ -495,9 +495,9 @@ void expect_index_max_edge(const char *name, const generator &fresh, bool clamps
 TEST(ObjectEdges, EveryObjectAtItsIndexMax) {
   expect_index_max_edge("sobol", ptseq::sobol(7), true);
   expect_index_max_edge("sobol 62 bits", ptseq::sobol(7, ptseq::sobol_table::joe_kuo_2003, 62), true);
-  expect_index_max_edge("halton", ptseq::halton(4, {2, 3, 5, 1613}));
-  expect_index_max_edge("halton with seeds and leaps", ptseq::halton(2, {3, 7}, {1000, 5}, {3, 1}));
-  expect_index_max_edge("reverse halton", ptseq::reverse_halton(3));
+  expect_index_max_edge("halton", ptseq::halton(4, {2, 3, 5, 1613}), true);
+  expect_index_max_edge("halton with offsets and steps", ptseq::halton(2, {3, 7}, {1000, 5}, {3, 1}), true);
+  expect_index_max_edge("reverse halton", ptseq::reverse_halton(3), true);
   expect_index_max_edge("faure base 2", ptseq::faure(2), true);
   expect_index_max_edge("faure base 7", ptseq::faure(7), true);
   for (int base : {2, 3, 4, 49}) {

@@ -145,7 +145,7 @@ bad = [
     "ptseq_new(""halton"", 2, ""bases"", [2 3 5])", "ptseq_new: Wrong size for input argument #4: A 1 x 2 row vector expected."
     "ptseq_new(""halton"", 2, ""bases"", matrix([2 3], 1, 1, 2))", "ptseq_new: Wrong type for input argument #4: A real row vector expected."
     "ptseq_new(""halton"", 2, ""seeds"", [0 -1])", "ptseq_new: Wrong value for input argument #4: Integers in [0, 9007199254740992] expected."
-    "ptseq_new(""halton"", 2, ""bases"", [2 1])", "ptseq_new: halton - halton_start - Error!"
+    "ptseq_new(""halton"", 2, ""bases"", [2 1])", "ptseq_new: bases[1] must be at least 2 (got 1)..."
     "ptseq_new(""sobol"", 1112)", "ptseq_new: dim must be between 1 and 1111 ..."
     "ptseq_new(""faure"", 2, ""scramble"", 1.5)", "ptseq_new: Wrong value for input argument #4: An integer in [0, 9007199254740992] expected."
     "ptseq_next(g, -1)", "ptseq_next: Wrong value for input argument #2: An integer in [0, 2147483647] expected."

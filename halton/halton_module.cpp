@@ -1,29 +1,20 @@
-#include "halton/halton.h"
-
 #include <cstdint>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 #include "core/lifecycle_internal.h"
 #include "core/object_internal.h"
 #include "core/prime_table_internal.h"
-#include "halton/digits_internal.h"
+#include "halton/halton.h"
 #include "halton/halton.hpp"
+#include "halton/halton_engine_internal.h"
 
 namespace ptseq {
 
-struct halton::tables : digit_tables {
-  std::vector<std::uint64_t> seeds;
-  std::vector<std::uint64_t> leaps;
-  std::uint64_t index_max = 0;
-};
-
 namespace {
 
-// The checks of halton_start in its order, which the constructor shares so
-// that both refuse the same causes with the same texts: each accepted entry
-// is appended to its list, and the first bad one throws its text.
+// The checks of halton_start in its order: each accepted entry is appended
+// to its list, and the first bad one throws its text.
 void check_dimension(int dim_num) {
   if (dim_num < 1) {
     fail("halton - halton_start - Error\n", "  The spatial dimension DIM_NUM is lower than 1.\n",
@@ -31,16 +22,13 @@ void check_dimension(int dim_num) {
   }
 }
 
-template <typename Int>
-void check_entries(int dim_num, const int *base, const Int *seed, const Int *leap, std::vector<Int> &seeds,
-                   std::vector<Int> &leaps, std::vector<int> &bases) {
+void check_entries(int dim_num, const int *base, const int *seed, const int *leap, std::vector<int> &seeds,
+                   std::vector<int> &leaps, std::vector<int> &bases) {
   seeds.reserve(dim_num);
   for (int i = 0; i < dim_num; i++) {
-    if constexpr (std::is_signed_v<Int>) {
-      if (seed[i] < 0) {
-        fail("halton - halton_start - Error!\n", "  SEED entries must be nonnegative.\n", "  seed[", i,
-             "] = ", seed[i], "\n");
-      }
+    if (seed[i] < 0) {
+      fail("halton - halton_start - Error!\n", "  SEED entries must be nonnegative.\n", "  seed[", i,
+           "] = ", seed[i], "\n");
     }
     seeds.push_back(seed[i]);
   }
@@ -74,97 +62,7 @@ void check_entries(int dim_num, const int *base, const Int *seed, const Int *lea
   }
 }
 
-// A constructor's vector: its own entries, or dim copies of the default.
-template <typename T>
-std::vector<T> or_default(std::vector<T> given, int dim, T fallback, const char *name) {
-  if (given.empty()) return std::vector<T>(static_cast<std::size_t>(dim), fallback);
-  if (given.size() != static_cast<std::size_t>(dim)) {
-    fail("ptseq::halton - Error!\n  ", name, " must have DIM_NUM entries, or none for the defaults.\n",
-         "  But it has ", given.size(), " and DIM_NUM = ", dim, "\n");
-  }
-  return given;
-}
-
-// The number seed + k * leap of point k, exactly.
-unsigned __int128 number_of(std::uint64_t seed, std::uint64_t leap, unsigned __int128 k) {
-  return seed + k * leap;
-}
-
 }  // namespace
-
-halton::halton(int dim, std::vector<int> bases, std::vector<std::uint64_t> seeds,
-               std::vector<std::uint64_t> leaps) {
-  check_dimension(dim);
-  // With every parameter left to its default, the first refusal is the zero
-  // base past the prime table: give it before making dim entries of each.
-  if (bases.empty() && seeds.empty() && leaps.empty() && dim > PRIME_MAX) {
-    fail("halton - halton_start - Error!\n", "  A zero base is replaced by a prime only in the first ",
-         PRIME_MAX, " dimensions.\n", "  base[", PRIME_MAX, "] = ", 0, "\n");
-  }
-  bases = or_default(std::move(bases), dim, 0, "bases");
-  seeds = or_default(std::move(seeds), dim, std::uint64_t{0}, "seeds");
-  leaps = or_default(std::move(leaps), dim, std::uint64_t{1}, "leaps");
-  auto t = std::make_shared<tables>();
-  std::vector<int> used;
-  check_entries(dim, bases.data(), seeds.data(), leaps.data(), t->seeds, t->leaps, used);
-  build_digit_tables(*t, std::move(used), digit_map::plain);
-  t->index_max = UINT64_MAX - 1;
-  for (int d = 0; d < dim; d++) {
-    const std::uint64_t most = (UINT64_MAX - t->seeds[d]) / t->leaps[d];
-    if (most < t->index_max) t->index_max = most;
-  }
-  tables_ = std::move(t);
-}
-
-int halton::dim() const { return static_cast<int>(tables_->bases.size()); }
-const std::vector<int> &halton::bases() const { return tables_->bases; }
-const std::vector<std::uint64_t> &halton::seeds() const { return tables_->seeds; }
-const std::vector<std::uint64_t> &halton::leaps() const { return tables_->leaps; }
-std::uint64_t halton::index() const { return index_; }
-std::uint64_t halton::index_max() const { return tables_->index_max; }
-
-void halton::seek(std::uint64_t index) {
-  if (index > tables_->index_max + 1) {
-    fail("ptseq::halton - seek - Error!\n  The index ", index,
-         " is past index_max() + 1 = ", tables_->index_max + 1, ".\n");
-  }
-  index_ = index;
-}
-
-void halton::reset() { index_ = 0; }
-
-void halton::draw(std::uint64_t n, double *out, layout order, std::uint64_t leap) {
-  if (n == 0) return;
-  const unsigned __int128 step = static_cast<unsigned __int128>(leap) + 1;
-  const unsigned __int128 last = index_ + (n - 1) * step;
-  const unsigned __int128 after = index_ + n * step;
-  if (last > tables_->index_max || after > UINT64_MAX) {
-    fail("ptseq::halton - draw - Error!\n  ", n, " points from index ", index_, " with leap ", leap,
-         " pass index_max() = ", tables_->index_max, " or the 64-bit range.\n");
-  }
-  // A draw that ends before the last point keeps its cursors for the next.
-  const bool keep_going = after <= tables_->index_max;
-  draw_kept(cache_, tables_, index_, leap, n, static_cast<std::uint64_t>(after), keep_going, out, order,
-            [&](std::uint64_t *first, std::uint64_t *steps) {
-              for (int d = 0; d < dim(); d++) {
-                first[d] =
-                    static_cast<std::uint64_t>(number_of(tables_->seeds[d], tables_->leaps[d], index_));
-                // A step is added only after a point that has a next one, and then it fits.
-                steps[d] = n < 2 && !keep_going ? 0 : static_cast<std::uint64_t>(step * tables_->leaps[d]);
-              }
-            });
-  index_ = static_cast<std::uint64_t>(after);
-}
-
-void halton::scramble(std::uint64_t seed) {
-  auto t = std::make_shared<tables>(*tables_);
-  scramble_digit_tables(*t, seed, "ptseq::halton");
-  tables_ = std::move(t);
-  cache_.reset();
-}
-
-bool halton::scrambled() const { return tables_->scrambled; }
-std::uint64_t halton::scramble_seed() const { return tables_->scramble_seed; }
 
 // The process-wide module: the life cycle, the entries its start has
 // checked (which the getters give, also after a failed start) and one
@@ -179,7 +77,7 @@ struct halton_module {
   std::vector<int> base;
   std::optional<halton> engine;
 
-  const digit_tables &tables() const { return *engine->tables_; }
+  const digit_tables &tables() const { return digits_of(*engine); }
 
   uint32_t number(int d, uint32_t i) const {
     return static_cast<uint32_t>(seed[d]) + i * static_cast<uint32_t>(leap[d]);

@@ -1,5 +1,3 @@
-#include "halton/reversehalton.h"
-
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -7,18 +5,16 @@
 #include "core/lifecycle_internal.h"
 #include "core/object_internal.h"
 #include "core/prime_table_internal.h"
-#include "halton/digits_internal.h"
+#include "halton/halton_engine_internal.h"
+#include "halton/reversehalton.h"
 #include "halton/reversehalton.hpp"
 
 namespace ptseq {
 
-struct reverse_halton::tables : digit_tables {};
-
 namespace {
 
-// The checks of reversehalton_start in its order, which the constructor
-// shares: each accepted base is appended to bases, and the first bad one
-// throws its text.
+// The checks of reversehalton_start in its order: each accepted base is
+// appended to bases, and the first bad one throws its text.
 void check_dimension(int dim) {
   if (dim < 1) fail("reversehalton - revhal_dimset - Error!\n", "  Negative dimension dim = ", dim, "\n");
 }
@@ -39,81 +35,7 @@ void check_bases(int dim, const int *base, std::vector<int> &bases) {
   }
 }
 
-// The first dim primes, the bases of a constructor given none.
-std::vector<int> default_bases(int dim) {
-  if (dim > PRIME_MAX) {
-    fail("ptseq::reverse_halton - Error!\n  The default bases are the first ", PRIME_MAX, " primes.\n",
-         "  But dim = ", dim, "\n");
-  }
-  return std::vector<int>(PRIME_TABLE, PRIME_TABLE + dim);
-}
-
-// The largest index: the index after it is still a 64-bit number.
-constexpr std::uint64_t INDEX_MAX = UINT64_MAX - 1;
-
 }  // namespace
-
-reverse_halton::reverse_halton(int dim, std::vector<int> bases) {
-  check_dimension(dim);
-  if (bases.empty()) {
-    bases = default_bases(dim);
-  } else if (bases.size() != static_cast<std::size_t>(dim)) {
-    fail("ptseq::reverse_halton - Error!\n  bases must have dim entries, or none for the defaults.\n",
-         "  But it has ", bases.size(), " and dim = ", dim, "\n");
-  }
-  std::vector<int> used;
-  check_bases(dim, bases.data(), used);
-  auto t = std::make_shared<tables>();
-  build_digit_tables(*t, std::move(used), digit_map::mirrored);
-  tables_ = std::move(t);
-}
-
-int reverse_halton::dim() const { return static_cast<int>(tables_->bases.size()); }
-const std::vector<int> &reverse_halton::bases() const { return tables_->bases; }
-std::uint64_t reverse_halton::index() const { return index_; }
-std::uint64_t reverse_halton::index_max() const { return INDEX_MAX; }
-
-void reverse_halton::seek(std::uint64_t index) {
-  if (index > INDEX_MAX + 1) {
-    fail("ptseq::reverse_halton - seek - Error!\n  The index ", index,
-         " is past index_max() + 1 = ", INDEX_MAX + 1, ".\n");
-  }
-  index_ = index;
-}
-
-void reverse_halton::reset() { index_ = 0; }
-
-void reverse_halton::draw(std::uint64_t n, double *out, layout order, std::uint64_t leap) {
-  if (n == 0) return;
-  const unsigned __int128 step = static_cast<unsigned __int128>(leap) + 1;
-  const unsigned __int128 last = index_ + (n - 1) * step;
-  const unsigned __int128 after = index_ + n * step;
-  if (last > INDEX_MAX || after > UINT64_MAX) {
-    fail("ptseq::reverse_halton - draw - Error!\n  ", n, " points from index ", index_, " with leap ", leap,
-         " pass index_max() = ", INDEX_MAX, " or the 64-bit range.\n");
-  }
-  // A draw that ends before the last point keeps its cursors for the next.
-  const bool keep_going = after <= INDEX_MAX;
-  draw_kept(cache_, tables_, index_, leap, n, static_cast<std::uint64_t>(after), keep_going, out, order,
-            [&](std::uint64_t *first, std::uint64_t *steps) {
-              for (int d = 0; d < dim(); d++) {
-                first[d] = index_;
-                // A step is added only after a point that has a next one, and then it fits.
-                steps[d] = n < 2 && !keep_going ? 0 : static_cast<std::uint64_t>(step);
-              }
-            });
-  index_ = static_cast<std::uint64_t>(after);
-}
-
-void reverse_halton::scramble(std::uint64_t seed) {
-  auto t = std::make_shared<tables>(*tables_);
-  scramble_digit_tables(*t, seed, "ptseq::reverse_halton");
-  tables_ = std::move(t);
-  cache_.reset();
-}
-
-bool reverse_halton::scrambled() const { return tables_->scrambled; }
-std::uint64_t reverse_halton::scramble_seed() const { return tables_->scramble_seed; }
 
 // The process-wide module: the life cycle, the dimension and the bases its
 // start has accepted (which the getters give, also after a failed start) and
@@ -125,7 +47,7 @@ struct reverse_halton_module {
   std::vector<int> base;
   std::optional<reverse_halton> engine;
 
-  const digit_tables &tables() const { return *engine->tables_; }
+  const digit_tables &tables() const { return digits_of(*engine); }
 
   void release() {
     engine.reset();

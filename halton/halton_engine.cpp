@@ -1,10 +1,10 @@
+// The engine's draws: radical inverses one at a time, and bulk draws over
+// cursors that keep each dimension's digits.
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-#include "core/counter_random_internal.h"
-#include "core/object_internal.h"
-#include "halton/digits_internal.h"
+#include "halton/halton_engine_internal.h"
 
 namespace ptseq {
 
@@ -14,25 +14,9 @@ namespace {
 // reaches 1 is given this instead, so that every coordinate stays in [0, 1).
 const double ONE_BELOW = std::nextafter(1.0, 0.0);
 
-// Digits are below 2^31, so they convert to double as 32-bit signed integers.
-inline double digit_value(uint32_t a) { return static_cast<double>(static_cast<int32_t>(a)); }
-
 // A sum below 1 as it is, one that rounded to 1 as ONE_BELOW (no sum
 // exceeds 1); a minimum, so that the loops carry no branch for it.
 inline double below_one(double r) { return std::min(r, ONE_BELOW); }
-
-inline uint32_t mirrored(uint32_t a, uint32_t b) { return a == 0 ? 0u : b - a; }
-
-// The unscrambled sums run from the least significant digit up. Their first
-// LOW digits form a number below b^LOW <= LOW_TABLE_MAX, and the sum over
-// them is read from a table of every such number's sum, formed by the same
-// operations; only bases up to LOW_BASE_MAX have one (LOW >= 2).
-constexpr std::uint64_t LOW_TABLE_MAX = 4096;
-constexpr int LOW_BASE_MAX = 64;
-// The scrambled sums run from the most significant digit down, so their
-// last digits (the low ones) come after the high ones: a table holds the
-// terms of the low digits of every low number below b^LOW <= this.
-constexpr std::uint64_t SCRAMBLED_LOW_TABLE_MAX = 64;
 
 // The digits of a number, least significant first, with every entry past
 // the significant ones 0.
@@ -75,7 +59,8 @@ struct digits {
 struct cursor {
   std::uint64_t low = 0, low_step = 0, size = 1;
   int low_digits = 1;
-  uint32_t *high = nullptr;  // digits of n / size
+  const double *low_table = nullptr;  // unscrambled: low_sums_of(b, map).sums
+  uint32_t *high = nullptr;           // digits of n / size
   int count = 0;
   const uint32_t *high_step = nullptr;  // digits of step / size
   int step_count = 0;
@@ -95,7 +80,17 @@ struct dimension_view {
         b(static_cast<uint32_t>(tables.bases[dim])),
         w(tables.weights.data() + tables.runs[dim]) {}
 
-  int low_digits() const { return t.scrambled ? t.scrambled_low_digits[d] : t.low_digits[d]; }
+  // The low part of the cursor: its digit count and, unscrambled, the
+  // table of its sums.
+  void set_low(cursor &c) const {
+    if (t.scrambled) {
+      c.low_digits = t.scrambled_low_digits[d];
+      return;
+    }
+    const low_sums &l = low_sums_of(static_cast<int>(b), t.map);
+    c.low_digits = l.digits;
+    c.low_table = l.sums.data();
+  }
 
   void update(cursor &c) const {
     if (t.scrambled) {
@@ -103,7 +98,7 @@ struct dimension_view {
       // permuted zeros above the number's digits (the tail), then its digits.
       const std::uint16_t *p = t.permutations.data() + t.permutation_runs[d];
       const int low = c.low_digits;
-      double h = t.tails[t.runs[d] + d + low + c.count];
+      double h = t.tails[t.tail_runs[d] + static_cast<std::size_t>(low + c.count)];
       for (int k = c.count - 1; k >= 0; k--) {
         h = static_cast<double>(p[static_cast<std::size_t>(low + k) * b + c.high[k]]) * w[low + k] + h;
       }
@@ -112,7 +107,7 @@ struct dimension_view {
     }
     const int low = c.low_digits;
     for (int k = 0; k < c.count; k++) {
-      const uint32_t a = t.map == digit_map::mirrored ? mirrored(c.high[k], b) : c.high[k];
+      const uint32_t a = t.map == digit_map::mirrored ? mirrored_digit(c.high[k], b) : c.high[k];
       c.terms[k] = digit_value(a) * w[low + k];
     }
   }
@@ -185,14 +180,16 @@ struct dimension_view {
     }
     const double w0 = w[0];
     if (c.low_digits > 1) {
-      const double *table = t.low_values.data() + t.low_runs[d];
+      const double *table = c.low_table;
       add_terms(
           c, [table](std::uint64_t x) { return table[x]; }, low, length, out, stride);
     } else if (t.map == digit_map::mirrored) {
       const uint32_t base = b;
       add_terms(
           c,
-          [w0, base](std::uint64_t x) { return digit_value(mirrored(static_cast<uint32_t>(x), base)) * w0; },
+          [w0, base](std::uint64_t x) {
+            return digit_value(mirrored_digit(static_cast<uint32_t>(x), base)) * w0;
+          },
           low, length, out, stride);
     } else {
       add_terms(
@@ -266,7 +263,7 @@ struct draw_space {
       const dimension_view v(t, first_dim + e);
       cursor &c = cursors[e];
       const int positions = t.positions[first_dim + e];
-      c.low_digits = v.low_digits();
+      v.set_low(c);
       c.size = 1;
       for (int k = 0; k < c.low_digits; k++) c.size *= v.b;
       c.low = first[e] % c.size;
@@ -293,127 +290,7 @@ struct draw_space {
 // every dimension writes its coordinates into it.
 constexpr std::uint64_t BLOCK_VALUES = 131072;
 
-// The unscrambled sum over the first LOW digits of every number below b^LOW,
-// for a base that has such a table (LOW = 1 otherwise, and no table).
-void add_low_table(digit_tables &t, int b) {
-  int low = 1;
-  std::uint64_t size = static_cast<std::uint64_t>(b);
-  if (b <= LOW_BASE_MAX) {
-    while (size * static_cast<std::uint64_t>(b) <= LOW_TABLE_MAX) {
-      size *= static_cast<std::uint64_t>(b);
-      low++;
-    }
-  }
-  t.low_digits.push_back(low);
-  t.low_runs.push_back(t.low_values.size());
-  if (low == 1) return;
-  const double *w = t.weights.data() + t.runs.back();
-  const uint32_t ub = static_cast<uint32_t>(b);
-  for (std::uint64_t x = 0; x < size; x++) {
-    double r = 0.0;
-    std::uint64_t rest = x;
-    for (int k = 0; k < low; k++, rest /= ub) {
-      const uint32_t a = static_cast<uint32_t>(rest % ub);
-      if (t.map == digit_map::mirrored) {
-        r = r + digit_value(mirrored(a, ub)) * w[k];
-      } else {
-        r = digit_value(a) * w[k] + r;
-      }
-    }
-    t.low_values.push_back(r);
-  }
-}
-
 }  // namespace
-
-int digit_positions(int b) {
-  int k = 0;
-  for (uint64_t rest = UINT64_MAX; rest != 0; rest /= static_cast<uint64_t>(b)) k++;
-  return k;
-}
-
-void build_digit_tables(digit_tables &t, std::vector<int> bases, digit_map map) {
-  t.bases = std::move(bases);
-  t.map = map;
-  for (int b : t.bases) {
-    t.divide.emplace_back(static_cast<uint32_t>(b));
-    t.runs.push_back(t.weights.size());
-    t.positions.push_back(digit_positions(b));
-    append_digit_weights(b, t.weights, UINT64_MAX);
-    add_low_table(t, b);
-  }
-}
-
-void scramble_digit_tables(digit_tables &t, std::uint64_t seed, const char *who) {
-  const int dims = static_cast<int>(t.bases.size());
-  for (int d = 0; d < dims; d++) {
-    if (t.bases[d] > SCRAMBLE_BASE_MAX) {
-      fail(who, " - scramble - Error!\n  Scrambling takes bases up to ", SCRAMBLE_BASE_MAX, ".\n  But base[",
-           d, "] = ", t.bases[d], "\n");
-    }
-  }
-  std::vector<std::uint16_t> permutations;
-  std::vector<std::size_t> permutation_runs;
-  std::vector<double> tails;
-  std::vector<std::uint16_t> p;
-  for (int d = 0; d < dims; d++) {
-    const int b = t.bases[d];
-    const int positions = t.positions[d];
-    const double *w = t.weights.data() + t.runs[d];
-    permutation_runs.push_back(permutations.size());
-    for (int k = 0; k < positions; k++) {
-      counter_random random(seed, 64 * static_cast<std::uint64_t>(d) + static_cast<std::uint64_t>(k));
-      p.resize(static_cast<std::size_t>(b));
-      std::iota(p.begin(), p.end(), std::uint16_t{0});
-      for (int i = b - 1; i >= 1; i--) std::swap(p[i], p[random.below(static_cast<std::uint64_t>(i) + 1)]);
-      for (int a = 0; a < b; a++) {
-        const int digit = t.map == digit_map::mirrored && a != 0 ? b - a : a;
-        permutations.push_back(p[digit]);
-      }
-    }
-    // tail[m] for m = positions down to 0, the smallest weight first.
-    std::vector<double> tail(static_cast<std::size_t>(positions) + 1, 0.0);
-    for (int m = positions - 1; m >= 0; m--) {
-      const std::uint16_t zero = permutations[permutation_runs[d] + static_cast<std::size_t>(m) * b];
-      tail[m] = static_cast<double>(zero) * w[m] + tail[m + 1];
-    }
-    tails.insert(tails.end(), tail.begin(), tail.end());
-  }
-  // Small bases: the terms of the first positions for every low number.
-  std::vector<int> low_digits;
-  std::vector<std::size_t> low_runs;
-  std::vector<double> low_values;
-  for (int d = 0; d < dims; d++) {
-    const std::uint64_t b = static_cast<std::uint64_t>(t.bases[d]);
-    int low = 1;
-    std::uint64_t size = b;
-    if (b <= SCRAMBLED_LOW_TABLE_MAX) {
-      while (size * b <= SCRAMBLED_LOW_TABLE_MAX) {
-        size *= b;
-        low++;
-      }
-    }
-    low_digits.push_back(low);
-    low_runs.push_back(low_values.size());
-    if (low == 1) continue;
-    const double *w = t.weights.data() + t.runs[d];
-    for (std::uint64_t x = 0; x < size; x++) {
-      std::uint64_t rest = x;
-      for (int k = 0; k < low; k++, rest /= b) {
-        const std::uint16_t digit = permutations[permutation_runs[d] + k * b + rest % b];
-        low_values.push_back(static_cast<double>(digit) * w[k]);
-      }
-    }
-  }
-  t.permutations = std::move(permutations);
-  t.permutation_runs = std::move(permutation_runs);
-  t.tails = std::move(tails);
-  t.scrambled_low_digits = std::move(low_digits);
-  t.scrambled_low_runs = std::move(low_runs);
-  t.scrambled_low_values = std::move(low_values);
-  t.scrambled = true;
-  t.scramble_seed = seed;
-}
 
 double radical_inverse(const digit_tables &t, int d, uint32_t n) {
   const fixed_divisor &divide = t.divide[d];

@@ -1,6 +1,22 @@
-// The digit loops of the Halton family, made cheap without changing a bit of
-// their results: what a loop recomputes for every draw only from the base is
-// computed once at start.
+// The arithmetic of the Halton family.
+//
+// Halton points (J. H. Halton, "On the efficiency of certain quasi-random
+// sequences of points in evaluating multi-dimensional integrals",
+// Numerische Mathematik 2, 1960): coordinate d of the number n is the
+// radical inverse of n in base b = bases[d], the digits a_k of n (least
+// significant first) weighted by b^-(k + 1). The reverse (mirrored-digit)
+// variant replaces every nonzero digit a by b - a. Scrambling applies one
+// random permutation of the digits per dimension and digit position
+// (J. Matousek, "On the L2-discrepancy for anchored boxes", J. Complexity
+// 14, 1998; A. B. Owen, "Variance with alternative scramblings of digital
+// nets", ACM TOMACS 13, 2003).
+//
+// Range and precision: the objects take every 64-bit number n (0 ... 2^64 - 1)
+// with all its digits, the modules 32-bit magnitudes; coordinates are
+// doubles formed digit by digit in a fixed order, so every path (single,
+// bulk, kept digits, tables) gives the same bits.
+//
+// What makes the loops cheap without changing a bit of their results:
 // - Integer division by the base: one 64-bit reciprocal replaces the
 //   hardware division. With m = ceil(2^64 / d), the high 64 bits of m * n are
 //   n / d for every 32-bit n and every d >= 2 (Lemire, Kaser and Kurz,
@@ -15,8 +31,14 @@
 //   sum over the lowest digits of a small base is read from a table of those
 //   sums (formed by the same operations), and the high digits' terms stay
 //   formed while the low part runs up to its next carry.
-#ifndef PTSEQ_HALTON_DIGITS_INTERNAL_H
-#define PTSEQ_HALTON_DIGITS_INTERNAL_H
+// - Nothing is built per dimension that depends on the base alone: the
+//   digit weights are one run per distinct base of a generator, and the
+//   low-digit sums are one table per base (up to 64) and digit map for the
+//   whole process, made on the first bulk draw that reads it (at most 32 KB
+//   each, 126 in all) and shared by every dimension and object. A start or
+//   construction thus costs a few words per dimension.
+#ifndef PTSEQ_HALTON_HALTON_ENGINE_INTERNAL_H
+#define PTSEQ_HALTON_HALTON_ENGINE_INTERNAL_H
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +60,12 @@ struct fixed_divisor {
     return static_cast<uint32_t>((static_cast<unsigned __int128>(reciprocal) * n) >> 64);
   }
 };
+
+// Digits are below 2^31, so they convert to double as 32-bit signed integers.
+inline double digit_value(uint32_t a) { return static_cast<double>(static_cast<int32_t>(a)); }
+
+// The mirrored digit of reverse Halton: (b - a) mod b.
+inline uint32_t mirrored_digit(uint32_t a, uint32_t b) { return a == 0 ? 0u : b - a; }
 
 // The largest magnitude of a 32-bit signed integer.
 constexpr uint32_t MAGNITUDE_MAX = 2147483648u;
@@ -70,29 +98,23 @@ struct digit_tables {
   std::vector<int> bases;
   std::vector<fixed_divisor> divide;
   // Dimension d's digit weights (one per digit position of a 64-bit number)
-  // begin at weights[runs[d]]; its digits during a bulk draw use the same
-  // offsets in the draw's digit arrays.
+  // begin at weights[runs[d]]; dimensions of the same base share one run.
   std::vector<std::size_t> runs;
   std::vector<int> positions;  // digit_positions(bases[d])
   std::vector<double> weights;
   digit_map map = digit_map::plain;
-  // The unscrambled sum over the first low_digits[d] digits of every number
-  // below b^low_digits[d], at low_values[low_runs[d] + number] (small bases
-  // only; low_digits[d] = 1 and no entries for the others).
-  std::vector<int> low_digits;
-  std::vector<std::size_t> low_runs;
-  std::vector<double> low_values;
 
   // Filled by scramble only. The permuted digit of digit a at position k of
   // dimension d is permutations[permutation_runs[d] + k * b + a] (the mirror
-  // of reverse Halton already applied); tails[runs[d] + d + m] is the sum of
-  // the permuted zeros of the positions m ... positions[d] - 1, weighted,
+  // of reverse Halton already applied); tails[tail_runs[d] + m] is the sum
+  // of the permuted zeros of the positions m ... positions[d] - 1, weighted,
   // the smallest first.
   bool scrambled = false;
-  std::uint64_t scramble_seed = 0;
+  std::uint64_t seed = 0;
   std::vector<std::uint16_t> permutations;
   std::vector<std::size_t> permutation_runs;
   std::vector<double> tails;
+  std::vector<std::size_t> tail_runs;
   // The terms double(pi_k(a_k)) * w_k of positions k < scrambled_low_digits[d]
   // for every number below b^scrambled_low_digits[d], side by side from
   // scrambled_low_values[scrambled_low_runs[d] + number * scrambled_low_digits[d]]
@@ -102,15 +124,33 @@ struct digit_tables {
   std::vector<double> scrambled_low_values;
 };
 
+// The unscrambled sums over the first digits of every number below b^digits
+// in base b under a digit map: sums[x] is formed as the digit loop forms it.
+// digits is 1 (and sums empty) for a base without such a table.
+struct low_sums {
+  int digits = 1;
+  std::vector<double> sums;
+};
+
+// The process-wide table of base b, made on the first call for (b, map) and
+// never changed after; safe to call from any thread.
+const low_sums &low_sums_of(int b, digit_map map);
+
 // Per-dimension constants for these bases (each at least 2).
 void build_digit_tables(digit_tables &t, std::vector<int> bases, digit_map map);
 
 // Random digit permutations from seed: the one of dimension d (from 0) at
 // digit position k (from 0, weight b^-(k + 1)) is a Fisher-Yates shuffle of
 // the identity driven by counter_random(seed, 64 * d + k): for i = b - 1
-// down to 1, swap entries i and below(i + 1). Throws (with who naming the
-// class) for a base above SCRAMBLE_BASE_MAX.
-void scramble_digit_tables(digit_tables &t, std::uint64_t seed, const char *who);
+// down to 1, swap entries i and below(i + 1). Throws ptseq::error (no_memory,
+// "bases") for a base above SCRAMBLE_BASE_MAX.
+void scramble_digit_tables(digit_tables &t, std::uint64_t seed);
+
+// The first count primes 2, 3, 5, ... (count up to PRIMES_MAX), from a sieve
+// that grows as needed and is shared by the whole process.
+std::vector<int> first_primes(std::size_t count);
+// The number of primes below 2^31, the most default bases an int holds.
+constexpr std::size_t PRIMES_MAX = 105097565;
 
 // Radical inverse of a 32-bit magnitude in dimension d, unscrambled: digits
 // least significant first, each added as digit * weight + running value

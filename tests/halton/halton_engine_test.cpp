@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "halton/digits_internal.h"
+#include "halton/halton_engine_internal.h"
 
 // The reciprocal division must agree with the hardware's for every base a
 // start can accept and for dividends across the whole 32-bit range.

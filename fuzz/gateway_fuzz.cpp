@@ -1,8 +1,9 @@
 // The gateway through the in-memory host: the bytes choose function numbers
 // (inside and outside the table), argument counts and argument stacks of any
 // type and size with values that include NaN, infinities, huge, negative and
-// fractional numbers, empty matrices and strings. "_ptseq_startup" runs
-// first, so library errors become host errors instead of ending the process.
+// fractional numbers, empty matrices and strings (kind and parameter names,
+// value texts, file names). "_ptseq_startup" runs first, so library errors
+// become host errors instead of ending the process.
 #include <stdlib.h>
 
 #include <cmath>
@@ -22,8 +23,8 @@ namespace mh = ptseq_memory_host;
 namespace {
 
 constexpr int STARTUP = 1;
-// The table has 34 functions; numbers past them and 0 must be refused.
-constexpr int FIN_MAX = 36;
+// Numbers past the table and 0 must be refused.
+constexpr int FIN_MAX = PTSEQ_GATEWAY_SIZE + 1;
 // Elements a created result may have: larger requests fail as the host's
 // stack would, quickly.
 constexpr std::size_t CAPACITY = std::size_t{1} << 16;
@@ -81,8 +82,54 @@ std::string file_name(ptseq_fuzz::input &in) {
   }
 }
 
+// Words the objects' functions take: kinds, parameter names and fields, and
+// value texts, well formed and not.
+const char *const WORDS[] = {"sobol",
+                             "halton",
+                             "revhalton",
+                             "faure",
+                             "niederreiter",
+                             "table",
+                             "bits",
+                             "bases",
+                             "offsets",
+                             "steps",
+                             "base",
+                             "arithmetic_file",
+                             "polynomial_file",
+                             "index",
+                             "seed",
+                             "kind",
+                             "dim",
+                             "index_max",
+                             "scrambled",
+                             "parameters",
+                             "2008",
+                             "62",
+                             "2,3,5",
+                             "2,,3",
+                             "-1",
+                             "18446744073709551615",
+                             "18446744073709551616",
+                             "1073741823",
+                             "1e9",
+                             ""};
+
+std::string word(ptseq_fuzz::input &in) {
+  if (in.byte() % 8 == 0) return file_name(in);
+  return WORDS[in.byte() % std::size(WORDS)];
+}
+
 mh::variable argument(ptseq_fuzz::input &in) {
-  switch (in.small(0, 5)) {
+  switch (in.small(0, 7)) {
+    case 6:
+      return mh::string(word(in));
+    case 7: {
+      const int columns = in.small(0, 4);
+      std::vector<std::string> words(static_cast<std::size_t>(columns));
+      for (std::string &w : words) w = word(in);
+      return mh::strings(1, columns, words);
+    }
     case 0:
       return mh::empty();
     case 1:

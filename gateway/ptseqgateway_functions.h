@@ -45,11 +45,11 @@
   F(niedfdimget)     /* Niederreiter: the dimension. */ \
   F(niedfskipget)    /* Niederreiter: the skip. */ \
   F(niedfisstart)    /* Niederreiter: 1 when started, else 0. */ \
-  F(objnew)          /* Objects: kind, dim, bases, seeds, leaps, base, skip, index, table, scramble -> generator. */ \
-  F(objnext)         /* Objects: generator, n -> the next n x dim points; the generator moves on. */ \
+  F(objnew)          /* Objects: kind, dim, parameter names, value texts -> generator. */ \
+  F(objnext)         /* Objects: generator, n [, leap] -> the next n x dim points; the generator moves on. */ \
   F(objseek)         /* Objects: generator, index -> 0. */ \
   F(objfree)         /* Objects: generator -> 0; the generator is released. */ \
-  F(objget)          /* Objects: generator, field name -> the parameter as a row. */
+  F(objget)          /* Objects: generator, field name -> the field as a row (a text as its codes). */
 /* clang-format on */
 
 #endif

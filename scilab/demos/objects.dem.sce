@@ -10,7 +10,7 @@ ptseq_free(a);
 ptseq_free(b);
 means = zeros(1, 8);
 for r = 1:8
-    x = ptseq_points("sobol", 1024, 4, "scramble", r);
+    x = ptseq_points("sobol", 1024, 4, "seed", r);
     means(r) = mean(prod(1 + (x - 0.5), "c"));
 end
 mprintf("estimate %.6f +- %.6f\n", mean(means), stdev(means) / sqrt(8));

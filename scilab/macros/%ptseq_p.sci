@@ -1,35 +1,31 @@
-// Displays a generator: its kind, dimension, parameters and next index.
+// Displays a generator: its kind, dimension, parameters, scrambling seed
+// and index, all as the library reports them.
 function %ptseq_p(g)
-    kinds = ["sobol" "halton" "revhalton" "faure" "niederreiter"];
     try
-        kind = kinds(_ptseq_objget(g.id, "kind"));
+        kind = ptseq_get(g, "kind");
     catch
         lasterror(%t);
         mprintf("  ptseq generator %d (freed)\n", g.id);
         return
     end
-    dim = _ptseq_objget(g.id, "dim");
-    mprintf("  ptseq generator %d: %s in %d dimension(s)\n", g.id, kind, dim);
-    select kind
-    case "sobol" then
-        fields = "table";
-    case "halton" then
-        fields = ["bases" "seeds" "leaps"];
-    case "revhalton" then
-        fields = "bases";
-    case "faure" then
-        fields = "base";
+    mprintf("  ptseq generator %d: %s in %d dimension(s)\n", g.id, kind, ptseq_get(g, "dim"));
+    for name = ptseq_get(g, "parameters")
+        value = ptseq_get(g, name);
+        if type(value) == 1 then
+            value = strcat(msprintf("%.0f\n", value'), " ");
+        end
+        mprintf("  %s: %s\n", name, value);
+    end
+    if ptseq_get(g, "scrambled") then
+        mprintf("  seed: %.0f\n", ptseq_get(g, "seed"));
     else
-        fields = ["base" "skip"];
+        mprintf("  seed: none\n");
     end
-    for field = fields
-        mprintf("  %s: %s\n", field, strcat(msprintf("%.0f\n", _ptseq_objget(g.id, field)'), " "));
-    end
-    seed = _ptseq_objget(g.id, "scramble");
-    if isempty(seed) then
-        mprintf("  scramble: none\n");
+    // Indices past 2^53 have no exact double: the last one shows only below.
+    last = ptseq_get(g, "index_max");
+    if last <= ptseq_arg_exact_max() then
+        mprintf("  index: %.0f (last index %.0f)\n", ptseq_get(g, "index"), last);
     else
-        mprintf("  scramble: seed %.0f\n", seed);
+        mprintf("  index: %.0f\n", ptseq_get(g, "index"));
     end
-    mprintf("  next index: %.0f\n", _ptseq_objget(g.id, "index"));
 endfunction

@@ -30,29 +30,44 @@ function value = ptseq_arg_integer(fname, value, pos, low, high)
     end
 endfunction
 
-// A 1 x n real row of integers in [low, high].
-function value = ptseq_arg_integer_row(fname, value, pos, n, low, high)
-    ptseq_arg_real(fname, value, pos, "A real row vector");
-    if or(size(value) <> [1 n]) then
-        error(msprintf("%s: Wrong size for input argument #%d: A 1 x %d row vector expected.", fname, pos, n), 999);
-    end
-    if ~and(value >= low & value <= high & floor(value) == value) then
-        error(msprintf("%s: Wrong value for input argument #%d: Integers in [%.0f, %.0f] expected.", ..
-            fname, pos, low, high), 999);
-    end
-endfunction
-
-// A 1 x 1 string, one of the strings in allowed.
-function value = ptseq_arg_choice(fname, value, pos, allowed)
+// A 1 x 1 string.
+function value = ptseq_arg_string(fname, value, pos)
     if type(value) <> 10 | ndims(value) > 2 then
         error(msprintf("%s: Wrong type for input argument #%d: A string expected.", fname, pos), 999);
     end
     if size(value, "*") <> 1 then
         error(msprintf("%s: Wrong size for input argument #%d: A single string expected.", fname, pos), 999);
     end
-    if ~or(value == allowed) then
-        error(msprintf("%s: Wrong value for input argument #%d: Must be in the set {%s}.", ..
-            fname, pos, strcat("""" + allowed + """", ", ")), 999);
+endfunction
+
+// A parameter value as the library reads it: a string as it is, a real row
+// as its entries separated by commas ("2,3,5"). Every value that is not an
+// integer keeps its digits (2.5 stays "2.5"), so the library refuses it in
+// its own words.
+function text = ptseq_arg_text(fname, value, pos)
+    if type(value) == 10 then
+        text = ptseq_arg_string(fname, value, pos);
+        return
+    end
+    ptseq_arg_real(fname, value, pos, "A string or a real row vector");
+    if size(value, 1) > 1 then
+        error(msprintf("%s: Wrong size for input argument #%d: A string or a real row vector expected.", ..
+            fname, pos), 999);
+    end
+    if isempty(value) then
+        text = "";
+    else
+        text = strcat(msprintf("%.17g\n", value(:)), ",");
+    end
+endfunction
+
+// An index: a real integer in [0, 2^53], or for larger ones a string of
+// decimal digits, which the gateway reads.
+function value = ptseq_arg_index(fname, value, pos)
+    if type(value) == 10 then
+        value = ptseq_arg_string(fname, value, pos);
+    else
+        value = ptseq_arg_integer(fname, value, pos, 0, ptseq_arg_exact_max());
     end
 endfunction
 

@@ -1,6 +1,15 @@
 // The generator objects' host functions: a generator is a number that the
 // gateway looks up among the live ones, so freed, unknown and forged numbers
-// are errors; library errors arrive as error 999 naming the function.
+// are errors; parameters go by name and value text; library errors arrive
+// once as error 999 naming the function, and a refused call changes
+// nothing. The library's own C handle is the oracle of points and texts.
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+#include "generator/generator.h"
 #include "tests/gateway/gateway_harness.h"
 
 namespace {
@@ -11,19 +20,358 @@ using namespace gw;
 enum object_fn : int { objnew = niedfisstart + 1, objnext, objseek, objfree, objget };
 
 const std::string LIVE = "A live ptseq generator expected (this one is freed or unknown).\n";
+const char *const KINDS[] = {"sobol", "halton", "revhalton", "faure", "niederreiter"};
 
-// objnew with kind and dim and every option absent.
-mh::call_result make(const std::string &kind, double dim) {
-  std::vector<mh::variable> in = {mh::string(kind), num(dim)};
-  for (int k = 0; k < 8; ++k) in.push_back(mh::empty());
-  return run(objnew, in);
+using parameters = std::vector<std::pair<std::string, std::string>>;
+
+mh::call_result make(const std::string &kind, double dim, const parameters &p = {}) {
+  if (p.empty()) return run(objnew, {mh::string(kind), num(dim), mh::empty(), mh::empty()});
+  std::vector<std::string> names;
+  std::vector<std::string> values;
+  for (const auto &nv : p) {
+    names.push_back(nv.first);
+    values.push_back(nv.second);
+  }
+  const int k = static_cast<int>(p.size());
+  return run(objnew, {mh::string(kind), num(dim), mh::strings(1, k, names), mh::strings(1, k, values)});
+}
+
+// The number of a new generator, NaN (naming nothing) when making failed.
+mh::variable made(const std::string &kind, double dim, const parameters &p = {}) {
+  mh::call_result r = make(kind, dim, p);
+  EXPECT_TRUE(r.errors.empty()) << kind << ": " << r.error_text();
+  return num(r.has_value ? at(r.value, 0, 0) : std::nan(""));
+}
+
+mh::call_result draw(const mh::variable &id, double n, double leap = 0) {
+  return run(objnext, {id, num(n), num(leap)});
+}
+
+// The decimal digits of value + k, past 2^64 - 1 too.
+std::string plus(std::uint64_t value, unsigned k) {
+  std::string digits = std::to_string(value);
+  unsigned carry = k;
+  for (std::size_t i = digits.size(); i-- > 0 && carry > 0;) {
+    unsigned sum = static_cast<unsigned>(digits[i] - '0') + carry;
+    digits[i] = static_cast<char>('0' + sum % 10);
+    carry = sum / 10;
+  }
+  return carry > 0 ? std::to_string(carry) + digits : digits;
+}
+
+// index's decimal digits as a number, false past 2^64 - 1.
+bool parse_decimal(const std::string &index, std::uint64_t *out) {
+  errno = 0;
+  unsigned long long value = std::strtoull(index.c_str(), nullptr, 10);
+  *out = value;
+  return errno == 0;
+}
+
+mh::call_result seek(const mh::variable &id, const std::string &index) {
+  return run(objseek, {id, mh::string(index)});
+}
+
+mh::call_result seek(const mh::variable &id, std::uint64_t index) { return seek(id, std::to_string(index)); }
+
+double number(const mh::variable &id, const std::string &field) {
+  return at(run(objget, {id, mh::string(field)}).value, 0, 0);
+}
+
+std::string text(const mh::variable &id, const std::string &field) {
+  mh::call_result r = run(objget, {id, mh::string(field)});
+  EXPECT_TRUE(r.errors.empty()) << field << ": " << r.error_text();
+  std::string t;
+  for (double c : r.value.real) t += static_cast<char>(c);
+  return t;
+}
+
+// The library's own generator, for the points and texts to expect.
+struct oracle {
+  std::unique_ptr<ptseq_generator_t, void (*)(ptseq_generator_t *)> g{nullptr, ptseq_generator_free};
+  int status = PTSEQ_OK;
+  char err[1024] = "";
+  oracle(const std::string &kind, int dim, const parameters &p = {}) {
+    std::vector<const char *> names;
+    std::vector<const char *> values;
+    for (const auto &nv : p) {
+      names.push_back(nv.first.c_str());
+      values.push_back(nv.second.c_str());
+    }
+    ptseq_generator_t *made = nullptr;
+    status =
+        ptseq_generator_new(&made, kind.c_str(), dim, names.data(), values.data(), p.size(), err, sizeof err);
+    g.reset(made);
+  }
+  // The n x dim points from index, column-major.
+  std::vector<double> points(std::uint64_t index, std::uint64_t n, std::uint64_t leap = 0) {
+    std::vector<double> out(n * static_cast<std::uint64_t>(ptseq_generator_dim(g.get())));
+    EXPECT_EQ(ptseq_generator_seek(g.get(), index, err, sizeof err), PTSEQ_OK) << err;
+    EXPECT_EQ(ptseq_generator_next(g.get(), n, out.data(), PTSEQ_COLUMNS, leap, err, sizeof err), PTSEQ_OK)
+        << err;
+    return out;
+  }
+  // The text of the refusal of a draw of n from index with leap.
+  std::string refusal(std::uint64_t index, std::uint64_t n, std::uint64_t leap = 0) {
+    ptseq_generator_seek(g.get(), index, nullptr, 0);
+    EXPECT_NE(ptseq_generator_check(g.get(), n, leap, err, sizeof err), PTSEQ_OK);
+    return err;
+  }
+};
+
+// The text without its trailing newlines, as the gateway shows it.
+std::string shown(std::string text) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+// The call failed once with error 999 "<function>: <library text>".
+void expect_library_error(const mh::call_result &r, const std::string &function, const std::string &text,
+                          const std::string &label) {
+  expect_error(r, 999, function + ": " + shown(text) + "\n", label);
+}
+
+// The gateway's seek gives what the library's does: success, or its refusal.
+void expect_seek_as_library(const mh::variable &id, oracle &o, const std::string &index,
+                            const std::string &label) {
+  std::uint64_t value = 0;
+  ASSERT_TRUE(parse_decimal(index, &value)) << label;
+  if (ptseq_generator_seek(o.g.get(), value, o.err, sizeof o.err) == PTSEQ_OK)
+    expect_scalar(seek(id, index), 0, label);
+  else
+    expect_library_error(seek(id, index), "_ptseq_objseek", o.err, label);
+}
+
+// The gateway's draw from index gives what the library's does: the same
+// points, or the same refusal.
+void expect_draw_as_library(const mh::variable &id, oracle &o, std::uint64_t index, std::uint64_t n,
+                            std::uint64_t leap, const std::string &label) {
+  std::vector<double> out(n * static_cast<std::uint64_t>(ptseq_generator_dim(o.g.get())));
+  ptseq_generator_seek(o.g.get(), index, nullptr, 0);
+  const int status = ptseq_generator_next(o.g.get(), n, out.data(), PTSEQ_COLUMNS, leap, o.err, sizeof o.err);
+  mh::call_result r = draw(id, static_cast<double>(n), static_cast<double>(leap));
+  if (status != PTSEQ_OK) return expect_library_error(r, "_ptseq_objnext", o.err, label);
+  expect_matrix(r, static_cast<int>(n), ptseq_generator_dim(o.g.get()), label);
+  EXPECT_EQ(r.value.real, out) << label;
+}
+
+// At the last index, one past it, with a leap across it, after a refusal:
+// the same outcome for every kind, whatever its last index.
+TEST_F(gateway_test, every_kind_draws_to_its_last_index_and_refuses_past_it) {
+  for (const char *kind : KINDS) {
+    oracle o(kind, 2);
+    ASSERT_EQ(o.status, PTSEQ_OK) << kind << ": " << o.err;
+    const std::uint64_t last = ptseq_generator_index_max(o.g.get());
+    const std::string label = std::string(kind) + " at its last index " + std::to_string(last);
+    mh::variable id = made(kind, 2);
+    EXPECT_EQ(number(id, "index_max"), static_cast<double>(last)) << label;
+
+    expect_scalar(seek(id, last), 0, label + ": seek");
+    mh::call_result x = draw(id, 1);
+    expect_matrix(x, 1, 2, label + ": draw the last point");
+    EXPECT_EQ(x.value.real, o.points(last, 1)) << label;
+
+    expect_library_error(draw(id, 1), "_ptseq_objnext", o.refusal(last + 1, 1), label + ": one past");
+    expect_matrix(draw(id, 0), 0, 2, label + ": n = 0 at the end");
+    expect_seek_as_library(id, o, plus(last, 1), label + ": seek to the end");
+    EXPECT_NE(seek(id, plus(last, 2)).error(), 0) << label << ": seek past the end";
+    EXPECT_EQ(draw(id, 1).error(), 999) << label << ": still at the end";
+
+    // Points last - 11 and last: refused with one more left out between.
+    expect_scalar(seek(id, last - 11), 0, label);
+    expect_library_error(draw(id, 2, 11), "_ptseq_objnext", o.refusal(last - 11, 2, 11), label + ": leap 11");
+    mh::call_result after = draw(id, 2, 5);
+    expect_matrix(after, 2, 2, label + ": a good draw after a refused one");
+    EXPECT_EQ(after.value.real, o.points(last - 11, 2, 5)) << label << ": the index stayed";
+    expect_scalar(seek(id, last - 11), 0, label);
+    expect_draw_as_library(id, o, last - 11, 2, 10, label + ": leap 10, the second point the last");
+    expect_scalar(run(objfree, {id}), 0, label);
+  }
+}
+
+// The check comes before the result is made: a draw refused by the range
+// rule asks the host for nothing, however many points it asks for.
+TEST_F(gateway_test, a_refused_draw_is_refused_before_its_result_is_made) {
+  mh::variable id = made("sobol", 2);
+  oracle o("sobol", 2);
+  const std::uint64_t last = ptseq_generator_index_max(o.g.get());
+  expect_scalar(seek(id, last - 5), 0, "seek");
+  expect_library_error(draw(id, 2147483647), "_ptseq_objnext", o.refusal(last - 5, 2147483647),
+                       "2^31 - 1 points");
+  run(objfree, {id});
+}
+
+struct making_case {
+  const char *kind;
+  double dim;
+  parameters given;
+  const char *text;  // the gateway's own sentence, or null for the library's
+};
+
+// Each making refused once with one sentence, the library's where the
+// library refuses; the gateway's own for the names every kind shares.
+TEST_F(gateway_test, bad_makings_are_refused_with_one_sentence) {
+  const making_case cases[] = {
+      {"sobol", 0, {}, nullptr},
+      {"halton", 0, {}, nullptr},
+      {"revhalton", 0, {}, nullptr},
+      {"faure", 0, {}, nullptr},
+      {"niederreiter", 0, {}, nullptr},
+      {"sobol", -1, {}, nullptr},
+      {"sobol", 1112, {}, nullptr},
+      {"sobol", 21202, {{"table", "2008"}}, nullptr},
+      {"niederreiter", 51, {}, nullptr},
+      {"halton", 2, {{"bases", "2,1"}}, nullptr},
+      {"revhalton", 2, {{"bases", "2,1"}}, nullptr},
+      {"faure", 2, {{"base", "1"}}, nullptr},
+      {"niederreiter", 2, {{"base", "6"}}, nullptr},
+      {"halton", 2, {{"bases", "2,3,5"}}, nullptr},
+      {"sobol", 2, {{"table", "1999"}}, nullptr},
+      {"sobol", 2, {{"bits", "31"}}, nullptr},
+      {"sobol", 2, {{"table", "2.5"}}, nullptr},
+      {"halton", 2, {{"offsets", "-1,0"}}, nullptr},
+      {"sobol",
+       2,
+       {{"bases", "2,3"}},
+       "sobol has no parameter 'bases' (its parameters are table, bits, index, seed)"},
+      {"niederreiter",
+       2,
+       {{"skip", "8"}},
+       "niederreiter has no parameter 'skip' (its parameters are base, arithmetic_file, polynomial_file, "
+       "index, "
+       "seed)"},
+      {"halton",
+       2,
+       {{"seeds", "0,0"}},
+       "halton has no parameter 'seeds' (its parameters are bases, offsets, steps, "
+       "index, seed)"},
+      {"halton",
+       2,
+       {{"leaps", "1,1"}},
+       "halton has no parameter 'leaps' (its parameters are bases, offsets, steps, "
+       "index, seed)"},
+      {"sobol", 2, {{"index", "1"}, {"index", "2"}}, "index is given twice"},
+      {"sobol", 2, {{"table", "2003"}, {"table", "2008"}}, "table is given twice"},
+      {"sobol",
+       2,
+       {{"index", "-1"}},
+       "index must be a nonnegative integer up to 18446744073709551615 (got '-1')"},
+      {"faure",
+       2,
+       {{"seed", "1.5"}},
+       "seed must be a nonnegative integer up to 18446744073709551615 (got '1.5')"},
+      {"faure",
+       2,
+       {{"seed", "18446744073709551616"}},
+       "seed must be a nonnegative integer up to 18446744073709551615 (got '18446744073709551616')"},
+  };
+  for (const making_case &c : cases) {
+    std::string label = std::string(c.kind) + " dim " + std::to_string(c.dim);
+    for (const auto &nv : c.given) label += " " + nv.first + "=" + nv.second;
+    std::string expected = c.text != nullptr ? c.text : oracle(c.kind, static_cast<int>(c.dim), c.given).err;
+    ASSERT_FALSE(expected.empty()) << label << ": the library accepts it";
+    expect_library_error(make(c.kind, c.dim, c.given), "_ptseq_objnew", expected, label);
+  }
+}
+
+// index and seed apply after making: a seek past the end is the library's
+// refusal, and the generator made so far is not handed out.
+TEST_F(gateway_test, index_and_seed_are_applied_after_making) {
+  oracle o("sobol", 2);
+  const std::uint64_t end = ptseq_generator_index_max(o.g.get()) + 1;
+  char err[1024] = "";
+  ASSERT_NE(ptseq_generator_seek(o.g.get(), end + 1, err, sizeof err), PTSEQ_OK);
+  expect_library_error(make("sobol", 2, {{"index", std::to_string(end + 1)}}), "_ptseq_objnew", err,
+                       "index past");
+
+  mh::variable id = made("halton", 3, {{"index", "7"}, {"seed", "11"}});
+  oracle scrambled("halton", 3);
+  ASSERT_EQ(ptseq_generator_scramble(scrambled.g.get(), 11, err, sizeof err), PTSEQ_OK);
+  EXPECT_EQ(draw(id, 16).value.real, scrambled.points(7, 16)) << "index 7, seed 11";
+  run(objfree, {id});
+}
+
+struct read_back_case {
+  const char *kind;
+  int dim;
+  parameters given;
+  parameters expected;  // every parameter in use, in the registry's order
+};
+
+TEST_F(gateway_test, parameters_read_back_by_name) {
+  const read_back_case cases[] = {
+      {"sobol", 3, {{"table", "2008"}}, {{"table", "2008"}, {"bits", "30"}}},
+      {"sobol", 3, {}, {{"table", "2003"}, {"bits", "30"}}},
+      {"halton",
+       2,
+       {{"bases", "3,5"}, {"offsets", "0,4"}, {"steps", "1,2"}},
+       {{"bases", "3,5"}, {"offsets", "0,4"}, {"steps", "1,2"}}},
+      {"halton", 3, {}, {{"bases", "2,3,5"}, {"offsets", "0,0,0"}, {"steps", "1,1,1"}}},
+      {"revhalton", 2, {{"bases", "3,7"}}, {{"bases", "3,7"}}},
+      {"faure", 3, {}, {{"base", "3"}}},
+      {"faure", 2, {{"base", "5"}}, {{"base", "5"}}},
+      {"niederreiter", 2, {}, {{"base", "2"}}},
+      {"niederreiter", 2, {{"base", "3"}}, {{"base", "3"}}},
+  };
+  for (const read_back_case &c : cases) {
+    const std::string label = std::string(c.kind) + " with " + std::to_string(c.given.size()) + " parameters";
+    mh::variable id = made(c.kind, c.dim, c.given);
+    EXPECT_EQ(text(id, "kind"), c.kind) << label;
+    EXPECT_EQ(number(id, "dim"), c.dim) << label;
+    std::string names;
+    for (const auto &nv : c.expected) {
+      names += (names.empty() ? "" : ",") + nv.first;
+      EXPECT_EQ(text(id, nv.first), nv.second) << label << ": " << nv.first;
+    }
+    EXPECT_EQ(text(id, "parameters"), names) << label;
+    EXPECT_EQ(number(id, "scrambled"), 0) << label;
+    EXPECT_EQ(number(id, "seed"), 0) << label;
+    expect_error(run(objget, {id, mh::string("skip")}), 999,
+                 "_ptseq_objget: Wrong value for input argument #2: No field \"skip\" for a " +
+                     std::string(c.kind) + " generator.\n",
+                 label);
+    run(objfree, {id});
+  }
+  mh::variable id = made("faure", 2, {{"index", "12"}, {"seed", "9007199254740993"}});
+  EXPECT_EQ(number(id, "index"), 12);
+  EXPECT_EQ(number(id, "scrambled"), 1);
+  EXPECT_EQ(number(id, "seed"), 9007199254740992.0) << "the seed, as the nearest double";
+  run(objfree, {id});
+}
+
+// The objects give the points of the process-wide generators for the same
+// parameters (Sobol's first points are exact in single precision).
+TEST_F(gateway_test, default_points_are_those_of_the_process_wide_generators) {
+  struct module_case {
+    const char *kind;
+    int start;
+    std::vector<mh::variable> start_inputs;
+    int next;
+  };
+  const module_case cases[] = {
+      {"sobol", sobolfstart, {num(2)}, sobolfnext},
+      {"halton", haltonfstart, {num(2), mh::row({2, 3}), mh::row({0, 0})}, haltonfnext},
+      {"revhalton", revhaltfstart, {num(2), mh::row({2, 3})}, revhaltfnext},
+      {"faure", faurefstart, {num(2)}, faurefnext},
+  };
+  for (const module_case &c : cases) {
+    ASSERT_TRUE(run(c.start, c.start_inputs).errors.empty()) << c.kind;
+    mh::call_result module = run(c.next, {num(0), num(16), num(0)});
+    mh::variable id = made(c.kind, 2);
+    mh::call_result object = draw(id, 16);
+    expect_matrix(object, 16, 2, c.kind);
+    EXPECT_EQ(object.value.real, module.value.real) << c.kind;
+    run(objfree, {id});
+  }
+  mh::variable id = made("niederreiter", 2);
+  mh::call_result x = draw(id, 4);
+  const std::vector<double> first = {0, 0.5, 0.25, 0.75, 0, 0.5, 0.75, 0.25};
+  EXPECT_EQ(x.value.real, first) << "niederreiter in base 2";
+  run(objfree, {id});
 }
 
 TEST_F(gateway_test, object_draws_seeks_and_frees) {
-  mh::call_result made = make("sobol", 2);
-  expect_scalar(made, at(made.value, 0, 0), "new");
-  mh::variable id = num(at(made.value, 0, 0));
-  mh::call_result x = run(objnext, {id, num(4)});
+  mh::variable id = made("sobol", 2);
+  mh::call_result x = draw(id, 4);
   expect_matrix(x, 4, 2, "next");
   const double first[4][2] = {{0, 0}, {0.5, 0.5}, {0.75, 0.25}, {0.25, 0.75}};
   for (int i = 0; i < 4; ++i)
@@ -31,14 +379,10 @@ TEST_F(gateway_test, object_draws_seeks_and_frees) {
   expect_scalar(run(objget, {id, mh::string("index")}), 4, "index after 4 points");
   expect_scalar(run(objseek, {id, num(1)}), 0, "seek");
   EXPECT_EQ(at(run(objnext, {id, num(1)}).value, 0, 1), 0.5) << "point 1 after seek";
-
-  // A draw past the range draws nothing and leaves the index.
-  run(objseek, {id, num(1073741822)});
-  mh::call_result past = run(objnext, {id, num(5)});
-  ASSERT_EQ(past.errors.size(), 1u);
-  EXPECT_EQ(past.errors[0].number, 999);
-  EXPECT_FALSE(past.has_value);
-  expect_scalar(run(objget, {id, mh::string("index")}), 1073741822, "index kept");
+  mh::call_result leaped = run(objnext, {id, num(2), num(1)});
+  EXPECT_EQ(at(leaped.value, 0, 0), 0.75) << "leap 1 from index 2: point 2";
+  EXPECT_EQ(at(leaped.value, 1, 0), 0.375) << "leap 1 from index 2: point 4";
+  expect_scalar(run(objget, {id, mh::string("index")}), 6, "index after 2 points with leap 1");
 
   expect_scalar(run(objfree, {id}), 0, "free");
   expect_error(run(objnext, {id, num(1)}), 999, "_ptseq_objnext: Wrong value for input argument #1: " + LIVE,
@@ -57,19 +401,53 @@ TEST_F(gateway_test, forged_generator_numbers_are_refused) {
                "a string as generator");
 }
 
-TEST_F(gateway_test, object_making_reports_bad_kinds_and_library_errors) {
-  expect_error(make("sobel", 2), 999,
-               "_ptseq_objnew: Wrong value for input argument #1: Must be in the set {\"sobol\", \"halton\", "
-               "\"revhalton\", \"faure\", \"niederreiter\"}.\n",
-               "unknown kind");
-  mh::call_result bad = make("sobol", 0);
-  ASSERT_EQ(bad.errors.size(), 1u);
-  EXPECT_EQ(bad.errors[0].number, 999);
-  EXPECT_EQ(bad.errors[0].text.rfind(
-                "_ptseq_objnew: dim must be between 1 and 1111 with the 2003 table (got 0)", 0),
-            0u)
-      << bad.errors[0].text;
-  EXPECT_FALSE(bad.has_value);
+struct argument_case {
+  std::vector<mh::variable> inputs;
+  int fn;
+  int number;
+  std::string text;
+};
+
+// The host's own argument errors, for arguments of the wrong shape.
+TEST_F(gateway_test, object_arguments_of_the_wrong_shape_are_refused) {
+  mh::variable id = made("sobol", 2);
+  const std::string set = "{\"sobol\", \"halton\", \"revhalton\", \"faure\", \"niederreiter\"}";
+  const argument_case cases[] = {
+      {{mh::string("sobel"), num(2), mh::empty(), mh::empty()},
+       objnew,
+       999,
+       "_ptseq_objnew: Wrong value for input argument #1: Must be in the set " + set + ".\n"},
+      {{mh::string("sobol"), num(2), mh::strings(1, 2, {"table", "bits"}), mh::strings(1, 1, {"2008"})},
+       objnew,
+       999,
+       "_ptseq_objnew: Wrong size for input argument #4: A 1 x 2 row of strings expected, one value per "
+       "name.\n"},
+      {{mh::string("sobol"), num(2), num(1), mh::empty()},
+       objnew,
+       204,
+       "_ptseq_objnew: Wrong type for input argument #3: String expected.\n"},
+      {{mh::string("sobol"), num(2), mh::strings(2, 1, {"table", "bits"}), mh::strings(1, 1, {"2008"})},
+       objnew,
+       999,
+       "_ptseq_objnew: Wrong number of columns in argument #3: found 2 rows but 1 rows expected.\n"},
+      {{id, num(1), num(-1)},
+       objnext,
+       999,
+       "_ptseq_objnext: Wrong value for input argument #3: A nonnegative integer up to 2^53 expected.\n"},
+      {{id, mh::string("12a")},
+       objseek,
+       999,
+       "_ptseq_objseek: Wrong value for input argument #2: A nonnegative integer up to 18446744073709551615 "
+       "in "
+       "decimal digits expected.\n"},
+      {{id, num(0.5)},
+       objseek,
+       999,
+       "_ptseq_objseek: Wrong value for input argument #2: A nonnegative integer up to 2^53 expected.\n"},
+  };
+  for (const argument_case &c : cases) expect_error(run(c.fn, c.inputs), c.number, c.text, c.text);
+  EXPECT_EQ(number(id, "index"), 0) << "no refused call moved the generator";
+  run(objfree, {id});
 }
 
 }  // namespace

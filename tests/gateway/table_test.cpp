@@ -51,8 +51,8 @@ const signature table[] = {
     {"_ptseq_niedfskipget", 0, 0},
     {"_ptseq_niedfisstart", 0, 0},
     // The generator objects' functions follow the 34.
-    {"_ptseq_objnew", 10, 10},
-    {"_ptseq_objnext", 2, 2},
+    {"_ptseq_objnew", 4, 4},
+    {"_ptseq_objnext", 2, 3},
     {"_ptseq_objseek", 2, 2},
     {"_ptseq_objfree", 1, 1},
     {"_ptseq_objget", 2, 2},

@@ -27,9 +27,10 @@ _ptseq_sobolfstop();
 
 names = ["_ptseq_objnew" "_ptseq_objnext" "_ptseq_objseek" "_ptseq_objfree" "_ptseq_objget"];
 wrong = ["""a""" "%t" "int8(1)" "list(1)" "1 + %i" "%nan" "-%inf" "[1 2; 3 4]" "sparse(1)" "hyper" ..
-    "%s" "[]" "1, 2" "%nan, 1" "1, ""dim""" "0.5, 1" """sobol"", 2, 3, 4, 5, 6, 7, 8, 9, 10" ..
-    """sobol"", %nan, [], [], [], [], [], [], [], []" """halton"", 2, [2 3 5], [], [], [], [], [], [], []" ..
-    """sobol"", 2, [], [], [], [], [], -1, [], []" """sobol"", 2, [], [], [], [], [], [], [], 2^60"];
+    "%s" "[]" "1, 2" "%nan, 1" "1, ""dim""" "0.5, 1" """sobol"", 2, 3, 4" """sobol"", 2, 3, 4, 5" ..
+    """sobol"", %nan, [], []" """halton"", 2, ""bases"", [2 3 5]" """sobol"", 2, ""index"", ""-1""" ..
+    """sobol"", 2, ""seed"", ""2^60""" """sobol"", 2, [""table"" ""bits""], ""2008""" ..
+    """sobol"", 2, [""table""; ""bits""], [""2008""; ""30""]" """sobol"", 2, ""table"", %t"];
 for name = names
     for arguments = wrong
         call = "ptseq_result = " + name + "(" + arguments + ")";

@@ -1,11 +1,11 @@
 // The user-level functions on the generator objects: points as the
-// process-wide generators give them, independence, seek, free, display and
-// the refusal of bad input. Every process-wide generator started here is
-// stopped again.
+// process-wide generators give them, parameters by name and read back, the
+// end of the range, independence, seek, free, display and the refusal of
+// bad input. Every process-wide generator started here is stopped again.
 
 // The same points as the process-wide generators: each object against the
 // module started with the same parameters.
-g = ptseq_new("halton", 3, "bases", [2 3 5], "seeds", [0 4 9]);
+g = ptseq_new("halton", 3, "bases", [2 3 5], "offsets", [0 4 9]);
 _ptseq_haltonfstart(3, [2 3 5], [0 4 9]);
 ptseq_check_equal(ptseq_next(g, 20), _ptseq_haltonfnext(0, 20, 0), "halton object and module");
 _ptseq_haltonfstop();
@@ -32,6 +32,14 @@ _ptseq_niedfstart(3, 7, 0, arithmetic, polynomials, 1);
 // same fraction scaled by another rounded power of 1/7.
 ptseq_check_close(ptseq_next(g, 60), _ptseq_niedfnext(60, 0), "niederreiter object and module, base 7");
 _ptseq_niedfstop();
+// The same points from the table files the module wrote, which are read back
+// by name.
+f = ptseq_new("niederreiter", 3, "base", 7, "arithmetic_file", arithmetic, "polynomial_file", polynomials);
+ptseq_seek(g, 0);
+ptseq_check_equal(ptseq_next(f, 60), ptseq_next(g, 60), "niederreiter from the table files");
+ptseq_check_equal(ptseq_get(f, "arithmetic_file"), arithmetic, "arithmetic_file read back");
+ptseq_check_equal(ptseq_get(f, "parameters"), ["base" "arithmetic_file" "polynomial_file"], "parameters in use");
+ptseq_free(f);
 ptseq_free(g);
 deletefile(arithmetic);
 deletefile(polynomials);
@@ -54,8 +62,37 @@ ptseq_check_equal(ptseq_points("niederreiter", 4, 2), [0 0; 0.5 0.5; 0.25 0.75; 
 // The 2003 table is the default.
 t = ptseq_new("sobol", 3, "table", "2003");
 ptseq_check_equal(ptseq_next(t, 16), ptseq_points("sobol", 16, 3), "table 2003 is the default");
-ptseq_check_equal(_ptseq_objget(t.id, "table"), 2003, "table reported");
+ptseq_check_equal(ptseq_get(t, "table"), 2003, "table reported");
 ptseq_free(t);
+t = ptseq_new("sobol", 3, "table", 2008);
+ptseq_check_equal(ptseq_next(t, 16), ptseq_points("sobol", 16, 3, "table", "2008"), "a table as a number or a string");
+ptseq_free(t);
+
+// Parameters read back by name, as given or as the defaults resolve.
+g = ptseq_new("halton", 2, "bases", [3 5], "offsets", [0 4], "steps", [1 2], "index", 6, "seed", 2^53);
+read = list("kind", "halton", "dim", 2, "parameters", ["bases" "offsets" "steps"], "bases", [3 5], ..
+    "offsets", [0 4], "steps", [1 2], "index", 6, "scrambled", %t, "seed", 2^53);
+for k = 1:2:size(read)
+    ptseq_check_equal(ptseq_get(g, read(k)), read(k + 1), "halton reads back " + read(k));
+end
+ptseq_free(g);
+defaults = [
+    "sobol", "table", "2003"
+    "sobol", "bits", "30"
+    "halton", "bases", "2 3 5"
+    "halton", "offsets", "0 0 0"
+    "halton", "steps", "1 1 1"
+    "revhalton", "bases", "2 3 5"
+    "faure", "base", "3"
+    "niederreiter", "base", "2"
+];
+for k = 1:size(defaults, 1)
+    g = ptseq_new(defaults(k, 1), 3);
+    ptseq_check_equal(ptseq_get(g, defaults(k, 2)), evstr("[" + defaults(k, 3) + "]"), ..
+        defaults(k, 1) + ": default " + defaults(k, 2));
+    ptseq_check_equal(ptseq_get(g, "scrambled"), %f, defaults(k, 1) + ": not scrambled");
+    ptseq_free(g);
+end
 
 // Generators side by side are independent: interleaved draws give each its
 // own sequence.
@@ -67,13 +104,19 @@ xb = [ptseq_next(b, 2)];
 ptseq_check_equal(xa, reference(1:5, :), "first generator unaffected by the second");
 ptseq_check_equal(xb, reference(8:9, :), "second generator continues its own sequence");
 
-// seek, and index and skip at making.
+// seek, the index at making, and the leap of a draw.
 ptseq_seek(a, 3);
 ptseq_check_equal(ptseq_next(a, 2), reference(4:5, :), "seek to index 3");
 c = ptseq_new("halton", 2, "index", 6);
 ptseq_check_equal(ptseq_next(c, 3), reference(7:9, :), "index option");
 n = ptseq_points("niederreiter", 12, 2, "base", 3);
-ptseq_check_equal(ptseq_points("niederreiter", 4, 2, "base", 3, "skip", 8), n(9:12, :), "skip option");
+ptseq_check_equal(ptseq_points("niederreiter", 4, 2, "base", 3, "index", 8), n(9:12, :), "niederreiter index");
+ptseq_check_equal(ptseq_points("niederreiter", 4, 2, "base", 3, "index", "8"), n(9:12, :), "an index as text");
+ptseq_seek(a, "3");
+ptseq_check_equal(ptseq_next(a, 2), reference(4:5, :), "seek to an index given as text");
+ptseq_seek(a, 1);
+ptseq_check_equal(ptseq_next(a, 3, 2), reference([2 5 8], :), "leap 2: two points left out between two");
+ptseq_check_equal(ptseq_get(a, "index"), 10, "index after a draw with a leap");
 ptseq_check_equal(ptseq_points("halton", 0, 2), zeros(0, 2), "no points");
 ptseq_free(a);
 ptseq_free(b);
@@ -84,28 +127,29 @@ ptseq_free(c);
 x = ptseq_points("sobol", 2, 21201, "table", "2008");
 ptseq_check_equal(x, [zeros(1, 21201); 0.5 * ones(1, 21201)], "2008 table in 21201 dimensions");
 
-// For every kind, the same scramble seed gives the same points; another
+// For every kind, the same scrambling seed gives the same points; another
 // seed others.
 for kind = ["sobol" "halton" "revhalton" "faure" "niederreiter"]
-    s1 = ptseq_points(kind, 64, 3, "scramble", 11);
-    s2 = ptseq_points(kind, 64, 3, "scramble", 11);
-    s3 = ptseq_points(kind, 64, 3, "scramble", 12);
-    ptseq_check_equal(s1, s2, kind + ": same scramble seed, same points");
+    s1 = ptseq_points(kind, 64, 3, "seed", 11);
+    s2 = ptseq_points(kind, 64, 3, "seed", 11);
+    s3 = ptseq_points(kind, 64, 3, "seed", 12);
+    ptseq_check_equal(s1, s2, kind + ": same seed, same points");
     ptseq_check(or(s1 <> s3) & and(s1 >= 0 & s1 < 1), kind + ": another seed, other points in [0, 1)");
     ptseq_check(or(s1 <> ptseq_points(kind, 64, 3)), kind + ": scrambled points differ from the plain ones");
 end
-g = ptseq_new("halton", 2, "scramble", 2^53);
+g = ptseq_new("halton", 2, "seed", 2^53);
 [ierr, console] = ptseq_console("disp(g)");
-ptseq_check(grep(strcat(console, "|"), "scramble: seed 9007199254740992") <> [], "display of the scramble seed");
+ptseq_check(grep(strcat(console, "|"), "seed: 9007199254740992") <> [], "display of the scrambling seed");
 ptseq_free(g);
 
 // The display names kind, dimension, parameters and next index.
-g = ptseq_new("halton", 2, "bases", [3 5], "leaps", [1 2]);
+g = ptseq_new("halton", 2, "bases", [3 5], "steps", [1 2]);
 ptseq_next(g, 3);
 [ierr, console] = ptseq_console("disp(g)");
 text = strcat(console, "|");
 ptseq_check(ierr == 0 & grep(text, "halton in 2 dimension") <> [] & grep(text, "bases: 3 5") <> [] ..
-    & grep(text, "leaps: 1 2") <> [] & grep(text, "next index: 3") <> [], "display: " + text);
+    & grep(text, "steps: 1 2") <> [] & grep(text, "seed: none") <> [] & grep(text, "index: 3") <> [], ..
+    "display: " + text);
 ptseq_free(g);
 [ierr, console] = ptseq_console("disp(g)");
 ptseq_check(ierr == 0 & grep(strcat(console, "|"), "(freed)") <> [], "display of a freed generator");
@@ -122,10 +166,12 @@ for id = [0 -1 0.5 1e6 2^60 %nan %inf]
         "ptseq_next: Wrong value for input argument #1: " + live, "forged generator " + string(id));
 end
 
-// Bad input: each instruction, the start of the message it gives.
+// Bad input: each instruction, the start of the message it gives. The
+// macros check the shape of their arguments; the library the kind, the
+// dimension and every value, in one sentence after the function's name.
 g = ptseq_new("sobol", 2);
 bad = [
-    "ptseq_new(""sobel"", 2)", "ptseq_new: Wrong value for input argument #1: Must be in the set {""sobol"", ..."
+    "ptseq_new(""sobel"", 2)", "ptseq_new: Wrong value for input argument #1: Must be in the set {""sobol"", ""halton"", ""revhalton"", ""faure"", ""niederreiter""}."
     "ptseq_new(1, 2)", "ptseq_new: Wrong type for input argument #1: A string expected."
     "ptseq_new([""sobol"" ""halton""], 2)", "ptseq_new: Wrong size for input argument #1: A single string expected."
     "ptseq_new(""sobol"", cat(3, 2, 99))", "ptseq_new: Wrong type for input argument #2: A real scalar expected."
@@ -134,36 +180,50 @@ bad = [
     "ptseq_new(""sobol"", %t)", "ptseq_new: Wrong type for input argument #2: A real scalar expected."
     "ptseq_new(""sobol"", ""2"")", "ptseq_new: Wrong type for input argument #2: A real scalar expected."
     "ptseq_new(""sobol"", [2 3])", "ptseq_new: Wrong size for input argument #2: A real scalar expected."
-    "ptseq_new(""sobol"", 0)", "ptseq_new: Wrong value for input argument #2: An integer in [1, 2147483647] expected."
-    "ptseq_new(""sobol"", 2.5)", "ptseq_new: Wrong value for input argument #2: An integer in [1, 2147483647] expected."
-    "ptseq_new(""sobol"", 2, ""table"")", "ptseq_new: Wrong number of input arguments: the options come in name, value pairs."
-    "ptseq_new(""sobol"", 2, ""bases"", [2 3])", "ptseq_new: Wrong value for input argument #3: sobol generators take the options {""index"", ""table"", ""scramble""}."
-    "ptseq_new(""sobol"", 2, 3, 4)", "ptseq_new: Wrong type for input argument #3: An option name expected."
-    "ptseq_new(""sobol"", 2, ""index"", 1, ""index"", 2)", "ptseq_new: Wrong value for input argument #5: The option ""index"" is given twice."
-    "ptseq_new(""sobol"", 2, ""table"", ""1999"")", "ptseq_new: Wrong value for input argument #4: Must be in the set {""2003"", ""2008""}."
-    "ptseq_new(""sobol"", 2, ""index"", -1)", "ptseq_new: Wrong value for input argument #4: An integer in [0, 9007199254740992] expected."
-    "ptseq_new(""halton"", 2, ""bases"", [2 3 5])", "ptseq_new: Wrong size for input argument #4: A 1 x 2 row vector expected."
-    "ptseq_new(""halton"", 2, ""bases"", matrix([2 3], 1, 1, 2))", "ptseq_new: Wrong type for input argument #4: A real row vector expected."
-    "ptseq_new(""halton"", 2, ""seeds"", [0 -1])", "ptseq_new: Wrong value for input argument #4: Integers in [0, 9007199254740992] expected."
-    "ptseq_new(""halton"", 2, ""bases"", [2 1])", "ptseq_new: bases[1] must be at least 2 (got 1)..."
-    "ptseq_new(""sobol"", 1112)", "ptseq_new: dim must be between 1 and 1111 ..."
-    "ptseq_new(""faure"", 2, ""scramble"", 1.5)", "ptseq_new: Wrong value for input argument #4: An integer in [0, 9007199254740992] expected."
+    "ptseq_new(""sobol"", 2.5)", "ptseq_new: Wrong value for input argument #2: An integer in [-2147483648, 2147483647] expected."
+    "ptseq_new(""sobol"", 2, ""table"")", "ptseq_new: Wrong number of input arguments: the parameters come in name, value pairs."
+    "ptseq_new(""sobol"", 2, 3, 4)", "ptseq_new: Wrong type for input argument #3: A parameter name expected."
+    "ptseq_new(""sobol"", 2, ""table"", %t)", "ptseq_new: Wrong type for input argument #4: A string or a real row vector expected."
+    "ptseq_new(""sobol"", 2, ""table"", int16(2008))", "ptseq_new: Wrong type for input argument #4: A string or a real row vector expected."
+    "ptseq_new(""halton"", 2, ""bases"", [2; 3])", "ptseq_new: Wrong size for input argument #4: A string or a real row vector expected."
+    "ptseq_new(""halton"", 2, ""bases"", matrix([2 3], 1, 1, 2))", "ptseq_new: Wrong type for input argument #4: A string or a real row vector expected."
+    "ptseq_new(""sobol"", 2, ""bases"", [2 3])", "ptseq_new: sobol has no parameter ''bases'' (its parameters are table, bits, index, seed)"
+    "ptseq_new(""halton"", 2, ""seeds"", [0 0])", "ptseq_new: halton has no parameter ''seeds'' (its parameters are bases, offsets, steps, index, seed)"
+    "ptseq_new(""halton"", 2, ""leaps"", [1 1])", "ptseq_new: halton has no parameter ''leaps'' (its parameters are bases, offsets, steps, index, seed)"
+    "ptseq_new(""niederreiter"", 2, ""skip"", 8)", "ptseq_new: niederreiter has no parameter ''skip'' (its parameters are base, arithmetic_file, polynomial_file, index, seed)"
+    "ptseq_new(""faure"", 2, ""scramble"", 1)", "ptseq_new: faure has no parameter ''scramble'' (its parameters are base, index, seed)"
+    "ptseq_new(""sobol"", 2, ""index"", 1, ""index"", 2)", "ptseq_new: index is given twice"
+    "ptseq_new(""sobol"", 2, ""index"", -1)", "ptseq_new: index must be a nonnegative integer up to 18446744073709551615 (got ''-1'')"
+    "ptseq_new(""faure"", 2, ""seed"", 1.5)", "ptseq_new: seed must be a nonnegative integer up to 18446744073709551615 (got ''1.5'')"
+    "ptseq_new(""sobol"", 2, ""table"", 2.5)", "ptseq_new: table must be an integer (got ''2.5'')"
+    "ptseq_new(""sobol"", 0)", "ptseq_new: ..."
+    "ptseq_new(""halton"", 0)", "ptseq_new: ..."
+    "ptseq_new(""revhalton"", 0)", "ptseq_new: ..."
+    "ptseq_new(""faure"", 0)", "ptseq_new: ..."
+    "ptseq_new(""niederreiter"", 0)", "ptseq_new: ..."
+    "ptseq_new(""sobol"", 1112)", "ptseq_new: ..."
+    "ptseq_new(""niederreiter"", 51)", "ptseq_new: ..."
+    "ptseq_new(""halton"", 2, ""bases"", [2 1])", "ptseq_new: ..."
+    "ptseq_new(""faure"", 2, ""base"", 1)", "ptseq_new: ..."
+    "ptseq_new(""niederreiter"", 2, ""base"", 6)", "ptseq_new: ..."
+    "ptseq_new(""sobol"", 2, ""table"", ""1999"")", "ptseq_new: ..."
     "ptseq_next(g, -1)", "ptseq_next: Wrong value for input argument #2: An integer in [0, 2147483647] expected."
     "ptseq_next(g, int32(1))", "ptseq_next: Wrong type for input argument #2: A real scalar expected."
+    "ptseq_next(g, 1, -1)", "ptseq_next: Wrong value for input argument #3: An integer in [0, 9007199254740992] expected."
     "ptseq_next(1, 1)", "ptseq_next: Wrong type for input argument #1: A ptseq generator expected."
-    "ptseq_next(g)", "ptseq_next: Wrong number of input arguments: 2 expected."
+    "ptseq_next(g)", "ptseq_next: Wrong number of input arguments: 2 to 3 expected."
     "ptseq_seek(g, 2^54)", "ptseq_seek: Wrong value for input argument #2: An integer in [0, 9007199254740992] expected."
-    "ptseq_seek(g, 2^40)", "ptseq_seek: index must be at most ..."
+    "ptseq_seek(g, ""12a"")", "ptseq_seek: Wrong value for input argument #2: A nonnegative integer up to 18446744073709551615 in decimal digits expected."
+    "ptseq_seek(g, 2^40)", "ptseq_seek: ..."
+    "ptseq_get(g, ""skip"")", "ptseq_get: Wrong value for input argument #2: No field ""skip"" for a sobol generator."
+    "ptseq_get(g, 1)", "ptseq_get: Wrong type for input argument #2: A string expected."
     "ptseq_points(""sobol"", -1, 2)", "ptseq_points: Wrong value for input argument #2: An integer in [0, 2147483647] expected."
     "ptseq_points(""sobol"", 2, %t)", "ptseq_points: Wrong type for input argument #3: A real scalar expected."
-    "ptseq_points(""sobol"", 2, 2, ""base"", 3)", "ptseq_points: Wrong value for input argument #4: sobol generators take the options {""index"", ""table"", ""scramble""}."
-    "ptseq_points(""halton"", 2, 2, ""bases"", [2 3 5])", "ptseq_points: Wrong size for input argument #5: A 1 x 2 row vector expected."
+    "ptseq_points(""sobol"", 2, 2, ""base"", %t)", "ptseq_points: Wrong type for input argument #5: A string or a real row vector expected."
+    "ptseq_points(""sobol"", 2, 2, ""base"", 3)", "ptseq_points: sobol has no parameter ''base'' (its parameters are table, bits, index, seed)"
 ];
 for k = 1:size(bad, 1)
     expected = bad(k, 2);
-    if part(expected, length(expected) - 2:length(expected)) <> "..." then
-        expected = expected + "...";
-    end
     number = 999;
     if grep(expected, "Wrong number of input") <> [] then
         number = 77;
@@ -174,13 +234,43 @@ for k = 1:size(bad, 1)
         instruction = "ptseq_result = " + instruction;
     end
     ptseq_check_error(instruction, number, expected, bad(k, 1));
+    // Shown once: no line after the first names a function again.
+    ierr = execstr(instruction, "errcatch");
+    message = lasterror(%t);
+    ptseq_check(grep(message(2:$), "/^_?ptseq_[a-z]+:/", "r") == [], bad(k, 1) + " shown once");
 end
-// A draw past the end of the range draws nothing and leaves the index.
-ptseq_seek(g, 2^30 - 2);
-ptseq_check_error("ptseq_result = ptseq_next(g, 5)", 999, "ptseq_next: the draw would pass the last index ...", "draw past the range");
-ptseq_check_equal(_ptseq_objget(g.id, "index"), 2^30 - 2, "index kept after a refused draw");
 ptseq_free(g);
 
 // The 2003 table stops at 1111 dimensions; the message names the 2008 table.
 ierr = execstr("ptseq_new(""sobol"", 1112)", "errcatch");
 ptseq_check(ierr <> 0 & grep(strcat(lasterror(%t), " "), "2008") <> [], "1112 dimensions name the 2008 table");
+
+// The end of the range, for every kind whose last index a double holds: the
+// last point is drawn, a draw past it is refused and changes nothing, n = 0
+// is no draw, a leap across the end is refused and a good draw follows.
+covered = [];
+for kind = ["sobol" "halton" "revhalton" "faure" "niederreiter"]
+    g = ptseq_new(kind, 2);
+    last = ptseq_get(g, "index_max");
+    if last + 1 > ptseq_arg_exact_max() then
+        ptseq_free(g);
+        continue
+    end
+    covered = [covered kind];
+    r = ptseq_new(kind, 2, "index", last - 11);
+    reference = ptseq_next(r, 12);
+    ptseq_free(r);
+    ptseq_seek(g, last);
+    ptseq_check_equal(ptseq_next(g, 1), reference(12, :), kind + ": the last point");
+    ptseq_check_equal(ptseq_get(g, "index"), last + 1, kind + ": at the end");
+    ptseq_check_error("ptseq_result = ptseq_next(g, 1)", 999, "ptseq_next: ...", kind + ": one past the last");
+    ptseq_check_equal(ptseq_get(g, "index"), last + 1, kind + ": index kept after a refused draw");
+    ptseq_check_equal(ptseq_next(g, 0), zeros(0, 2), kind + ": n = 0 at the end");
+    ptseq_check_error("ptseq_seek(g, last + 2)", 999, "ptseq_seek: ...", kind + ": seek past the end");
+    ptseq_check_equal(ptseq_get(g, "index"), last + 1, kind + ": index kept after a refused seek");
+    ptseq_seek(g, last - 11);
+    ptseq_check_error("ptseq_result = ptseq_next(g, 2, 11)", 999, "ptseq_next: ...", kind + ": a leap across the end");
+    ptseq_check_equal(ptseq_next(g, 2, 5), reference([1 7], :), kind + ": a good draw after a refused one");
+    ptseq_free(g);
+end
+ptseq_check(or(covered == "sobol") & or(covered == "niederreiter"), "end of the range: " + strcat(covered, " "));

@@ -1,0 +1,68 @@
+// What the generator objects' host functions share: the reading of their
+// arguments and the registry of live generators. Every generator is one
+// handle of generator/generator.h, whatever its kind, so nothing here knows
+// a family: kinds and their parameter names come from the library's
+// registry.
+#ifndef PTSEQ_GATEWAY_OBJECTS_INTERNAL_H
+#define PTSEQ_GATEWAY_OBJECTS_INTERNAL_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "generator/generator.h"
+
+namespace ptseq_gateway {
+
+// Room for a library error text.
+constexpr std::size_t ERROR_TEXT_SIZE = 1024;
+
+// Error 999, "name: text", the text without its trailing newlines.
+void report_text(const char *name, const std::string &text);
+
+// An index, leap or seed from its decimal digits (0 ... 2^64 - 1).
+bool parse_count(const std::string &text, std::uint64_t *out);
+
+// Argument arg as a count: a 1 x 1 real holding an integer in [0, 2^53]
+// (the largest a double holds exactly), or a 1 x 1 string of decimal
+// digits for the indices a double cannot name.
+int get_count_arg(const char *name, int arg, std::uint64_t *out);
+
+// Argument arg as a 1 x k row of strings, or [] for none.
+int get_string_row_arg(const char *name, int arg, std::vector<std::string> *out);
+
+// Argument arg as the name of a kind in the library's registry.
+int get_kind_arg(const char *name, int arg, std::string *kind);
+
+// What _ptseq_objnew asks for: the kind's own parameters as the library
+// takes them, and the two every kind has, which the gateway applies after
+// making: the index of the first point and the scrambling seed.
+struct generator_request {
+  std::string kind;
+  int dim = 0;
+  std::vector<std::string> names;
+  std::vector<std::string> values;
+  bool has_index = false;
+  std::uint64_t index = 0;
+  bool has_seed = false;
+  std::uint64_t seed = 0;
+};
+
+// Reads the names (argument names_arg) and values (the next argument) into
+// request, which already holds the kind; an unknown or repeated name is
+// error 999.
+int get_parameters(const char *name, int names_arg, generator_request *request);
+
+// The live generators. A number names a generator from add_generator to
+// remove_generator; numbers count up from 1 and are never reused.
+double add_generator(ptseq_generator_t *g);
+// The generator argument arg names, or null after error 999: a number that
+// names no live generator is refused, never followed.
+ptseq_generator_t *get_generator_arg(const char *name, int arg);
+// Frees the generator argument arg names and forgets its number.
+int free_generator_arg(const char *name, int arg);
+
+}  // namespace ptseq_gateway
+
+#endif

@@ -74,7 +74,8 @@ class ReferencePoints(unittest.TestCase):
          [(0,), (F(1, 2),), (F(3, 4),), (F(1, 4),), (F(3, 8),), (F(7, 8),), (F(5, 8),), (F(1, 8),)]),
         (["halton", "-d", 2, "-n", 5],
          [(0, 0), (F(1, 2), F(1, 3)), (F(1, 4), F(2, 3)), (F(3, 4), F(1, 9)), (F(1, 8), F(4, 9))]),
-        (["halton", "--bases", 2, "--seeds", 5, "--leaps", 2, "--start", 3, "-n", 1], [(F(13, 16),)]),
+        (["halton", "--bases", 2, "--offsets", 5, "--steps", 2, "--start", 3, "-n", 1], [(F(13, 16),)]),
+        (["halton", "-b", "3,2", "--steps", "1,3", "--start", 1, "-n", 1], [(F(1, 3), F(3, 4))]),
         (["revhalton", "--bases", "2,3,5", "-n", 4],
          [(0, 0, 0), (F(1, 2), F(2, 3), F(4, 5)), (F(1, 4), F(1, 3), F(3, 5)), (F(3, 4), F(2, 9), F(2, 5))]),
         (["revhalton", "--bases", "2,3,5", "--start", 6, "-n", 1], [(F(3, 8), F(1, 9), F(24, 25))]),
@@ -125,11 +126,11 @@ class ReferencePoints(unittest.TestCase):
         got = points("sobol", "--table", 2008, "-d", 21201, "-n", 2)
         self.assertEqual(got, [[0.0] * 21201, [0.5] * 21201])
 
-    def test_sobol_64_bit_table(self):
-        self.assertEqual(points("sobol", "--bits", 64, "-d", 3, "-n", 9), points("sobol", "-d", 3, "-n", 9))
+    def test_sobol_62_bits_go_on_with_the_same_points(self):
+        self.assertEqual(points("sobol", "--bits", 62, "-d", 3, "-n", 9), points("sobol", "-d", 3, "-n", 9))
         status, _, err = run("sobol", "-d", 3, "--start", "2^40", "-n", 2)
         self.assertEqual(status, 2, err)
-        far = points("sobol", "--bits", 64, "-d", 3, "--start", "2^40", "-n", 2)
+        far = points("sobol", "--bits", 62, "-d", 3, "--start", "2^40", "-n", 2)
         self.assertEqual(len(far), 2)
         self.assertTrue(all(0 <= v < 1 for row in far for v in row))
 
@@ -185,44 +186,99 @@ class Scrambling(unittest.TestCase):
                 self.assertNotEqual(points(*gen, "-n", 20, "--scramble", 41), points(*gen, "-n", 20))
 
 
-class SameAsTheCInterface(unittest.TestCase):
-    """The tool's points (blocks, threads, seek, scramble) equal those the
-    library's C handles draw for the same parameters and seed."""
+def library():
+    """The library's generator C handle through ctypes, or None when it
+    cannot be loaded (sanitized builds)."""
+    path = os.environ.get("PTSEQ_LIBRARY")
+    if not path:
+        return None
+    lib = ctypes.CDLL(path)
+    lib.ptseq_kind_name.restype = ctypes.c_char_p
+    lib.ptseq_kind_parameter.restype = ctypes.c_char_p
+    lib.ptseq_generator_index_max.restype = ctypes.c_uint64
+    return lib
 
-    def test_scrambled_points_match_the_handles(self):
-        path = os.environ.get("PTSEQ_LIBRARY")
-        if not path:
-            self.skipTest("PTSEQ_LIBRARY is not set (sanitized builds cannot load into Python)")
-        lib = ctypes.CDLL(path)
-        u64, err = ctypes.c_uint64, ctypes.create_string_buffer(512)
+
+def need_library(test):
+    lib = library()
+    if lib is None:
+        test.skipTest("PTSEQ_LIBRARY is not set (sanitized builds cannot load into Python)")
+    return lib
+
+
+def registry(lib):
+    """{kind: [its parameter names]} as the library lists them."""
+    kinds = {}
+    for i in range(lib.ptseq_kind_count()):
+        kind = lib.ptseq_kind_name(i)
+        names, j = [], 0
+        while lib.ptseq_kind_parameter(kind, j):
+            names.append(lib.ptseq_kind_parameter(kind, j).decode())
+            j += 1
+        kinds[kind.decode()] = names
+    return kinds
+
+
+class handle:
+    """A generator C handle of kind in dim dimensions with parameters {name: text}."""
+
+    def __init__(self, lib, kind, dim, parameters=None):
+        parameters = parameters or {}
+        self.lib, self.dim, self.err = lib, dim, ctypes.create_string_buffer(512)
+        names = (ctypes.c_char_p * max(1, len(parameters)))(*[k.encode() for k in parameters])
+        values = (ctypes.c_char_p * max(1, len(parameters)))(*[v.encode() for v in parameters.values()])
+        self.g = ctypes.c_void_p()
+        self.check(lib.ptseq_generator_new(ctypes.byref(self.g), kind.encode(), dim, names, values,
+                                           ctypes.c_size_t(len(parameters)), self.err, 512))
+
+    def check(self, status):
+        assert status == 0, self.err.value
+
+    def index_max(self):
+        return self.lib.ptseq_generator_index_max(self.g)
+
+    def raw(self, n, start=0, leap=0, seed=None):
+        """The bytes of n points (rows of float64) from start."""
+        u64, out = ctypes.c_uint64, (ctypes.c_double * (n * self.dim))()
+        if seed is not None:
+            self.check(self.lib.ptseq_generator_scramble(self.g, u64(seed), self.err, 512))
+        self.check(self.lib.ptseq_generator_seek(self.g, u64(start), self.err, 512))
+        self.check(self.lib.ptseq_generator_next(self.g, u64(n), out, 0, u64(leap), self.err, 512))
+        return bytes(out)
+
+    def close(self):
+        self.lib.ptseq_generator_free(self.g)
+
+
+class SameAsTheCInterface(unittest.TestCase):
+    """The tool's points (blocks, threads, seek, scramble, the kind's own
+    options) equal those the library's generator handle draws for the same
+    parameters and seed."""
+
+    # (kind, the kind's parameters as the handle takes them, the same as options)
+    CASES = [
+        ("sobol", {"table": "2008"}, ["--table", 2008]),
+        ("sobol", {"bits": "62"}, ["--bits", 62]),
+        ("halton", {"offsets": "1,2,3", "steps": "1,1,2"}, ["--offsets", "1,2,3", "--steps", "1,1,2"]),
+        ("revhalton", {"bases": "3,5,7"}, ["-b", "3,5,7"]),
+        ("faure", {"base": "5"}, ["-b", 5]),
+        ("niederreiter", {"base": "3"}, ["--base", 3]),
+    ]
+
+    def test_scrambled_points_match_the_handle(self):
+        lib = need_library(self)
         n, start, leap, seed, dim = 30000, 1000, 1, 7, 3
-        news = {
-            "sobol": lambda h: lib.ptseq_sobol_new(h, dim, 0, err, 512),
-            "halton": lambda h: lib.ptseq_halton_new(h, dim, None, None, None, err, 512),
-            "revhalton": lambda h: lib.ptseq_reverse_halton_new(h, dim, None, err, 512),
-            "faure": lambda h: lib.ptseq_faure_new(h, dim, 0, err, 512),
-            "niederreiter": lambda h: lib.ptseq_niederreiter_new(h, dim, 3, u64(0), None, None, err, 512),
-        }
-        prefix = {"revhalton": "reverse_halton"}
-        for name, new in news.items():
-            with self.subTest(gen=name):
-                c = prefix.get(name, name)
-                handle = ctypes.c_void_p()
-                out = (ctypes.c_double * (n * dim))()
-                self.assertEqual(new(ctypes.byref(handle)), 0, err.value)
+        for kind, parameters, options in self.CASES:
+            with self.subTest(kind=kind, options=options):
+                h = handle(lib, kind, dim, parameters)
                 try:
-                    self.assertEqual(getattr(lib, "ptseq_%s_scramble" % c)(handle, u64(seed), err, 512), 0, err.value)
-                    self.assertEqual(getattr(lib, "ptseq_%s_seek" % c)(handle, u64(start), err, 512), 0, err.value)
-                    self.assertEqual(getattr(lib, "ptseq_%s_next" % c)(handle, u64(n), u64(leap), 0, out, err, 512),
-                                     0, err.value)
+                    expected = h.raw(n, start, leap, seed)
                 finally:
-                    getattr(lib, "ptseq_%s_free" % c)(handle)
-                args = [name, "-d", dim, "-n", n, "--start", start, "--leap", leap, "--scramble", seed, "-f", "raw"]
-                if name == "niederreiter":
-                    args += ["-b", 3]
-                status, raw, errors = run(*args, "--threads", 3)
+                    h.close()
+                status, raw, errors = run(kind, "-d", dim, *options, "-n", n, "--start", start, "--leap", leap,
+                                          "--scramble", seed, "-f", "raw", "--threads", 3)
                 self.assertEqual((status, errors), (0, ""))
-                self.assertEqual(raw, bytes(out))
+                self.assertEqual(raw, expected)
 
 
 class Parallel(unittest.TestCase):
@@ -247,7 +303,7 @@ class Parallel(unittest.TestCase):
         # (arguments, points in all, leap, the first shard's size).
         for args, total, leap, first in (
                 (["sobol", "-d", 6], 40000, 0, 25000),
-                (["halton", "-d", 3, "--seeds", "1,2,3"], 30000, 3, 7),
+                (["halton", "-d", 3, "--offsets", "1,2,3"], 30000, 3, 7),
                 (["niederreiter", "-d", 4, "-b", 2], 30000, 1, 12345),
                 (["faure", "-d", 2], 3000, 0, 1000),
                 (["sobol", "-d", 2, "--scramble", 9], 5000, 0, 4096)):
@@ -258,20 +314,30 @@ class Parallel(unittest.TestCase):
                 self.assertEqual(a + b, whole)
 
 
+def refused(test, args):
+    """Runs a refused command line writing to a file: status 2, one line on
+    standard error, nothing on standard output and no file. Returns the line."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "p.csv")
+        status, out, err = run(*args, "-o", path, "--plot", path + ".svg")
+        test.assertEqual(status, 2, err)
+        test.assertEqual(out, b"")
+        test.assertEqual(err.count("\n"), 1, err)
+        test.assertTrue(err.startswith("ptseq: "), err)
+        test.assertEqual(os.listdir(tmp), [], err)
+    return err
+
+
 class BadInput(unittest.TestCase):
-    # (arguments, the option the one-line message must name)
+    # The tool's own options: (arguments, the option the one-line message must name)
     CASES = [
         (["sobol", "--bogus"], "--bogus"),
         (["sobol", "-d", "abc"], "-d"),
-        (["sobol", "-d", 0], "-d"),
-        (["sobol", "-d", 1112], "--table 2008"),
-        (["sobol", "--table", 2010], "--table"),
-        (["sobol", "--bits", 16], "--bits"),
+        (["sobol", "-d", "2^31"], "-d"),
         (["sobol", "-n", -5], "-n"),
         (["sobol", "-n", "1e6.5"], "-n"),
         (["sobol", "-n", "2.5e0"], "-n"),
         (["sobol", "-n", "2^64"], "-n"),
-        (["sobol", "-n", "2^31"], "-n"),
         (["sobol", "--start", "x"], "--start"),
         (["sobol", "--leap", "-1"], "--leap"),
         (["sobol", "-f", "xml"], "-f"),
@@ -282,26 +348,16 @@ class BadInput(unittest.TestCase):
         (["sobol", "--plot-dims", "1,2"], "--plot-dims"),
         (["sobol", "-d", 3, "--plot", "p.svg", "--plot-dims", "1,4"], "--plot-dims"),
         (["sobol", "-d", 3, "--plot", "p.svg", "--plot-dims", "1,2,3"], "--plot-dims"),
-        (["halton", "-d", 3, "--bases", "2,3"], "--bases"),
-        (["halton", "--bases", "2,1"], "--bases"),
-        (["halton", "--bases", "2,3", "--seeds", "1,2,3"], "--seeds"),
-        (["halton", "--leaps", "1,0"], "--leaps"),
-        (["halton", "--seeds", "1,x"], "--seeds"),
-        (["revhalton", "--bases", "2,0"], "--bases"),
-        (["faure", "-b", 4], "-b"),
-        (["faure", "-b", "-3"], "-b"),
-        (["niederreiter", "-b", 6], "-b"),
-        (["niederreiter", "-b", 64], "-b"),
-        (["niederreiter", "-d", 51], "-d"),
-        (["niederreiter", "--arithmetic-file", "gfarit.txt"], "--polynomial-file"),
-        (["niederreiter", "-b", 2, "--start", "2^20", "-n", "2^60"], "-n"),
-        (["halton", "-d", 2, "--leaps", "4,4", "--start", "2^62"], "--start"),
-        (["faure", "-d", 2, "--start", "2^63", "-n", "2^63"], "-n"),
         (["sobol", "-o", "/nonexistent-dir/p.csv"], "-o"),
         (["sobol", "-o", "/"], "-o"),
         (["sobol", "--plot", "/nonexistent-dir/p.svg"], "--plot"),
         (["sobol", "extra"], "extra"),
         (["nosuch"], "nosuch"),
+        # A parameter the kind does not have, and the spellings that are gone.
+        (["sobol", "--bases", "2,3"], "--bases"),
+        (["revhalton", "--offsets", 1], "--offsets"),
+        (["halton", "--seeds", "0,1"], "--seeds"),
+        (["halton", "--leaps", "2,2"], "--leaps"),
     ]
 
     def test_one_line_naming_the_option_and_status_2(self):
@@ -318,11 +374,102 @@ class BadInput(unittest.TestCase):
         status, out, err = run()
         self.assertEqual((status, out, err.count("\n")), (2, b"", 1))
 
-    def test_refused_run_creates_no_file(self):
-        with tempfile.TemporaryDirectory() as tmp:
-            path = os.path.join(tmp, "p.csv")
-            self.assertEqual(run("sobol", "-d", 0, "-o", path, "--plot", path + ".svg")[0], 2)
-            self.assertEqual(os.listdir(tmp), [])
+
+class LibraryRefusals(unittest.TestCase):
+    """What the generator refuses, the tool refuses before it writes anything,
+    in the library's one sentence."""
+
+    # (arguments, a word the sentence holds, in any case; None: no word fixed)
+    CASES = [
+        (["sobol", "-d", 0], "dim"),
+        (["halton", "-d", 0], "dim"),
+        (["revhalton", "-d", 0], "dim"),
+        (["faure", "-d", 0], "dim"),
+        (["niederreiter", "-d", 0], "dim"),
+        (["sobol", "-d", 1112], "2008"),
+        (["sobol", "--table", 2008, "-d", 21202], "21201"),
+        (["niederreiter", "-d", 51], "dim"),
+        (["sobol", "--table", 2010], "table"),
+        (["sobol", "--bits", 32], "bits"),
+        (["sobol", "--bits", 64], "bits"),
+        (["sobol", "--bits", "x"], "bits"),
+        (["halton", "-d", 3, "--bases", "2,3"], "bases"),
+        (["halton", "--bases", "2,1"], "base"),
+        (["halton", "--offsets", "1,x"], "offsets"),
+        (["halton", "--steps", "1,0"], None),
+        (["revhalton", "--bases", "2,0"], "base"),
+        (["faure", "-b", "-3"], "base"),
+        (["niederreiter", "-b", 6], "base"),
+        (["niederreiter", "-b", 64], "64"),
+        (["niederreiter", "--arithmetic-file", "gfarit.txt"], "polynomial_file"),
+        # Draws past the last index, by n or by a leap that crosses it.
+        (["sobol", "--start", "2^31", "-n", 0], "index"),
+        (["sobol", "--start", "2^30", "-n", 1], "index"),
+        (["sobol", "-n", "2^30", "--start", 1], "index"),
+        (["sobol", "-d", 3, "--start", "2^40", "-n", 2], "index"),
+        (["sobol", "--bits", 62, "-n", "2^62", "--start", 1], "index"),
+        (["halton", "--start", 2**64 - 2, "-n", 2], "index"),
+        (["halton", "-n", "1e6", "--leap", 18446762520472, "-f", "raw"], "index"),
+        (["halton", "-d", 1, "--leap", "2^62", "-n", 5], "index"),
+        (["halton", "-d", 2, "--steps", "4,4", "--start", "2^62"], "index"),
+        (["faure", "-d", 2, "--start", "2^63", "-n", "2^63"], "index"),
+        (["niederreiter", "-b", 2, "--start", "2^20", "-n", "2^60"], "index"),
+    ]
+
+    def test_refused_before_anything_is_written(self):
+        for args, word in self.CASES:
+            with self.subTest(args=args):
+                err = refused(self, args)
+                if word is not None:
+                    self.assertIn(word.lower(), err.lower())
+
+
+class LastIndex(unittest.TestCase):
+    # (arguments, the number of points written): runs whose last point is at
+    # or next to the last index, in one block and in several, with threads
+    # and replicates.
+    CASES = [
+        (["sobol", "--start", 2**30 - 1, "-n", 1], 1),
+        (["sobol", "--bits", 62, "--start", 2**62 - 1, "-n", 1], 1),
+        (["halton", "--start", 2**64 - 2, "-n", 1], 1),
+        (["revhalton", "--start", 2**64 - 3, "-n", 2], 2),
+        (["faure", "--start", 2**64 - 2, "-n", 1], 1),
+        (["halton", "-d", 1, "-n", "1e6", "--leap", 18446762520471], 10**6),
+        (["halton", "-d", 2, "-n", 200000, "--start", 2**64 - 2 - 199999, "--threads", 3, "--scramble", 1,
+          "--replicates", 2], 400000),
+    ]
+
+    def test_the_last_index_is_drawn(self):
+        for args, count in self.CASES:
+            with self.subTest(args=args):
+                status, raw, err = run(*args, "-f", "raw")
+                self.assertEqual((status, err), (0, ""))
+                dim = int(args[args.index("-d") + 1]) if "-d" in args else 2
+                self.assertEqual(len(raw), 8 * dim * count)
+                values = struct.unpack("<%dd" % (len(raw) // 8), raw)
+                self.assertTrue(all(0 <= v < 1 for v in values))
+
+    def test_sobol_last_point(self):
+        # Index 2^30 - 1 in Gray-code order is the 30th direction number
+        # alone: 2^-30 in the first coordinate.
+        self.assertEqual(points("sobol", "-d", 1, "--start", 2**30 - 1, "-n", 1), [[2.0**-30]])
+
+    def test_every_kind_draws_its_last_index_and_no_further(self):
+        lib = need_library(self)
+        for kind in registry(lib):
+            with self.subTest(kind=kind):
+                h = handle(lib, kind, 2)
+                try:
+                    last = h.index_max()
+                    expected = h.raw(1, last)
+                finally:
+                    h.close()
+                status, raw, err = run(kind, "--start", last, "-n", 1, "-f", "raw")
+                self.assertEqual((status, err, raw), (0, "", expected))
+                self.assertEqual(run(kind, "--start", last + 1, "-n", 0, "-f", "raw")[:2], (0, b""))
+                for args in (["--start", last, "-n", 2], ["--start", last - 1, "-n", 2, "--leap", 1],
+                             ["--start", last + 2, "-n", 0]):
+                    refused(self, [kind, *args])
 
 
 class Help(unittest.TestCase):
@@ -341,6 +488,26 @@ class Help(unittest.TestCase):
             for line in text.splitlines():
                 if re.match(r"\s+-", line) and "--help" not in line and "--no-progress" not in line:
                     self.assertIn("e.g.", line, line)
+
+    def test_every_parameter_of_the_registry_is_an_option(self):
+        lib = need_library(self)
+        kinds = registry(lib)
+        self.assertEqual(sorted(kinds), sorted(self.SUBCOMMANDS))
+        for kind, names in kinds.items():
+            with self.subTest(kind=kind):
+                options = set(re.findall(r"^\s+(?:-\w,)?(--[\w-]+)", self.help_text(kind), re.M))
+                self.assertLessEqual({"--" + name.replace("_", "-") for name in names}, options)
+
+    def test_words(self):
+        # --start is an index for every kind, --leap counts points left out.
+        for sub in self.SUBCOMMANDS:
+            with self.subTest(sub=sub):
+                text = self.help_text(sub)
+                start = re.search(r"^\s+--start .*$", text, re.M).group(0)
+                self.assertNotIn("seed", start)
+                self.assertIn("index of the first point", start)
+                self.assertIn("0 for consecutive", re.search(r"^\s+--leap .*$", text, re.M).group(0))
+                self.assertNotRegex(text, r"--seeds|--leaps")
 
     def test_man_page_names_every_option(self):
         if not MAN_PAGE:

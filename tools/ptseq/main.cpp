@@ -26,7 +26,7 @@ int main(int argc, char **argv) {
   } catch (const std::bad_alloc &) {
     fmt::print(stderr, "ptseq: out of memory\n");
   } catch (const ptseq::error &e) {
-    fmt::print(stderr, "ptseq: {}\n", e.what());
+    fmt::print(stderr, "ptseq: {}\n", one_line(e.what()));
   }
   return EXIT_WRITE_FAILED;
 }

@@ -8,6 +8,19 @@ void refuse(const std::string &option, const std::string &detail) {
   throw usage_error(option + ": " + detail);
 }
 
+std::string one_line(const std::string &text) {
+  std::string line;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::size_t begin = text.find_first_not_of(' ', from);
+    if (begin < end) line += (line.empty() ? "" : " ") + text.substr(begin, end - begin);
+    from = end + 1;
+  }
+  return line;
+}
+
 namespace {
 
 bool all_digits(const std::string &s) {

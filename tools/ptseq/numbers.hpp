@@ -20,6 +20,10 @@ class usage_error : public std::runtime_error {
 // "OPTION: DETAIL" as a usage_error.
 [[noreturn]] void refuse(const std::string &option, const std::string &detail);
 
+// A library error's text as one line: its lines joined by a space, the
+// indentation of detail lines dropped. A one-line text stays as it is.
+std::string one_line(const std::string &text);
+
 // A nonnegative integer written as 123, 1e6, 2.5e3 (the value must be whole)
 // or 2^20; refused when it is anything else or exceeds 2^64 - 1.
 std::uint64_t parse_count(const std::string &text, const std::string &option);

@@ -24,79 +24,44 @@ constexpr std::uint64_t BLOCK_VALUES = 1 << 17;
 // Blocks drawn ahead of the writer, per thread.
 constexpr std::uint64_t BLOCKS_AHEAD = 2;
 
-// A library text (a header line and indented detail lines) as one line.
-std::string one_line(const std::string &text) {
-  std::string line;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t end = text.find('\n', from);
-    if (end == std::string::npos) end = text.size();
-    std::size_t begin = text.find_first_not_of(' ', from);
-    if (begin < end) line += (line.empty() ? "" : " ") + text.substr(begin, end - begin);
-    from = end + 1;
-  }
-  return line;
-}
-
 std::optional<std::uint64_t> seed_of(const job &request, std::uint64_t replicate) {
   if (!request.scramble) return std::nullopt;
   return *request.scramble + replicate;  // replicates take seed, seed + 1, ...
 }
 
-// The options a generator's refusal can come from.
-std::string own_options(const sequence_spec &spec) {
-  switch (spec.kind) {
-    case generator::sobol:
-      return "-d, --table";
-    case generator::halton:
-      return "-d, --bases, --seeds, --leaps";
-    case generator::revhalton:
-      return "-d, --bases";
-    case generator::faure:
-      return "-d, -b";
-    case generator::niederreiter:
-      return spec.arithmetic_file.empty() ? "-d, -b" : "-d, -b, --arithmetic-file, --polynomial-file";
-  }
-  return "";
-}
-
-std::unique_ptr<sequence> make_checked(const job &request) {
-  std::unique_ptr<sequence> object;
-  try {
-    object = make_sequence(request.spec, std::nullopt);
-  } catch (const ptseq::error &e) {
-    throw usage_error(fmt::format("{} ({}): {}", generator_name(request.spec.kind), own_options(request.spec),
-                                  one_line(e.what())));
-  }
-  try {
-    if (request.scramble) object->scramble(*request.scramble);
-  } catch (const ptseq::error &e) {
-    refuse("--scramble", one_line(e.what()));
-  }
+// A generator of the request's points for replicate, copied from the
+// unscrambled prototype.
+ptseq::generator replicate_of(const job &request, const ptseq::generator &prototype,
+                              std::uint64_t replicate) {
+  ptseq::generator object = prototype;
+  if (auto seed = seed_of(request, replicate)) object.scramble(*seed);
   return object;
 }
 
-// The index of the last point, refused when it leaves the generator's range.
-void check_range(const job &request, sequence &probe) {
-  const std::uint64_t first = request.spec.first;
-  if (first > probe.index_max())
-    refuse("--start", fmt::format("{} is past {}'s largest index {}", first,
-                                  generator_name(request.spec.kind), probe.index_max()));
-  if (request.points == 0) return;
-  const std::uint64_t n = request.points - 1, step = request.leap + 1;
-  if (step == 0 || (n != 0 && step > (UINT64_MAX - first) / n))
-    refuse("-n", "the last point's index is past 2^64 - 1 (check -n, --start and --leap)");
-  std::uint64_t last = first + n * step;
-  if (last > probe.index_max())
-    refuse("-n", fmt::format(
-                     "the last point's index {} is past {}'s largest index {} (check -n, --start and --leap)",
-                     last, generator_name(request.spec.kind), probe.index_max()));
-  std::vector<double> scratch(static_cast<std::size_t>(request.spec.dim));
+// The unscrambled generator of the request, at index 0. The library's
+// refusal of a parameter or of the seed is a bad command line, shown in
+// the library's own sentence.
+ptseq::generator make_checked(const job &request) {
   try {
-    probe.seek(last);
-    probe.draw(1, scratch.data(), 0);
+    ptseq::generator prototype = make_generator(request.spec);
+    replicate_of(request, prototype, 0);
+    return prototype;
   } catch (const ptseq::error &e) {
-    refuse("-n", fmt::format("the point of index {} cannot be drawn: {}", last, one_line(e.what())));
+    throw usage_error(one_line(e.what()));
+  }
+}
+
+// The whole run by the library's range rule, before anything is written:
+// the position --start, then the draw of every point with --leap. Every
+// block, replicate and plot draws a part of this run, so none fails for
+// range once it is accepted. The run is drawn in bounded blocks and never
+// held whole, so the rule's memory bound does not apply to it.
+void check_range(const job &request, ptseq::generator probe) {
+  try {
+    probe.seek(request.spec.first);
+    probe.check_draw(request.points, request.leap);
+  } catch (const ptseq::error &e) {
+    if (e.code() != ptseq::errc::no_memory) throw usage_error(one_line(e.what()));
   }
 }
 
@@ -123,8 +88,9 @@ constexpr bool native_binary(format f) {
 
 class block_writer {
  public:
-  block_writer(const job &request, output &out, progress &bar)
+  block_writer(const job &request, const ptseq::generator &prototype, output &out, progress &bar)
       : request_(request),
+        prototype_(prototype),
         out_(out),
         bar_(bar),
         block_points_(
@@ -158,7 +124,7 @@ class block_writer {
   }
 
   void draw_blocks(unsigned thread) {
-    std::unique_ptr<sequence> object;
+    std::optional<ptseq::generator> object;
     std::uint64_t object_replicate = 0;
     for (std::uint64_t g = thread; g < blocks_; g += request_.threads) {
       block_slot &slot = slots_[g % slots_.size()];
@@ -171,12 +137,12 @@ class block_writer {
         std::uint64_t replicate = g / blocks_per_replicate_, b = g % blocks_per_replicate_;
         std::uint64_t count = std::min(block_points_, request_.points - b * block_points_);
         if (!object || replicate != object_replicate) {
-          object = make_sequence(request_.spec, seed_of(request_, replicate));
+          object = replicate_of(request_, prototype_, replicate);
           object_replicate = replicate;
         }
         object->seek(request_.spec.first + b * block_points_ * (request_.leap + 1));
         slot.values.resize(count * static_cast<std::uint64_t>(request_.spec.dim));
-        object->draw(count, slot.values.data(), request_.leap);
+        object->draw(count, slot.values.data(), ptseq::layout::rows, request_.leap);
         slot.points = count;
         if (!native_binary(request_.out_format)) {
           slot.bytes.clear();
@@ -218,6 +184,7 @@ class block_writer {
   }
 
   const job &request_;
+  const ptseq::generator &prototype_;
   output &out_;
   progress &bar_;
   const std::uint64_t block_points_, blocks_per_replicate_;
@@ -229,19 +196,19 @@ class block_writer {
   bool stopped_ = false;
 };
 
-plot_data plot_points(const job &request, const sequence &probe) {
+plot_data plot_points(const job &request, const ptseq::generator &prototype) {
   plot_data plot;
   std::uint64_t count = std::min(request.points, request.plot_max);
   std::uint64_t dim = static_cast<std::uint64_t>(request.spec.dim);
   std::vector<double> points(count * dim);
-  auto object = make_sequence(request.spec, seed_of(request, 0));
-  object->seek(request.spec.first);
-  object->draw(count, points.data(), request.leap);
+  ptseq::generator object = replicate_of(request, prototype, 0);
+  object.seek(request.spec.first);
+  object.draw(count, points.data(), ptseq::layout::rows, request.leap);
   for (std::uint64_t i = 0; i < count; i++) {
     plot.x.push_back(points[i * dim + static_cast<std::uint64_t>(request.plot_x)]);
     plot.y.push_back(points[i * dim + static_cast<std::uint64_t>(request.plot_y)]);
   }
-  plot.title = describe(request.spec, probe) + fmt::format(", n = {}", request.points);
+  plot.title = describe(prototype) + fmt::format(", n = {}", request.points);
   if (request.spec.first) plot.title += fmt::format(", start {}", request.spec.first);
   if (request.leap) plot.title += fmt::format(", leap {}", request.leap);
   if (request.scramble) plot.title += fmt::format(", scrambled (seed {})", *request.scramble);
@@ -254,8 +221,8 @@ plot_data plot_points(const job &request, const sequence &probe) {
 }  // namespace
 
 void run(const job &request) {
-  auto probe = make_checked(request);
-  check_range(request, *probe);
+  const ptseq::generator prototype = make_checked(request);
+  check_range(request, prototype);
   output out(request.output, "-o");
   std::optional<output> plot_out;
   if (!request.plot.empty()) plot_out.emplace(request.plot, "--plot");
@@ -264,11 +231,11 @@ void run(const job &request) {
   std::string header =
       format_header(request.out_format, request.points, request.spec.dim, request.replicates.value_or(0));
   out.write(header.data(), header.size());
-  block_writer(request, out, bar).run();
+  block_writer(request, prototype, out, bar).run();
   out.commit();
   bar.finish();
   if (plot_out) {
-    std::string svg = plot_svg(plot_points(request, *probe));
+    std::string svg = plot_svg(plot_points(request, prototype));
     plot_out->write(svg.data(), svg.size());
     plot_out->commit();
   }

@@ -1,0 +1,127 @@
+#include "tools/ptseq/kind_help.hpp"
+
+#include <cstring>
+
+namespace ptseq_tool {
+
+namespace {
+
+// One row per subcommand (an empty parameter) and per parameter the tool
+// describes in its own words. The subcommand row's help is its summary.
+struct help_row {
+  const char *kind;
+  const char *parameter;
+  const char *alias;
+  const char *value_name;
+  const char *help;
+  const char *examples;
+};
+
+const help_row HELP_TABLE[] = {
+    {"sobol", "", "", "", "Sobol points in base 2 (up to 1111 dimensions, 21201 with --table 2008)",
+     "Examples:\n"
+     "  ptseq sobol -d 3 -n 8\n"
+     "  ptseq sobol -d 5000 -n 2^16 --table 2008 -o points.npy\n"
+     "  ptseq sobol -d 10 -n 1e6 --start 1e6 --threads 4 -o shard2.bin\n"
+     "  ptseq sobol -d 2 -n 8 --bits 62 --start 2^40\n"
+     "  ptseq sobol -d 8 -n 4096 --scramble 42 --replicates 32 -o replicates.csv\n"},
+    {"sobol", "table", "", "YEAR",
+     "direction numbers: 2003 (Joe and Kuo 2003, 1111 dimensions) or 2008 (Joe and Kuo 2008, 21201 "
+     "dimensions), e.g. --table 2008 (default 2003)",
+     ""},
+    {"sobol", "bits", "", "B",
+     "30: 30-bit points, indices 0 ... 2^30 - 1; 62: the same points going on to index 2^62 - 1, e.g. "
+     "--bits 62 (default 30)",
+     ""},
+    {"halton", "", "", "", "Halton points: per-dimension bases, offsets and steps",
+     "Examples:\n"
+     "  ptseq halton -d 2 -n 5\n"
+     "  ptseq halton --bases 2,3,5 --offsets 0,0,10 -n 1000 -f tsv\n"
+     "  ptseq halton -d 2 -n 1000 --plot halton.svg -o /dev/null\n"},
+    {"halton", "bases", "-b", "LIST",
+     "one base per dimension, each at least 2, e.g. --bases 2,3,5 (default the first primes)", ""},
+    {"halton", "offsets", "", "LIST",
+     "one index offset per dimension: coordinate j of point k uses index offsets[j] + k * steps[j], e.g. "
+     "--offsets 0,0,10 (default all 0)",
+     ""},
+    {"halton", "steps", "", "LIST",
+     "one index step per dimension, 1 for consecutive points, e.g. --steps 1,1,2 (default all 1)", ""},
+    {"revhalton", "", "", "", "reverse Halton points (each nonzero digit a becomes b - a)",
+     "Examples:\n"
+     "  ptseq revhalton -d 3 -n 8\n"
+     "  ptseq revhalton --bases 2,3,5,7 -n 1e5 -o points.npy\n"},
+    {"revhalton", "bases", "-b", "LIST",
+     "one base per dimension, each at least 2, e.g. --bases 2,3,5 (default the first primes)", ""},
+    {"faure", "", "", "", "Faure points: one prime base for all coordinates",
+     "Examples:\n"
+     "  ptseq faure -d 3 -n 10\n"
+     "  ptseq faure -d 2 -b 5 -n 625 --plot faure.svg -o faure.csv\n"},
+    {"faure", "base", "-b", "Q",
+     "a prime at least the dimension, e.g. -b 5 (default: the smallest such prime)", ""},
+    {"niederreiter", "", "", "", "Niederreiter points over GF(q), q a prime power up to 50",
+     "Examples:\n"
+     "  ptseq niederreiter -d 2 -b 2 -n 9\n"
+     "  ptseq niederreiter -d 10 -b 3 -n 1e5 --scramble 7 -o points.npy\n"
+     "  ptseq niederreiter -d 4 -b 4 -n 16 --arithmetic-file gfarit.txt --polynomial-file gfplys.txt\n"},
+    {"niederreiter", "base", "-b", "Q",
+     "the field order q: a prime power from 2 to 50, e.g. -b 4 (default 2)", ""},
+    {"niederreiter", "arithmetic_file", "", "FILE",
+     "read the GF(q) arithmetic table from this file instead of computing it (with --polynomial-file), "
+     "e.g. --arithmetic-file gfarit.txt",
+     ""},
+    {"niederreiter", "polynomial_file", "", "FILE",
+     "read the irreducible polynomials from this table file (with --arithmetic-file), e.g. "
+     "--polynomial-file gfplys.txt",
+     ""},
+};
+
+const help_row *find_row(const std::string &kind, const std::string &parameter) {
+  for (const help_row &row : HELP_TABLE)
+    if (kind == row.kind && parameter == row.parameter) return &row;
+  return nullptr;
+}
+
+const char *value_name_of(ptseq::parameter_type type) {
+  switch (type) {
+    case ptseq::parameter_type::integer:
+      return "N";
+    case ptseq::parameter_type::integer_list:
+    case ptseq::parameter_type::index_list:
+      return "LIST";
+    case ptseq::parameter_type::text:
+      return "TEXT";
+  }
+  return "VALUE";
+}
+
+}  // namespace
+
+std::string option_name(const std::string &parameter) {
+  std::string name = "--" + parameter;
+  for (char &c : name)
+    if (c == '_') c = '-';
+  return name;
+}
+
+subcommand_help help_of(const ptseq::kind_info &kind) {
+  if (const help_row *row = find_row(kind.name, "")) return {row->help, row->examples};
+  return {kind.title, "Examples:\n  ptseq " + kind.name + " -d 2 -n 8\n"};
+}
+
+option_help help_of(const ptseq::kind_info &kind, const ptseq::parameter_info &parameter) {
+  option_help help;
+  const help_row *row = find_row(kind.name, parameter.name);
+  help.flags = option_name(parameter.name);
+  if (row != nullptr && std::strlen(row->alias) > 0) help.flags = std::string(row->alias) + "," + help.flags;
+  if (row != nullptr) {
+    help.value_name = row->value_name;
+    help.help = row->help;
+    return help;
+  }
+  help.value_name = value_name_of(parameter.type);
+  help.help = parameter.help;
+  if (!parameter.default_value.empty()) help.help += " (default " + parameter.default_value + ")";
+  return help;
+}
+
+}  // namespace ptseq_tool

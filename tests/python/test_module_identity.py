@@ -177,6 +177,13 @@ ERRORS = [
         for q in (0, 1, 6, 53, 64)
     ],
     (
+        "niederreiter-missing-table-files",
+        lambda: ptseq.Niederreiter(2, arithmetic_file="/nonexistent/gfarit.txt", polynomial_file="/nonexistent/gfplys.txt"),
+        "niederreiter",
+        2,
+        {"arithmetic_file": "/nonexistent/gfarit.txt", "polynomial_file": "/nonexistent/gfplys.txt"},
+    ),
+    (
         "niederreiter-one-table-file",
         lambda: ptseq.Niederreiter(2, polynomial_file="gfplys.txt"),
         "niederreiter",

@@ -71,6 +71,9 @@ CHILD = textwrap.dedent(
 @pytest.mark.skipif(not sys.platform.startswith("linux"), reason="reads /proc/self/status")
 def test_a_refused_huge_draw_allocates_nothing():
     env = dict(os.environ, OPENBLAS_NUM_THREADS="1", OMP_NUM_THREADS="1")
+    # Under AddressSanitizer an allocation past the limit is then a
+    # MemoryError too, not an abort.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "allocator_may_return_null=1"]))
     result = subprocess.run(
         [sys.executable, "-c", CHILD, str(HEADROOM)], env=env, capture_output=True, text=True, timeout=120
     )

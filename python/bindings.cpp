@@ -79,12 +79,13 @@ ptseq::parameter_list to_parameters(const py::dict &values) {
 
 // ---------------------------------------------------------------------------
 // One Python object: the generator and its lock. The parameters never change
-// after construction; the index does, so every access to it holds the lock,
-// taken with the GIL released so that a thread waiting for another's draw
-// does not stop the interpreter (and no thread ever holds the lock while it
-// waits for the GIL).
+// after construction; the index does, so every access to it holds the lock.
+// The lock is taken with the GIL held when it is free, and waited for with
+// the GIL released otherwise: a thread never blocks on the lock while it
+// holds the GIL, so the holder of the lock can always take the GIL back.
 
 // Coordinates written per call of the generator's draw: 256 KiB of doubles.
+// A draw of at most one block keeps the GIL (releasing it costs more).
 constexpr std::uint64_t BLOCK_VALUES = 32768;
 
 class python_generator {
@@ -95,37 +96,35 @@ class python_generator {
     if (seed) generator_.scramble(*seed);
   }
 
-  template <typename Body>
-  auto locked(Body body) {
-    py::gil_scoped_release unlocked;
-    std::lock_guard<std::mutex> hold(lock_);
-    return body();
-  }
-
   // What never changes after construction needs no lock.
   const ptseq::generator &fixed() const { return generator_; }
 
   std::uint64_t index() {
-    return locked([this] { return generator_.index(); });
+    auto held = hold();
+    return generator_.index();
   }
   void seek(std::uint64_t index) {
-    locked([this, index] { generator_.seek(index); });
+    auto held = hold();
+    generator_.seek(index);
   }
   void skip(std::uint64_t k) {
-    locked([this, k] { generator_.skip(k); });
+    auto held = hold();
+    generator_.skip(k);
   }
   void reset() {
-    locked([this] { generator_.reset(); });
+    auto held = hold();
+    generator_.reset();
   }
   void check_draw(std::uint64_t n, std::uint64_t leap) {
-    locked([this, n, leap] { generator_.check_draw(n, leap); });
+    auto held = hold();
+    generator_.check_draw(n, leap);
   }
 
   py::array_t<double> random(std::uint64_t n, std::uint64_t leap) {
     // A refused draw allocates nothing: the range rule first, then the
-    // array. Another thread may move the index in between, so the draw
-    // checks again under the lock (the array is then dropped).
-    check_draw(n, leap);
+    // array, all under one hold of the lock.
+    auto held = hold();
+    generator_.check_draw(n, leap);
     const std::uint64_t dim = static_cast<std::uint64_t>(generator_.dim());
     if (n > static_cast<std::uint64_t>(PY_SSIZE_T_MAX) / sizeof(double) / dim) {
       std::string text =
@@ -136,20 +135,31 @@ class python_generator {
     py::array_t<double, py::array::c_style> points(
         {static_cast<py::ssize_t>(n), static_cast<py::ssize_t>(dim)});
     double *out = points.mutable_data();
-    locked([this, n, out, leap, dim] {
-      // Block after block of rows that stay in cache while the family writes
-      // them (a long draw in one call may pass over its output once per
-      // group of dimensions). Consecutive draws give the same points as one,
-      // and once the whole draw is accepted every block is.
-      generator_.check_draw(n, leap);
-      const std::uint64_t block = std::max<std::uint64_t>(1, BLOCK_VALUES / dim);
-      for (std::uint64_t done = 0; done < n; done += block)
-        generator_.draw(std::min(block, n - done), out + done * dim, ptseq::layout::rows, leap);
-    });
+    if (n * dim <= BLOCK_VALUES) {
+      generator_.draw(n, out, ptseq::layout::rows, leap);
+      return points;
+    }
+    py::gil_scoped_release unlocked;
+    // Block after block of rows that stay in cache while the family writes
+    // them (a long draw in one call may pass over its output once per group
+    // of dimensions). Consecutive draws give the same points as one, and
+    // once the whole draw is accepted every block is.
+    const std::uint64_t block = std::max<std::uint64_t>(1, BLOCK_VALUES / dim);
+    for (std::uint64_t done = 0; done < n; done += block)
+      generator_.draw(std::min(block, n - done), out + done * dim, ptseq::layout::rows, leap);
     return points;
   }
 
  private:
+  std::unique_lock<std::mutex> hold() {
+    std::unique_lock<std::mutex> held(lock_, std::try_to_lock);
+    if (!held.owns_lock()) {
+      py::gil_scoped_release unlocked;
+      held.lock();
+    }
+    return held;
+  }
+
   ptseq::generator generator_;
   std::mutex lock_;
 };

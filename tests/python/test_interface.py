@@ -145,19 +145,27 @@ def test_threads_sharing_one_object_take_turns():
     shared = ptseq.Sobol(8)
     parts = []
 
+    seen = []
+
+    # Short draws (made with the GIL held) between long ones (made with the
+    # GIL released, while the others wait for the lock), and reads of the
+    # index between them.
     def draw():
-        for _ in range(200):
+        for _ in range(20):
             parts.append(shared.random(50))
+            parts.append(shared.random(5000))
+            seen.append(shared.index)
 
     threads = [threading.Thread(target=draw) for _ in range(4)]
     for thread in threads:
         thread.start()
     for thread in threads:
         thread.join()
-    assert shared.index == 40000
+    total = 4 * 20 * 5050
+    assert shared.index == total and max(seen) == total and min(seen) >= 5050
     # Every point drawn exactly once, whatever the order of the draws.
     drawn = np.vstack(parts)
-    expected = ptseq.Sobol(8).random(40000)
+    expected = ptseq.Sobol(8).random(total)
     np.testing.assert_array_equal(drawn[np.lexsort(drawn.T)], expected[np.lexsort(expected.T)])
 
 

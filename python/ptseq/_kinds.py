@@ -361,7 +361,11 @@ def _signature(entry: Kind) -> inspect.Signature:
     parameters = [P("self", P.POSITIONAL_OR_KEYWORD), P("d", P.POSITIONAL_OR_KEYWORD)]
     for argument in entry.arguments:
         parameters.append(
-            P(argument.name, P.KEYWORD_ONLY if argument.keyword_only else P.POSITIONAL_OR_KEYWORD, default=argument.default)
+            P(
+                argument.name,
+                P.KEYWORD_ONLY if argument.keyword_only else P.POSITIONAL_OR_KEYWORD,
+                default=argument.default,
+            )
         )
     parameters += [P("scramble", P.KEYWORD_ONLY, default=False), P("seed", P.KEYWORD_ONLY, default=None)]
     return inspect.Signature(parameters)

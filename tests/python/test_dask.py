@@ -27,7 +27,10 @@ def bits(points):
             lambda: ptseq.Halton(3, bases=[2, 7, 5], steps=[1, 1, 3]),
         ),
         (lambda: {"generator": "niederreiter", "d": 4, "base": 3}, lambda: ptseq.Niederreiter(4, base=3)),
-        (lambda: ptseq.Niederreiter(4, base=3).fast_forward(50), lambda: ptseq.Niederreiter(4, base=3).fast_forward(50)),
+        (
+            lambda: ptseq.Niederreiter(4, base=3).fast_forward(50),
+            lambda: ptseq.Niederreiter(4, base=3).fast_forward(50),
+        ),
         (lambda: ptseq.Faure(3, scramble=True, seed=9), lambda: ptseq.Faure(3, scramble=True, seed=9)),
         (lambda: {"generator": "reverse_halton", "d": 2}, lambda: ptseq.ReverseHalton(2)),
     ],

@@ -245,7 +245,11 @@ def test_the_table_has_one_class_per_registry_kind_with_its_parameters():
         (lambda: ptseq.Sobol("3"), TypeError, "d must be an integer (got '3')"),
         (lambda: ptseq.Sobol(3, bits=30.0), TypeError, "bits must be an integer (got 30.0)"),
         (lambda: ptseq.Halton(2, bases=[2, 2**40]), ValueError, None),
-        (lambda: ptseq.Halton(2, offsets=[0, 2**64]), ValueError, "offsets[1] must be at most 2**64 - 1 (got 18446744073709551616)"),
+        (
+            lambda: ptseq.Halton(2, offsets=[0, 2**64]),
+            ValueError,
+            "offsets[1] must be at most 2**64 - 1 (got 18446744073709551616)",
+        ),
         (lambda: ptseq.Halton(2, offsets=[0, -2]), ValueError, "offsets[1] must be nonnegative (got -2)"),
         (lambda: ptseq.Halton(2, steps=[-1, 1]), ValueError, "steps[0] must be nonnegative (got -1)"),
         (lambda: ptseq.Halton(2, bases=[2, 3.5]), TypeError, "bases[1] must be an integer (got 3.5)"),
@@ -257,7 +261,11 @@ def test_the_table_has_one_class_per_registry_kind_with_its_parameters():
         (lambda: ptseq.Faure(2, base=2.0), TypeError, "base must be an integer (got 2.0)"),
         (lambda: ptseq.Niederreiter(2, arithmetic_file="a.txt"), ValueError, None),
         (lambda: ptseq.Sobol(3, scramble=True, seed=-1), ValueError, "seed must be nonnegative (got -1)"),
-        (lambda: ptseq.Sobol(3, scramble=True, seed=2**64), ValueError, "seed must be at most 2**64 - 1 (got 18446744073709551616)"),
+        (
+            lambda: ptseq.Sobol(3, scramble=True, seed=2**64),
+            ValueError,
+            "seed must be at most 2**64 - 1 (got 18446744073709551616)",
+        ),
     ],
 )
 def test_constructor_arguments_are_checked(call, error, text):
@@ -292,7 +300,9 @@ def test_help_explains_the_parameters():
                 assert getattr(cls, argument).__doc__, f"{cls.__name__}.{argument} has no docstring"
 
 
-@pytest.mark.parametrize("obj", [ptseq, *(getattr(ptseq, name) for name in SIGNATURES_NAMES)], ids=["ptseq", *SIGNATURES_NAMES])
+@pytest.mark.parametrize(
+    "obj", [ptseq, *(getattr(ptseq, name) for name in SIGNATURES_NAMES)], ids=["ptseq", *SIGNATURES_NAMES]
+)
 def test_the_examples_in_the_docs_give_what_they_show(obj):
     finder = doctest.DocTestFinder(recurse=False)
     runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)

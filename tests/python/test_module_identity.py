@@ -178,7 +178,9 @@ ERRORS = [
     ],
     (
         "niederreiter-missing-table-files",
-        lambda: ptseq.Niederreiter(2, arithmetic_file="/nonexistent/gfarit.txt", polynomial_file="/nonexistent/gfplys.txt"),
+        lambda: ptseq.Niederreiter(
+            2, arithmetic_file="/nonexistent/gfarit.txt", polynomial_file="/nonexistent/gfplys.txt"
+        ),
         "niederreiter",
         2,
         {"arithmetic_file": "/nonexistent/gfarit.txt", "polynomial_file": "/nonexistent/gfplys.txt"},
@@ -213,7 +215,9 @@ REFUSED_DRAWS = [
 ]
 
 
-@pytest.mark.parametrize("make, kind, parameters, index, n, leap", [c[1:] for c in REFUSED_DRAWS], ids=[c[0] for c in REFUSED_DRAWS])
+@pytest.mark.parametrize(
+    "make, kind, parameters, index, n, leap", [c[1:] for c in REFUSED_DRAWS], ids=[c[0] for c in REFUSED_DRAWS]
+)
 def test_refused_draws_carry_the_handle_text_and_code(library, make, kind, parameters, index, n, leap):
     with pytest.raises(HandleError) as theirs:
         library.generator_check(kind, make().d, parameters, n, index, leap)

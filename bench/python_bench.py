@@ -7,6 +7,9 @@ SciPy's qmc engines, all in one process, and checks the package's goals:
   Halton         at least 3 x faster than qmc.Halton(40, scramble=False)
   Niederreiter   (base 2) within 2 x our Sobol
 
+It also times the cost of one call, random(1) in 2 dimensions (the range
+check, the array and the lock), in microseconds per call.
+
 Run from the build tree: PYTHONPATH=build/python python3 bench/python_bench.py
 Each figure is the median of --repeat timings of one call (after one call
 that is not counted); every generator is moved back to its first point
@@ -79,6 +82,22 @@ GOALS = [
 ]
 
 
+CALLS = 100_000
+
+
+def call_cost():
+    """Microseconds per call of random(1) on Sobol(2): the median of 5 runs."""
+    generator = ptseq.Sobol(2)
+    runs = []
+    for _ in range(5):
+        generator.reset()
+        start = time.perf_counter()
+        for _ in range(CALLS):
+            generator.random(1)
+        runs.append((time.perf_counter() - start) / CALLS * 1e6)
+    return statistics.median(runs)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--repeat", type=int, default=9)
@@ -99,6 +118,9 @@ def main():
     for name, (median, low, high) in figures.items():
         rate = N * D / median / 1e6
         print(f"  {name:34s} {median:8.4f}  ({low:.4f} ... {high:.4f})  {rate:8.1f} M coords/s")
+    cost = call_cost()
+    figures["ptseq Sobol(2).random(1) call, us"] = (cost, cost, cost)
+    print(f"  one call of random(1) in 2 dimensions: {cost:.3f} us")
     missed = 0
     print("goals (ratio of medians)")
     for text, ours, theirs, limit in GOALS:

@@ -12,15 +12,21 @@ Each class draws points as SciPy's ``scipy.stats.qmc`` engines do::
 
 ``random(n)`` returns the next ``n`` points as a C-contiguous float64 array of
 shape ``(n, d)``; ``fast_forward(k)``, the settable ``index`` and ``reset()``
-move the position; ``scramble=True, seed=...`` randomizes the points, and
+move the position, from index 0 to ``index_max + 1`` (the end); a draw or a
+position past the last index raises :class:`RangeError` (a ``ValueError``
+and an ``OverflowError``), changing nothing; ``scramble=True, seed=...`` randomizes the points, and
 :func:`estimate` turns independent randomizations into a mean with its
 standard error. :mod:`ptseq.dask` spreads a large draw over a Dask cluster.
 """
 
-from ._ptseq import Faure, Halton, Niederreiter, ReverseHalton, Sobol
+from ._ptseq import RangeError
+from ._kinds import CLASSES as _CLASSES
 from ._estimate import Estimate, estimate
 
-__all__ = ["Sobol", "Halton", "ReverseHalton", "Faure", "Niederreiter", "Estimate", "estimate"]
+# Sobol, Halton, ReverseHalton, Faure, Niederreiter: one per entry of the table.
+globals().update(_CLASSES)
+
+__all__ = [*_CLASSES, "RangeError", "Estimate", "estimate"]
 
 
 def _rebuild(cls, kwargs, index):

@@ -25,16 +25,10 @@ import numpy as np
 from dask.array.core import normalize_chunks
 from dask.base import tokenize
 
-from . import _ptseq
+from . import _kinds
 
-GENERATORS = {
-    "sobol": _ptseq.Sobol,
-    "halton": _ptseq.Halton,
-    "reverse_halton": _ptseq.ReverseHalton,
-    "reversehalton": _ptseq.ReverseHalton,
-    "faure": _ptseq.Faure,
-    "niederreiter": _ptseq.Niederreiter,
-}
+# The names a mapping may give: the registry's kinds and the class names.
+GENERATORS = _kinds.NAMES
 
 # A ptseq generator object, or a mapping naming one and its keyword arguments.
 GeneratorLike = Union[Any, Mapping[str, Any]]
@@ -48,7 +42,7 @@ def _resolve(template: GeneratorLike) -> Tuple[type, dict, int]:
         if name not in GENERATORS:
             raise ValueError(f"generator must be one of {sorted(GENERATORS)}, not {name!r}")
         first = GENERATORS[name](**kwargs)
-    elif isinstance(template, tuple(GENERATORS.values())):
+    elif isinstance(template, _kinds._Generator):
         first = template
     else:
         raise TypeError("the generator must be a ptseq generator or a mapping with a 'generator' name")
@@ -70,17 +64,18 @@ def random(generator: GeneratorLike, n: int, chunks: Any = "auto") -> da.Array:
     ``{"generator": "halton", "d": 20, "bases": [...]}`` (its keyword
     arguments; the draw starts where a new object starts). chunks is the number
     of rows per block, a tuple of block row counts, or "auto".
-    Raises ValueError when the last point would lie past the index range.
+    Raises ptseq.RangeError when the last point would lie past the last
+    index, before any task is built.
     """
     cls, kwargs, start = _resolve(generator)
     n = operator.index(n)
     if n < 0:
-        raise ValueError(f"n must be nonnegative, not {n}")
+        raise ValueError(f"n must be nonnegative (got {n})")
     d = kwargs["d"]
-    # The whole range must be drawable: moving a generator just past the last
-    # point reports a range the library refuses, before any task is built.
+    # The whole range must be drawable, by the rule of one draw of n points.
     probe = cls(**kwargs)
-    probe.index = start + n
+    probe.index = start
+    probe._check_draw(n)
     rows = normalize_chunks((chunks, d), shape=(n, d), dtype=np.float64)[0]
     name = "ptseq-random-" + tokenize(cls.__name__, kwargs, start, n, rows)
     graph = {}

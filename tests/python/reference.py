@@ -1,6 +1,6 @@
 """The library's exported C functions through ctypes: the process-wide modules
-(the reference the Python objects must match) and the C handles of the
-objects. Errors of the modules are caught by an installed error function and
+(the reference the Python objects must match) and the one C generator
+handle. Errors of the modules are caught by an installed error function and
 raised as ModuleError with the module's text."""
 
 from __future__ import annotations
@@ -134,34 +134,74 @@ class Library:
             draw,
         )
 
-    # The C handles of the objects, scrambled by seed unless it is None: n
-    # points in rows from index (None: where a new handle starts), leap
-    # points left out between two.
+    # The one C handle over every kind, from the registry's kind and the
+    # parameters in text: the door the Python classes stand on, called
+    # without them.
 
-    def handle_points(self, kind, new_args, seed, n, d, index=None, leap=0):
-        lib = self.lib
+    def generator_new(self, kind, d, parameters=None):
+        """A new handle (the caller frees it), or HandleError with the code
+        and text of the refusal."""
+        parameters = dict(parameters or {})
+        names = (ctypes.c_char_p * max(1, len(parameters)))(*[k.encode() for k in parameters])
+        values = (ctypes.c_char_p * max(1, len(parameters)))(*[v.encode() for v in parameters.values()])
         err = ctypes.create_string_buffer(ERR_LEN)
         handle = ctypes.c_void_p()
-        u64 = ctypes.c_uint64
-        new = getattr(lib, f"ptseq_{kind}_new")
-        status = new(ctypes.byref(handle), *new_args, err, ctypes.c_size_t(ERR_LEN))
+        status = self.lib.ptseq_generator_new(
+            ctypes.byref(handle), kind.encode(), d, names, values, ctypes.c_size_t(len(parameters)), err,
+            ctypes.c_size_t(ERR_LEN),
+        )
         if status != 0:
-            raise ModuleError(err.value.decode())
+            raise HandleError(status, err.value.decode())
+        return handle
+
+    def generator_points(self, kind, d, parameters=None, seed=None, n=1, index=None, leap=0):
+        """n points in rows from index (None: 0), scrambled by seed unless
+        it is None; HandleError for any refusal."""
+        lib = self.lib
+        handle = self.generator_new(kind, d, parameters)
+        err = ctypes.create_string_buffer(ERR_LEN)
+        u64 = ctypes.c_uint64
+
+        def check(status):
+            if status != 0:
+                raise HandleError(status, err.value.decode())
+
         try:
             if seed is not None:
-                status = getattr(lib, f"ptseq_{kind}_scramble")(handle, u64(seed), err, ctypes.c_size_t(ERR_LEN))
-                if status != 0:
-                    raise ModuleError(err.value.decode())
+                check(lib.ptseq_generator_scramble(handle, u64(seed), err, ctypes.c_size_t(ERR_LEN)))
             if index is not None:
-                status = getattr(lib, f"ptseq_{kind}_seek")(handle, u64(index), err, ctypes.c_size_t(ERR_LEN))
-                if status != 0:
-                    raise ModuleError(err.value.decode())
+                check(lib.ptseq_generator_seek(handle, u64(index), err, ctypes.c_size_t(ERR_LEN)))
             out = np.zeros((n, d), dtype=np.float64)
-            status = getattr(lib, f"ptseq_{kind}_next")(
-                handle, u64(n), u64(leap), ROWS, self._pointer(out), err, ctypes.c_size_t(ERR_LEN)
-            )
-            if status != 0:
-                raise ModuleError(err.value.decode())
+            check(lib.ptseq_generator_next(handle, u64(n), self._pointer(out), ROWS, u64(leap), err,
+                                           ctypes.c_size_t(ERR_LEN)))
             return out
         finally:
-            getattr(lib, f"ptseq_{kind}_free")(handle)
+            lib.ptseq_generator_free(handle)
+
+    def generator_check(self, kind, d, parameters=None, n=1, index=0, leap=0):
+        """HandleError when a draw of n points from index would be refused
+        (nothing is drawn or allocated)."""
+        handle = self.generator_new(kind, d, parameters)
+        err = ctypes.create_string_buffer(ERR_LEN)
+        u64 = ctypes.c_uint64
+        try:
+            for status in (
+                self.lib.ptseq_generator_seek(handle, u64(index), err, ctypes.c_size_t(ERR_LEN)),
+                self.lib.ptseq_generator_check(handle, u64(n), u64(leap), err, ctypes.c_size_t(ERR_LEN)),
+            ):
+                if status != 0:
+                    raise HandleError(status, err.value.decode())
+        finally:
+            self.lib.ptseq_generator_free(handle)
+
+
+# The C handles' statuses (core/object.h).
+STATUS = {1: "bad_parameter", 2: "no_memory", 3: "out_of_range", 4: "file"}
+
+
+class HandleError(ModuleError):
+    """A refusal of a C handle: its status and its text."""
+
+    def __init__(self, status, text):
+        super().__init__(text)
+        self.code = STATUS.get(status, status)

@@ -23,14 +23,25 @@ def bits(points):
     [
         (lambda: ptseq.Sobol(5).fast_forward(1000), lambda: ptseq.Sobol(5).fast_forward(1000)),
         (
-            lambda: {"generator": "halton", "d": 3, "bases": [2, 7, 0], "leaps": [1, 1, 3]},
-            lambda: ptseq.Halton(3, bases=[2, 7, 0], leaps=[1, 1, 3]),
+            lambda: {"generator": "halton", "d": 3, "bases": [2, 7, 5], "steps": [1, 1, 3]},
+            lambda: ptseq.Halton(3, bases=[2, 7, 5], steps=[1, 1, 3]),
         ),
-        (lambda: {"generator": "niederreiter", "d": 4, "base": 3, "skip": 50}, lambda: ptseq.Niederreiter(4, base=3, skip=50)),
+        (lambda: {"generator": "niederreiter", "d": 4, "base": 3}, lambda: ptseq.Niederreiter(4, base=3)),
+        (
+            lambda: ptseq.Niederreiter(4, base=3).fast_forward(50),
+            lambda: ptseq.Niederreiter(4, base=3).fast_forward(50),
+        ),
         (lambda: ptseq.Faure(3, scramble=True, seed=9), lambda: ptseq.Faure(3, scramble=True, seed=9)),
         (lambda: {"generator": "reverse_halton", "d": 2}, lambda: ptseq.ReverseHalton(2)),
     ],
-    ids=["sobol-object", "halton-mapping", "niederreiter-mapping", "faure-scrambled", "reverse-halton-mapping"],
+    ids=[
+        "sobol-object",
+        "halton-mapping",
+        "niederreiter-mapping",
+        "niederreiter-object",
+        "faure-scrambled",
+        "reverse-halton-mapping",
+    ],
 )
 @pytest.mark.parametrize("chunks", [1000, (1, 2500, 3, 496), "auto"])
 def test_blocks_equal_one_local_draw(template, local, chunks):
@@ -46,15 +57,24 @@ def test_blocks_equal_one_local_draw(template, local, chunks):
 
 
 def test_refusals_come_before_any_task():
-    with pytest.raises(ValueError):
-        ptseq.dask.random(ptseq.Sobol(2), 2**30 + 1)
+    last = ptseq.Sobol(2).index_max
+    with pytest.raises(ptseq.RangeError) as raised:
+        ptseq.dask.random(ptseq.Sobol(2), last + 2)
+    with pytest.raises(ptseq.RangeError) as local:
+        ptseq.Sobol(2).random(last + 2)
+    assert str(raised.value) == str(local.value)
+    with pytest.raises(ptseq.RangeError):
+        ptseq.dask.random(ptseq.Sobol(2).fast_forward(10), last - 8)
     with pytest.raises(ValueError):
         ptseq.dask.random({"generator": "nonesuch", "d": 2}, 10)
     with pytest.raises(ValueError):
         ptseq.dask.random({"generator": "sobol", "d": 0}, 10)
     with pytest.raises(TypeError):
         ptseq.dask.random("sobol", 10)
-    assert ptseq.dask.random(ptseq.Sobol(2), 2**30, chunks=2**25).shape == (2**30, 2)
+    # The whole range, to the last index, and every mapping name of a class.
+    assert ptseq.dask.random(ptseq.Sobol(2), last + 1, chunks=2**25).shape == (last + 1, 2)
+    for name in ("revhalton", "reversehalton", "reverse_halton", "ReverseHalton"):
+        assert ptseq.dask.random({"generator": name, "d": 2}, 10).shape == (10, 2)
 
 
 def test_a_cluster_of_worker_processes_gives_the_local_array_and_estimate():

@@ -2,7 +2,8 @@
 arguments, pickling, threads and documentation."""
 
 import copy
-import ctypes
+import doctest
+import inspect
 import pickle
 import pydoc
 import threading
@@ -11,22 +12,22 @@ import numpy as np
 import pytest
 
 import ptseq
-from reference import ModuleError
+from reference import HandleError
 
 GENERATORS = {
     "sobol": lambda: ptseq.Sobol(6),
     "sobol-2008": lambda: ptseq.Sobol(6, table="2008"),
     "sobol-62-bits": lambda: ptseq.Sobol(6, table="2008", bits=62),
-    "halton": lambda: ptseq.Halton(4, bases=[2, 0, 7, 4], seeds=[0, 3, 0, 1], leaps=[1, 1, 5, 2]),
+    "halton": lambda: ptseq.Halton(4, bases=[2, 3, 7, 4], offsets=[0, 3, 0, 1], steps=[1, 1, 5, 2]),
     "reverse-halton": lambda: ptseq.ReverseHalton(3, bases=[3, 5, 2]),
     "faure": lambda: ptseq.Faure(5),
-    "niederreiter": lambda: ptseq.Niederreiter(4, base=9, skip=11),
+    "niederreiter": lambda: ptseq.Niederreiter(4, base=9),
     "sobol-scrambled": lambda: ptseq.Sobol(6, scramble=True, seed=5),
     "sobol-62-bits-scrambled": lambda: ptseq.Sobol(6, bits=62, scramble=True, seed=5),
     "halton-scrambled": lambda: ptseq.Halton(4, scramble=True, seed=5),
     "reverse-halton-scrambled": lambda: ptseq.ReverseHalton(3, scramble=True, seed=5),
     "faure-scrambled": lambda: ptseq.Faure(5, scramble=True, seed=5),
-    "niederreiter-scrambled": lambda: ptseq.Niederreiter(4, base=9, skip=11, scramble=True, seed=5),
+    "niederreiter-scrambled": lambda: ptseq.Niederreiter(4, base=9, scramble=True, seed=5),
 }
 every_generator = pytest.mark.parametrize("make", GENERATORS.values(), ids=GENERATORS.keys())
 
@@ -84,10 +85,12 @@ def test_bad_arguments_raise_without_moving(make):
         (lambda: generator.random(-1), ValueError),
         (lambda: generator.random(2.5), TypeError),
         (lambda: generator.random(3, leap=-1), ValueError),
+        (lambda: generator.random(2**64), ptseq.RangeError),
         (lambda: generator.fast_forward(-1), ValueError),
-        (lambda: generator.fast_forward(2**64 - index), ValueError),
+        (lambda: generator.fast_forward(2**64 - index), ptseq.RangeError),
         (lambda: setattr(generator, "index", -1), ValueError),
-        (lambda: setattr(generator, "index", 2**64), ValueError),
+        (lambda: setattr(generator, "index", 2**64), ptseq.RangeError),
+        (lambda: setattr(generator, "index_max", 3), AttributeError),
         (lambda: setattr(generator, "d", 3), AttributeError),
         (lambda: setattr(generator, "seed", 3), AttributeError),
     ]:
@@ -97,16 +100,16 @@ def test_bad_arguments_raise_without_moving(make):
 
 
 @pytest.mark.parametrize(
-    "make, kind, args",
+    "make, kind, parameters",
     [
-        (lambda: ptseq.Sobol(40), "sobol", (40, 2003)),
-        (lambda: ptseq.Sobol(3, table="2008"), "sobol", (3, 2008)),
-        (lambda: ptseq.Sobol(40, bits=62), "sobol64", (40, 2003)),
-        (lambda: ptseq.Niederreiter(40, base=5), "niederreiter", (40, 5, ctypes.c_uint64(0), None, None)),
+        (lambda: ptseq.Sobol(40), "sobol", {}),
+        (lambda: ptseq.Sobol(3, table="2008"), "sobol", {"table": "2008"}),
+        (lambda: ptseq.Sobol(40, bits=62), "sobol", {"bits": "62"}),
+        (lambda: ptseq.Niederreiter(40, base=5), "niederreiter", {"base": "5"}),
     ],
     ids=["sobol", "sobol-2008", "sobol-62-bits", "niederreiter"],
 )
-def test_a_draw_past_the_last_index_writes_nothing_and_keeps_the_index(library, make, kind, args):
+def test_a_draw_past_the_last_index_writes_nothing_and_keeps_the_index(library, make, kind, parameters):
     last = make()
     last.index = last.index_max
     expected = last.random(1)
@@ -114,12 +117,13 @@ def test_a_draw_past_the_last_index_writes_nothing_and_keeps_the_index(library, 
     for before, n, leap in [(1, 3, 0), (1, 2, 1), (1000, 5000, 0), (3000, 2000, 1)]:
         generator = make()
         generator.index = generator.index_max - before
-        with pytest.raises(ValueError) as raised:
+        with pytest.raises(ptseq.RangeError) as raised:
             generator.random(n, leap=leap)
         assert generator.index == generator.index_max - before
         # The text of the same draw through the C handle, in one call.
-        with pytest.raises(ModuleError) as theirs:
-            library.handle_points(kind, args, None, n, generator.d, generator.index_max - before, leap)
+        with pytest.raises(HandleError) as theirs:
+            library.generator_points(kind, generator.d, parameters, None, n, generator.index_max - before, leap)
+        assert theirs.value.code == "out_of_range"
         assert str(raised.value) == str(theirs.value)
     np.testing.assert_array_equal(generator.fast_forward(3000).random(1), expected)
 
@@ -127,11 +131,12 @@ def test_a_draw_past_the_last_index_writes_nothing_and_keeps_the_index(library, 
 def test_62_bits_give_the_30_bit_points_and_go_on(library):
     wide, narrow = ptseq.Sobol(7, bits=62), ptseq.Sobol(7)
     assert (wide.bits, narrow.bits) == (62, 30)
-    assert (wide.index_max, narrow.index_max) == (2**62 - 1, 2**30 - 1)
-    wide.index = narrow.index = 2**30 - 50
+    assert wide.index_max == 2**62 - 1 - (2**30 - 1 - narrow.index_max)
+    assert narrow.index_max in (2**30 - 2, 2**30 - 1)
+    wide.index = narrow.index = narrow.index_max - 48
     np.testing.assert_array_equal(wide.random(49), narrow.random(49))
     wide.index = 2**40 + 3
-    theirs = library.handle_points("sobol64", (7, 2003), None, 3000, 7, 2**40 + 3)
+    theirs = library.generator_points("sobol", 7, {"bits": "62"}, None, 3000, 2**40 + 3)
     np.testing.assert_array_equal(wide.random(3000).view(np.uint64), theirs.view(np.uint64))
     assert repr(ptseq.Sobol(2, bits=62)) == "Sobol(d=2, table='2003', bits=62)"
 
@@ -140,74 +145,169 @@ def test_threads_sharing_one_object_take_turns():
     shared = ptseq.Sobol(8)
     parts = []
 
+    seen = []
+
+    # Short draws (made with the GIL held) between long ones (made with the
+    # GIL released, while the others wait for the lock), and reads of the
+    # index between them.
     def draw():
-        for _ in range(200):
+        for _ in range(20):
             parts.append(shared.random(50))
+            parts.append(shared.random(5000))
+            seen.append(shared.index)
 
     threads = [threading.Thread(target=draw) for _ in range(4)]
     for thread in threads:
         thread.start()
     for thread in threads:
         thread.join()
-    assert shared.index == 40000
+    total = 4 * 20 * 5050
+    assert shared.index == total and max(seen) == total and min(seen) >= 5050
     # Every point drawn exactly once, whatever the order of the draws.
     drawn = np.vstack(parts)
-    expected = ptseq.Sobol(8).random(40000)
+    expected = ptseq.Sobol(8).random(total)
     np.testing.assert_array_equal(drawn[np.lexsort(drawn.T)], expected[np.lexsort(expected.T)])
 
 
 def test_parameters_read_back():
-    halton = ptseq.Halton(4, bases=[0, 0, 7, 0], seeds=[1, 2, 3, 4], leaps=[4, 3, 2, 1])
-    assert (halton.d, halton.bases, halton.seeds, halton.leaps) == (4, (2, 3, 7, 7), (1, 2, 3, 4), (4, 3, 2, 1))
-    assert ptseq.Halton(3).bases == (2, 3, 5) and ptseq.Halton(3).leaps == (1, 1, 1)
+    halton = ptseq.Halton(4, bases=[2, 3, 7, 7], offsets=[1, 2, 3, 4], steps=[4, 3, 2, 1])
+    assert (halton.d, halton.bases, halton.offsets, halton.steps) == (4, (2, 3, 7, 7), (1, 2, 3, 4), (4, 3, 2, 1))
+    assert ptseq.Halton(3).bases == (2, 3, 5) and ptseq.Halton(3).steps == (1, 1, 1)
+    assert ptseq.Halton(3).offsets == (0, 0, 0)
     assert ptseq.ReverseHalton(4).bases == (2, 3, 5, 7)
     assert [ptseq.Faure(d).base for d in (1, 2, 3, 4, 8, 14)] == [2, 2, 3, 5, 11, 17]
     assert ptseq.Faure(3, base=7).base == 7
     assert ptseq.Sobol(5).table == "2003" and ptseq.Sobol(5, table=2008).table == "2008"
-    nied = ptseq.Niederreiter(3, base=4, skip=9)
-    assert (nied.d, nied.base, nied.skip, nied.index) == (3, 4, 9, 9)
-    assert nied.base**nied.digit_count - 1 >= nied.index_max
+    assert (ptseq.Sobol(5).bits, ptseq.Sobol(5, bits=62).bits) == (30, 62)
+    nied = ptseq.Niederreiter(3, base=4)
+    assert (nied.d, nied.base, nied.index, nied.arithmetic_file, nied.polynomial_file) == (3, 4, 0, None, None)
     assert repr(ptseq.Faure(3, scramble=True, seed=2)) == "Faure(d=3, base=3, scramble=True, seed=2)"
     assert repr(ptseq.Sobol(2)) == "Sobol(d=2, table='2003')"
+    assert repr(ptseq.Halton(2, offsets=[0, 5])) == "Halton(d=2, bases=(2, 3), offsets=(0, 5), steps=(1, 1))"
+    assert repr(ptseq.Niederreiter(2)) == "Niederreiter(d=2, base=2)"
+
+
+SIGNATURES = [
+    (ptseq.Sobol, "(d, table='2003', *, bits=30, scramble=False, seed=None)"),
+    (ptseq.Halton, "(d, bases=None, offsets=None, steps=None, *, scramble=False, seed=None)"),
+    (ptseq.ReverseHalton, "(d, bases=None, *, scramble=False, seed=None)"),
+    (ptseq.Faure, "(d, base=None, *, scramble=False, seed=None)"),
+    (ptseq.Niederreiter, "(d, base=2, *, arithmetic_file=None, polynomial_file=None, scramble=False, seed=None)"),
+]
+
+
+SIGNATURES_NAMES = [cls.__name__ for cls, _ in SIGNATURES]
+
+
+@pytest.mark.parametrize("cls, signature", SIGNATURES, ids=[c.__name__ for c, _ in SIGNATURES])
+def test_classes_have_real_signatures(cls, signature):
+    assert str(inspect.signature(cls)) == signature
+    # Positional arguments in the signature's order; keyword-only ones refused
+    # positionally, unknown or doubled ones refused.
+    names = [p.name for p in inspect.signature(cls).parameters.values() if p.kind == p.POSITIONAL_OR_KEYWORD]
+    assert names[0] == "d"
+    for call in (lambda: cls(2, *([None] * len(names))), lambda: cls(2, nonesuch=1), lambda: cls(2, d=2)):
+        with pytest.raises(TypeError):
+            call()
+
+
+def test_removed_words_are_refused():
+    for call in (
+        lambda: ptseq.Halton(2, seeds=[0, 1]),
+        lambda: ptseq.Halton(2, leaps=[1, 1]),
+        lambda: ptseq.Niederreiter(2, skip=3),
+    ):
+        with pytest.raises(TypeError):
+            call()
+    for name in ("seeds", "leaps"):
+        assert not hasattr(ptseq.Halton(2), name)
+    assert not hasattr(ptseq.Niederreiter(2), "skip")
+
+
+def test_the_table_has_one_class_per_registry_kind_with_its_parameters():
+    from ptseq import _kinds, _ptseq
+
+    registry = {name: [p[0] for p in parameters] for name, _, parameters in _ptseq.kinds()}
+    table = {entry.kind: [a.name for a in entry.arguments] for entry in _kinds.KINDS}
+    assert table == registry
+    for entry in _kinds.KINDS:
+        cls = getattr(ptseq, entry.cls)
+        assert cls in ptseq.__all__ or entry.cls in ptseq.__all__
+        assert cls(2)._kind == entry.kind
 
 
 @pytest.mark.parametrize(
-    "call, error",
+    "call, error, text",
     [
-        (lambda: ptseq.Sobol(3, table="2010"), ValueError),
-        (lambda: ptseq.Sobol(3, bits=64), ValueError),
-        (lambda: ptseq.Sobol(2**31), ValueError),
-        (lambda: ptseq.Sobol("3"), TypeError),
-        (lambda: ptseq.Halton(2, bases=[2, 2**40]), ValueError),
-        (lambda: ptseq.Halton(2, seeds=[0, 2**64]), ValueError),
-        (lambda: ptseq.Halton(2, bases=[2, 3.5]), TypeError),
-        (lambda: ptseq.Halton(2, bases=[2]), ValueError),
-        (lambda: ptseq.Halton(2, seeds=[1, 2, 3]), ValueError),
-        (lambda: ptseq.ReverseHalton(2, bases=[3]), ValueError),
-        (lambda: ptseq.Sobol(3, scramble=True, seed=-1), ValueError),
-        (lambda: ptseq.Sobol(3, scramble=True, seed=2**64), ValueError),
+        (lambda: ptseq.Sobol(3, table="2010"), ValueError, None),
+        (lambda: ptseq.Sobol(3, bits=64), ValueError, "bits must be 30 or 62 (got 64)"),
+        (lambda: ptseq.Sobol(2**31), ValueError, "d must be a 32-bit integer (got 2147483648)"),
+        (lambda: ptseq.Sobol("3"), TypeError, "d must be an integer (got '3')"),
+        (lambda: ptseq.Sobol(3, bits=30.0), TypeError, "bits must be an integer (got 30.0)"),
+        (lambda: ptseq.Halton(2, bases=[2, 2**40]), ValueError, None),
+        (
+            lambda: ptseq.Halton(2, offsets=[0, 2**64]),
+            ValueError,
+            "offsets[1] must be at most 2**64 - 1 (got 18446744073709551616)",
+        ),
+        (lambda: ptseq.Halton(2, offsets=[0, -2]), ValueError, "offsets[1] must be nonnegative (got -2)"),
+        (lambda: ptseq.Halton(2, steps=[-1, 1]), ValueError, "steps[0] must be nonnegative (got -1)"),
+        (lambda: ptseq.Halton(2, bases=[2, 3.5]), TypeError, "bases[1] must be an integer (got 3.5)"),
+        (lambda: ptseq.Halton(2, bases="2,3"), TypeError, "bases must be a sequence of integers (got '2,3')"),
+        (lambda: ptseq.Halton(2, bases=7), TypeError, "bases must be a sequence of integers (got 7)"),
+        (lambda: ptseq.Halton(2, bases=[2]), ValueError, None),
+        (lambda: ptseq.Halton(2, offsets=[1, 2, 3]), ValueError, None),
+        (lambda: ptseq.ReverseHalton(2, bases=[3]), ValueError, None),
+        (lambda: ptseq.Faure(2, base=2.0), TypeError, "base must be an integer (got 2.0)"),
+        (lambda: ptseq.Niederreiter(2, arithmetic_file="a.txt"), ValueError, None),
+        (lambda: ptseq.Sobol(3, scramble=True, seed=-1), ValueError, "seed must be nonnegative (got -1)"),
+        (
+            lambda: ptseq.Sobol(3, scramble=True, seed=2**64),
+            ValueError,
+            "seed must be at most 2**64 - 1 (got 18446744073709551616)",
+        ),
     ],
 )
-def test_constructor_arguments_are_checked(call, error):
-    with pytest.raises(error):
+def test_constructor_arguments_are_checked(call, error, text):
+    with pytest.raises(error) as raised:
         call()
+    assert not isinstance(raised.value, ptseq.RangeError)
+    if text is not None:
+        assert str(raised.value) == text
 
 
 def test_rows_take_numpy_integers_and_arrays():
     bases = np.array([2, 5, 3], dtype=np.int64)
-    generator = ptseq.Halton(np.int32(3), bases=bases, seeds=np.arange(3, dtype=np.uint64))
-    assert generator.bases == (2, 5, 3) and generator.seeds == (0, 1, 2)
+    generator = ptseq.Halton(np.int32(3), bases=bases, offsets=np.arange(3, dtype=np.uint64))
+    assert generator.bases == (2, 5, 3) and generator.offsets == (0, 1, 2)
     np.testing.assert_array_equal(
-        generator.random(np.int64(20)), ptseq.Halton(3, bases=[2, 5, 3], seeds=[0, 1, 2]).random(20)
+        generator.random(np.int64(20)), ptseq.Halton(3, bases=[2, 5, 3], offsets=[0, 1, 2]).random(20)
     )
 
 
 def test_help_explains_the_parameters():
     text = pydoc.render_doc(ptseq.Niederreiter)
-    for words in ["d        -- dimension, 1 ... 50", "prime power", "skip     -- the index of the first point",
-                  "random(n=1, *, leap=0)", "fast_forward", "reset"]:
-        assert words in text
+    for words in ["Niederreiter(d, base=2, *, arithmetic_file=None", "prime power", "base : int, optional",
+                  "random(", "leap", "fast_forward", "reset", "RangeError"]:
+        assert words in text, words
     for cls in (ptseq.Sobol, ptseq.Halton, ptseq.ReverseHalton, ptseq.Faure, ptseq.Niederreiter):
-        assert "d        -- dimension" in cls.__doc__
-        for name in ("random", "fast_forward", "reset", "index", "d", "seed", "scrambled"):
+        for section in ("Parameters\n----------\nd : int", "References\n----------", "Examples\n--------"):
+            assert section in cls.__doc__, f"{cls.__name__} has no {section!r}"
+        for name in ("random", "fast_forward", "reset", "index", "index_max", "d", "seed", "scrambled"):
             assert getattr(cls, name).__doc__, f"{cls.__name__}.{name} has no docstring"
+        for argument in inspect.signature(cls).parameters:
+            if argument not in ("scramble", "seed", "d"):
+                assert getattr(cls, argument).__doc__, f"{cls.__name__}.{argument} has no docstring"
+
+
+@pytest.mark.parametrize(
+    "obj", [ptseq, *(getattr(ptseq, name) for name in SIGNATURES_NAMES)], ids=["ptseq", *SIGNATURES_NAMES]
+)
+def test_the_examples_in_the_docs_give_what_they_show(obj):
+    finder = doctest.DocTestFinder(recurse=False)
+    runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
+    tests = finder.find(obj, globs={})
+    assert tests and any(t.examples for t in tests)
+    for test in tests:
+        runner.run(test)
+    assert runner.failures == 0

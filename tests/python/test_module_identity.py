@@ -1,5 +1,6 @@
-"""The Python objects give the process-wide modules' points and error texts,
-called through libptseq's exported C functions."""
+"""The Python objects give the process-wide modules' points, called through
+libptseq's exported C functions, and the error texts and codes of the one C
+generator handle."""
 
 import math
 
@@ -7,7 +8,7 @@ import numpy as np
 import pytest
 
 import ptseq
-from reference import ModuleError
+from reference import HandleError
 
 
 def module_digits(q):
@@ -62,8 +63,8 @@ CASES = [
         same,
     ),
     (
-        "halton-bases-seeds-leaps",
-        lambda: ptseq.Halton(5, bases=[2, 3, 5, 6, 0], seeds=[0, 5, 17, 3, 1], leaps=[1, 2, 3, 7, 1]),
+        "halton-bases-offsets-steps",
+        lambda: ptseq.Halton(5, bases=[2, 3, 5, 6, 11], offsets=[0, 5, 17, 3, 1], steps=[1, 2, 3, 7, 1]),
         10,
         200,
         3,
@@ -72,7 +73,7 @@ CASES = [
     ),
     (
         "halton-negative-leap",
-        lambda: ptseq.Halton(3, seeds=[4, 0, 9]),
+        lambda: ptseq.Halton(3, offsets=[4, 0, 9]),
         3,
         100,
         0,
@@ -124,7 +125,7 @@ for q, d, skip, leap in [(2, 20, 0, 0), (2, 3, 1000, 1), (3, 5, 17, 0), (4, 4, 0
     CASES.append(
         (
             f"niederreiter-base-{q}",
-            lambda q=q, d=d, skip=skip: ptseq.Niederreiter(d, base=q, skip=skip),
+            lambda q=q, d=d: ptseq.Niederreiter(d, base=q),
             skip,
             1000,
             leap,
@@ -149,195 +150,95 @@ def test_sobol_points_are_numerators_over_2_to_the_30():
     assert points.max() < 2.0**30
 
 
-# Parameters refused by the object and by the module's start, with the same text.
+# Parameters and draws refused, with the C generator handle's text; its
+# code chooses the exception.
+EXCEPTIONS = {"bad_parameter": ValueError, "out_of_range": ptseq.RangeError, "no_memory": MemoryError, "file": OSError}
+
 ERRORS = [
+    ("sobol-dim-0", lambda: ptseq.Sobol(0), "sobol", 0, {}),
+    ("sobol-table-2010", lambda: ptseq.Sobol(2, table="2010"), "sobol", 2, {"table": "2010"}),
+    ("sobol-bits-64", lambda: ptseq.Sobol(2, bits=64), "sobol", 2, {"bits": "64"}),
+    ("sobol-2008-21202", lambda: ptseq.Sobol(21202, table="2008"), "sobol", 21202, {"table": "2008"}),
+    ("halton-dim-0", lambda: ptseq.Halton(0), "halton", 0, {}),
+    ("halton-base-1", lambda: ptseq.Halton(3, bases=[2, 1, 5]), "halton", 3, {"bases": "2,1,5"}),
+    ("halton-base-negative", lambda: ptseq.Halton(2, bases=[-4, 3]), "halton", 2, {"bases": "-4,3"}),
+    ("halton-bases-too-few", lambda: ptseq.Halton(2, bases=[2]), "halton", 2, {"bases": "2"}),
+    ("halton-step-0", lambda: ptseq.Halton(2, steps=[1, 0]), "halton", 2, {"steps": "1,0"}),
+    ("reverse-halton-dim-0", lambda: ptseq.ReverseHalton(0), "revhalton", 0, {}),
+    ("reverse-halton-base-0", lambda: ptseq.ReverseHalton(3, bases=[2, 3, 0]), "revhalton", 3, {"bases": "2,3,0"}),
+    ("reverse-halton-base-negative", lambda: ptseq.ReverseHalton(2, bases=[-2, 3]), "revhalton", 2, {"bases": "-2,3"}),
+    ("faure-dim-0", lambda: ptseq.Faure(0), "faure", 0, {}),
+    ("faure-negative-base", lambda: ptseq.Faure(3, base=-2), "faure", 3, {"base": "-2"}),
+    ("niederreiter-dim-0", lambda: ptseq.Niederreiter(0), "niederreiter", 0, {}),
+    ("niederreiter-dim-51", lambda: ptseq.Niederreiter(51), "niederreiter", 51, {}),
+    *[
+        (f"niederreiter-base-{q}", lambda q=q: ptseq.Niederreiter(2, base=q), "niederreiter", 2, {"base": str(q)})
+        for q in (0, 1, 6, 53, 64)
+    ],
     (
-        "halton-negative-seed",
-        lambda: ptseq.Halton(2, seeds=[0, -3]),
-        lambda lib, tmp: lib.halton(2, None, [0, -3], None, 0, 1),
+        "niederreiter-missing-table-files",
+        lambda: ptseq.Niederreiter(
+            2, arithmetic_file="/nonexistent/gfarit.txt", polynomial_file="/nonexistent/gfplys.txt"
+        ),
+        "niederreiter",
+        2,
+        {"arithmetic_file": "/nonexistent/gfarit.txt", "polynomial_file": "/nonexistent/gfplys.txt"},
     ),
     (
-        "halton-negative-leap",
-        lambda: ptseq.Halton(2, leaps=[1, -1]),
-        lambda lib, tmp: lib.halton(2, None, None, [1, -1], 0, 1),
-    ),
-    (
-        "halton-seed-before-leap",
-        lambda: ptseq.Halton(2, seeds=[1, -1], leaps=[0, 1]),
-        lambda lib, tmp: lib.halton(2, None, [1, -1], [0, 1], 0, 1),
-    ),
-    (
-        "halton-leap-before-base",
-        lambda: ptseq.Halton(2, bases=[1, 0], leaps=[1, -5]),
-        lambda lib, tmp: lib.halton(2, [1, 0], None, [1, -5], 0, 1),
-    ),
-    ("niederreiter-dim-0", lambda: ptseq.Niederreiter(0), lambda lib, tmp: lib.niederreiter(0, 2, 0, 1, 0, tmp)),
-    ("niederreiter-dim-51", lambda: ptseq.Niederreiter(51), lambda lib, tmp: lib.niederreiter(51, 2, 0, 1, 0, tmp)),
-    (
-        "niederreiter-base-0",
-        lambda: ptseq.Niederreiter(2, base=0),
-        lambda lib, tmp: lib.niederreiter(2, 0, 0, 1, 0, tmp),
-    ),
-    (
-        "niederreiter-base-1",
-        lambda: ptseq.Niederreiter(2, base=1),
-        lambda lib, tmp: lib.niederreiter(2, 1, 0, 1, 0, tmp),
-    ),
-    (
-        "niederreiter-base-6",
-        lambda: ptseq.Niederreiter(2, base=6),
-        lambda lib, tmp: lib.niederreiter(2, 6, 0, 1, 0, tmp),
-    ),
-    (
-        "niederreiter-base-53",
-        lambda: ptseq.Niederreiter(2, base=53),
-        lambda lib, tmp: lib.niederreiter(2, 53, 0, 1, 0, tmp),
-    ),
-    (
-        "niederreiter-base-64",
-        lambda: ptseq.Niederreiter(2, base=64),
-        lambda lib, tmp: lib.niederreiter(2, 64, 0, 1, 0, tmp),
-    ),
-    (
-        "niederreiter-negative-skip",
-        lambda: ptseq.Niederreiter(2, skip=-1),
-        lambda lib, tmp: lib.niederreiter(2, 2, -1, 1, 0, tmp),
-    ),
-    (
-        "niederreiter-base-before-skip",
-        lambda: ptseq.Niederreiter(2, base=6, skip=-1),
-        lambda lib, tmp: lib.niederreiter(2, 6, -1, 1, 0, tmp),
-    ),
-]
-
-# Sobol objects refuse what the module refuses, in their own words.
-SOBOL_ERRORS = [
-    (
-        "dim-0",
-        lambda: ptseq.Sobol(0),
-        lambda lib, tmp: lib.sobol(0, 0, 1),
-        "dim must be between 1 and 1111 with the 2003 table (got 0); the 2008 table has up to 21201",
-    ),
-    (
-        "past-the-last-index",
-        lambda: ptseq.Sobol(2).fast_forward(2**30 - 1).random(2),
-        lambda lib, tmp: lib.sobol(2, 2**30 - 2, 2),
-        "the draw would pass the last index 1073741823 (index 1073741823, n 2); use bits=62 for longer runs",
+        "niederreiter-one-table-file",
+        lambda: ptseq.Niederreiter(2, polynomial_file="gfplys.txt"),
+        "niederreiter",
+        2,
+        {"polynomial_file": "gfplys.txt"},
     ),
 ]
 
 
-@pytest.mark.parametrize("ours, module, text", [c[1:] for c in SOBOL_ERRORS], ids=[c[0] for c in SOBOL_ERRORS])
-def test_sobol_errors_are_refused_by_both_in_the_object_words(library, tmp_path, ours, module, text):
-    with pytest.raises(ModuleError):
-        module(library, str(tmp_path))
-    with pytest.raises(ValueError) as raised:
+@pytest.mark.parametrize("ours, kind, d, parameters", [c[1:] for c in ERRORS], ids=[c[0] for c in ERRORS])
+def test_errors_carry_the_handle_text_and_code(library, ours, kind, d, parameters):
+    with pytest.raises(HandleError) as theirs:
+        library.generator_new(kind, d, parameters)
+    with pytest.raises(Exception) as raised:
         ours()
-    assert str(raised.value) == text
-
-
-# Parameters the module refuses in its texts and the objects in the user's words.
-OWN_WORDS = [
-    ("halton-dim-0", lambda: ptseq.Halton(0), lambda lib, tmp: lib.halton(0, [], [], [], 0, 1), "dim must be at least 1 (got 0)"),
-    (
-        "halton-zero-leap-before-negative",
-        lambda: ptseq.Halton(2, leaps=[0, -1]),
-        lambda lib, tmp: lib.halton(2, None, None, [0, -1], 0, 1),
-        "steps[0] must be at least 1 (got 0); 1 takes consecutive numbers",
-    ),
-    (
-        "halton-negative-seed-dim-0",
-        lambda: ptseq.Halton(0, seeds=[-1]),
-        lambda lib, tmp: lib.halton(0, [0], [-1], [1], 0, 1),
-        "dim must be at least 1 (got 0)",
-    ),
-    (
-        "halton-base-1",
-        lambda: ptseq.Halton(3, bases=[2, 1, 0]),
-        lambda lib, tmp: lib.halton(3, [2, 1, 0], None, None, 0, 1),
-        "bases[1] must be at least 2 (got 1); 0 takes the default prime",
-    ),
-    (
-        "halton-base-negative",
-        lambda: ptseq.Halton(2, bases=[-4, 3]),
-        lambda lib, tmp: lib.halton(2, [-4, 3], None, None, 0, 1),
-        "bases[0] must be at least 2 (got -4); 0 takes the default prime",
-    ),
-    (
-        "reverse-halton-dim-0",
-        lambda: ptseq.ReverseHalton(0),
-        lambda lib, tmp: lib.reverse_halton(0, [], 0, 1),
-        "dim must be at least 1 (got 0)",
-    ),
-    (
-        "reverse-halton-base-0",
-        lambda: ptseq.ReverseHalton(3, bases=[2, 3, 0]),
-        lambda lib, tmp: lib.reverse_halton(3, [2, 3, 0], 0, 1),
-        "bases[2] must be at least 2 (got 0)",
-    ),
-    (
-        "reverse-halton-base-negative",
-        lambda: ptseq.ReverseHalton(2, bases=[-2, 3]),
-        lambda lib, tmp: lib.reverse_halton(2, [-2, 3], 0, 1),
-        "bases[0] must be at least 2 (got -2)",
-    ),
-]
-
-
-@pytest.mark.parametrize("ours, module", [c[1:] for c in ERRORS], ids=[c[0] for c in ERRORS])
-def test_errors_carry_the_module_text(library, tmp_path, ours, module):
-    with pytest.raises(ModuleError) as theirs:
-        module(library, str(tmp_path))
-    with pytest.raises(ValueError) as raised:
-        ours()
+    assert type(raised.value) is EXCEPTIONS[theirs.value.code]
     assert str(raised.value) == str(theirs.value)
 
 
-@pytest.mark.parametrize("ours, module, text", [c[1:] for c in OWN_WORDS], ids=[c[0] for c in OWN_WORDS])
-def test_errors_the_module_also_refuses(library, tmp_path, ours, module, text):
-    with pytest.raises(ModuleError):
-        module(library, str(tmp_path))
-    with pytest.raises(ValueError) as raised:
-        ours()
-    assert str(raised.value) == text
-
-
-# Faure objects refuse in their own words where the module reports its texts,
-# and take the dimensions past the module's prime table.
-FAURE_REFUSALS = [
-    ("dim-0", lambda: ptseq.Faure(0), lambda lib, tmp: lib.faure(0, 0, 0, 1), "dim must be at least 1 (got 0)"),
-    (
-        "negative-base",
-        lambda: ptseq.Faure(3, base=-2),
-        lambda lib, tmp: lib.faure(3, -2, 0, 1),
-        "base must be a prime at least dim, or 0 for the smallest such prime (got -2)",
-    ),
+REFUSED_DRAWS = [
+    # id, object, kind, parameters, index, n, leap
+    ("sobol-memory", lambda: ptseq.Sobol(3, bits=62), "sobol", {"bits": "62"}, 5, 2**62, 0),
+    ("sobol-range", lambda: ptseq.Sobol(3), "sobol", {}, 2**29, 2**29 + 1, 0),
+    ("sobol-leap", lambda: ptseq.Sobol(3), "sobol", {}, 0, 2**20, 2**10),
+    ("halton-memory", lambda: ptseq.Halton(4), "halton", {}, 0, 2**62, 0),
+    ("niederreiter-range", lambda: ptseq.Niederreiter(3, base=7), "niederreiter", {"base": "7"}, 10, 2**63, 0),
 ]
 
 
-@pytest.mark.parametrize("ours, module, text", [c[1:] for c in FAURE_REFUSALS], ids=[c[0] for c in FAURE_REFUSALS])
-def test_faure_objects_refuse_in_their_own_words(library, tmp_path, ours, module, text):
-    with pytest.raises(ModuleError) as theirs:
-        module(library, str(tmp_path))
-    with pytest.raises(ValueError) as raised:
-        ours()
-    assert str(raised.value) == text
-    assert str(raised.value) != str(theirs.value)
+@pytest.mark.parametrize(
+    "make, kind, parameters, index, n, leap", [c[1:] for c in REFUSED_DRAWS], ids=[c[0] for c in REFUSED_DRAWS]
+)
+def test_refused_draws_carry_the_handle_text_and_code(library, make, kind, parameters, index, n, leap):
+    with pytest.raises(HandleError) as theirs:
+        library.generator_check(kind, make().d, parameters, n, index, leap)
+    generator = make()
+    generator.index = index
+    with pytest.raises(Exception) as raised:
+        generator.random(n, leap=leap)
+    assert type(raised.value) is EXCEPTIONS[theirs.value.code]
+    assert str(raised.value) == str(theirs.value)
+    assert generator.index == index
 
 
-def test_faure_objects_take_dimensions_past_the_module_prime_table(library, tmp_path):
-    with pytest.raises(ModuleError):
-        library.faure(13500, 0, 0, 1)
-    generator = ptseq.Faure(13500)
-    assert generator.base >= 13500
-    assert generator.random(1).shape == (1, 13500)
-
-
-def test_the_2003_table_refuses_1112_dimensions_as_the_module_and_names_the_2008_table(library):
-    with pytest.raises(ModuleError):
-        library.sobol(1112, 0, 1)
+def test_the_2003_table_refuses_1112_dimensions_and_names_the_2008_table(library):
+    with pytest.raises(HandleError) as theirs:
+        library.generator_new("sobol", 1112)
     with pytest.raises(ValueError) as raised:
         ptseq.Sobol(1112)
-    assert str(raised.value) == (
-        "dim must be between 1 and 1111 with the 2003 table (got 1112); the 2008 table has up to 21201"
-    )
+    assert str(raised.value) == str(theirs.value)
+    assert "2008" in str(raised.value)
+
+
+def test_faure_takes_dimensions_past_the_module_prime_table():
+    generator = ptseq.Faure(13500)
+    assert generator.base == 13513
+    assert generator.random(1).shape == (1, 13500)

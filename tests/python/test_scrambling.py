@@ -1,7 +1,6 @@
 """Scrambled generators: reproducible from their seed, the same points as the
-C handles give for that seed, and randomized estimates with error bars."""
+C generator handle gives for that seed, and randomized estimates with error bars."""
 
-import ctypes
 import math
 
 import numpy as np
@@ -12,50 +11,37 @@ import ptseq
 # A seed past 2**63 shows a seed cut to 32 or 63 bits on the way.
 SEED = 2**63 + 12345
 
-# id, Python object, C handle kind and the arguments of its constructor
+# id, Python object, the C generator handle's kind and parameters, the first index
 HANDLES = [
-    ("sobol", lambda **s: ptseq.Sobol(9, **s), "sobol", lambda: (9, 2003)),
-    ("sobol-2008", lambda **s: ptseq.Sobol(9, table="2008", **s), "sobol", lambda: (9, 2008)),
-    ("sobol-62-bits", lambda **s: ptseq.Sobol(9, bits=62, **s), "sobol64", lambda: (9, 2003)),
+    ("sobol", lambda **s: ptseq.Sobol(9, **s), "sobol", {}, 0),
+    ("sobol-2008", lambda **s: ptseq.Sobol(9, table="2008", **s), "sobol", {"table": "2008"}, 0),
+    ("sobol-62-bits", lambda **s: ptseq.Sobol(9, bits=62, **s), "sobol", {"bits": "62"}, 0),
     (
         "halton",
-        lambda **s: ptseq.Halton(3, bases=[2, 3, 4], seeds=[0, 1, 2], leaps=[1, 2, 1], **s),
+        lambda **s: ptseq.Halton(3, bases=[2, 3, 4], offsets=[0, 1, 2], steps=[1, 2, 1], **s),
         "halton",
-        lambda: (
-            3,
-            (ctypes.c_int * 3)(2, 3, 4),
-            (ctypes.c_uint64 * 3)(0, 1, 2),
-            (ctypes.c_uint64 * 3)(1, 2, 1),
-        ),
+        {"bases": "2,3,4", "offsets": "0,1,2", "steps": "1,2,1"},
+        0,
     ),
-    (
-        "reverse-halton",
-        lambda **s: ptseq.ReverseHalton(3, bases=[5, 3, 2], **s),
-        "reverse_halton",
-        lambda: (3, (ctypes.c_int * 3)(5, 3, 2)),
-    ),
-    ("faure", lambda **s: ptseq.Faure(4, base=5, **s), "faure", lambda: (4, 5)),
-    (
-        "niederreiter",
-        lambda **s: ptseq.Niederreiter(5, base=4, skip=3, **s),
-        "niederreiter",
-        lambda: (5, 4, ctypes.c_uint64(3), None, None),
-    ),
+    ("reverse-halton", lambda **s: ptseq.ReverseHalton(3, bases=[5, 3, 2], **s), "revhalton", {"bases": "5,3,2"}, 0),
+    ("faure", lambda **s: ptseq.Faure(4, base=5, **s), "faure", {"base": "5"}, 0),
+    ("niederreiter", lambda **s: ptseq.Niederreiter(5, base=4, **s), "niederreiter", {"base": "4"}, 3),
 ]
 
 
-@pytest.mark.parametrize("make, kind, args", [h[1:] for h in HANDLES], ids=[h[0] for h in HANDLES])
-def test_same_seed_same_points_as_the_c_handle(library, make, kind, args):
+@pytest.mark.parametrize("make, kind, parameters, first", [h[1:] for h in HANDLES], ids=[h[0] for h in HANDLES])
+def test_same_seed_same_points_as_the_c_handle(library, make, kind, parameters, first):
     # Enough points that the Python draw writes several blocks, against the
     # handle's one call.
     n = 25000
     generator = make(scramble=True, seed=SEED)
+    generator.index = first
     assert generator.scrambled and generator.seed == SEED
     ours = generator.random(n)
-    theirs = library.handle_points(kind, args(), SEED, n, generator.d)
+    theirs = library.generator_points(kind, generator.d, parameters, SEED, n, first)
     np.testing.assert_array_equal(ours.view(np.uint64), theirs.view(np.uint64))
-    plain = library.handle_points(kind, args(), None, n, generator.d)
-    np.testing.assert_array_equal(make().random(n).view(np.uint64), plain.view(np.uint64))
+    plain = library.generator_points(kind, generator.d, parameters, None, n, first)
+    np.testing.assert_array_equal(make().fast_forward(first).random(n).view(np.uint64), plain.view(np.uint64))
 
 
 @pytest.mark.parametrize("make", [h[1] for h in HANDLES], ids=[h[0] for h in HANDLES])

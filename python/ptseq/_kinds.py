@@ -1,0 +1,416 @@
+"""The generator classes, one entry per kind of the library's registry.
+
+Each entry names the class, the registry's kind, the Python arguments after
+``d`` (name, default, whether keyword-only) with how each becomes the
+registry's parameter text and how the text in use reads back as the
+attribute of the same name, and the class docstring. Every class shares
+``d``, ``scramble`` and ``seed``, the draw, the position and pickling, from
+:class:`ptseq._ptseq.Generator`. Adding a kind is one entry in ``KINDS``.
+"""
+
+from __future__ import annotations
+
+import inspect
+import operator
+import os
+import re
+import secrets
+from typing import Any, Callable, NamedTuple, Optional, Tuple
+
+from . import _ptseq
+
+UINT64_MAX = 2**64 - 1
+
+
+# ---------------------------------------------------------------------------
+# Python values to the registry's parameter texts (None: not given, the
+# library's default), each naming the Python argument when it refuses one.
+
+
+def _integer_of(name: str, value: Any) -> int:
+    try:
+        return operator.index(value)
+    except TypeError:
+        raise TypeError(f"{name} must be an integer (got {value!r})") from None
+
+
+def integer_text(name: str, value: Any) -> Optional[str]:
+    """One integer."""
+    return None if value is None else str(_integer_of(name, value))
+
+
+def word_text(name: str, value: Any) -> Optional[str]:
+    """A word or an integer (Sobol's table: '2008' or 2008)."""
+    if value is None or isinstance(value, str):
+        return value
+    return str(_integer_of(name, value))
+
+
+def _entries(name: str, values: Any) -> list:
+    if isinstance(values, (str, bytes)):
+        raise TypeError(f"{name} must be a sequence of integers (got {values!r})")
+    try:
+        items = list(values)
+    except TypeError:
+        raise TypeError(f"{name} must be a sequence of integers (got {values!r})") from None
+    return [_integer_of(f"{name}[{i}]", value) for i, value in enumerate(items)]
+
+
+def integers_text(name: str, values: Any) -> Optional[str]:
+    """One integer per dimension."""
+    return None if values is None else ",".join(map(str, _entries(name, values)))
+
+
+def indices_text(name: str, values: Any) -> Optional[str]:
+    """One nonnegative 64-bit integer per dimension."""
+    if values is None:
+        return None
+    entries = _entries(name, values)
+    for i, value in enumerate(entries):
+        if value < 0:
+            raise ValueError(f"{name}[{i}] must be nonnegative (got {value})")
+        if value > UINT64_MAX:
+            raise ValueError(f"{name}[{i}] must be at most 2**64 - 1 (got {value})")
+    return ",".join(map(str, entries))
+
+
+def path_text(name: str, value: Any) -> Optional[str]:
+    """A file name."""
+    return None if value is None else os.fsdecode(os.fspath(value))
+
+
+# The texts in use back to Python values (None: the parameter is not in use).
+
+
+def as_integer(text: Optional[str]) -> Optional[int]:
+    return None if text is None else int(text)
+
+
+def as_tuple(text: Optional[str]) -> Optional[Tuple[int, ...]]:
+    return None if text is None else tuple(int(v) for v in text.split(",") if v)
+
+
+def as_text(text: Optional[str]) -> Optional[str]:
+    return text
+
+
+class Argument(NamedTuple):
+    """A Python argument of a class, after ``d``, and its attribute."""
+
+    name: str
+    default: Any
+    keyword_only: bool
+    to_text: Callable[[str, Any], Optional[str]]
+    from_text: Callable[[Optional[str]], Any]
+    doc: str
+
+
+class Kind(NamedTuple):
+    """A class over one kind of the registry."""
+
+    cls: str
+    kind: str
+    arguments: Tuple[Argument, ...]
+    doc: str
+
+
+_COMMON_PARAMETERS = """d : int
+    The dimension: the number of coordinates of a point.
+{arguments}scramble : bool, optional
+    Randomize the points ({scrambling}). Default False.
+seed : int, optional
+    The scrambling seed, 0 ... 2**64 - 1; None (the default) takes a fresh
+    seed from the system, readable as ``seed``. Equal seeds give equal
+    points on every platform. Without ``scramble=True`` it is ignored.
+"""
+
+_COMMON_NOTES = """
+Raises
+------
+ValueError
+    For a parameter the generator cannot take, with the library's sentence.
+RangeError
+    From ``random``, ``fast_forward`` and ``index`` past the last index.
+
+Notes
+-----
+``random(n)`` returns the next n points as an (n, d) float64 array;
+``fast_forward(k)``, the settable ``index`` and ``reset()`` move the
+position, which runs from 0 to ``index_max + 1`` (the end: nothing more
+is drawn, moving back works). Objects pickle and copy with their
+parameters, scrambling and index.
+"""
+
+
+def _doc(summary: str, arguments: str, scrambling: str, rest: str) -> str:
+    parameters = _COMMON_PARAMETERS.format(arguments=arguments, scrambling=scrambling)
+    return f"{summary}\n\nParameters\n----------\n{parameters}{_COMMON_NOTES}{rest}"
+
+
+KINDS: Tuple[Kind, ...] = (
+    Kind(
+        "Sobol",
+        "sobol",
+        (
+            Argument("table", "2003", False, word_text, as_text, "The direction-number table: '2003' or '2008'."),
+            Argument("bits", 30, True, integer_text, as_integer, "The digits of a point: 30 or 62."),
+        ),
+        _doc(
+            "Sobol points in d dimensions, in Gray-code order.",
+            """table : {'2003', '2008'}, optional
+    Joe and Kuo's direction numbers: '2003' (the default, up to 1111
+    dimensions, as the process-wide module) or '2008' (up to 21201
+    dimensions, better two-dimensional projections, the table SciPy uses).
+bits : {30, 62}, optional
+    30 (the default): coordinates are 30-bit numerators over 2**30 and the
+    indices are 0 ... 2**30 - 1; 62: the same points below index 2**30, and
+    indices up to 2**62 - 1 (coordinates cut to 53 bits).
+""",
+            "a random linear matrix scrambling with a digital shift",
+            """
+References
+----------
+I. M. Sobol', "On the distribution of points in a cube and the approximate
+evaluation of integrals", USSR Comput. Math. Math. Phys. 7 (1967).
+S. Joe and F. Y. Kuo, "Constructing Sobol sequences with better
+two-dimensional projections", SIAM J. Sci. Comput. 30 (2008).
+
+Examples
+--------
+>>> import ptseq
+>>> ptseq.Sobol(2).random(4)
+array([[0.  , 0.  ],
+       [0.5 , 0.5 ],
+       [0.75, 0.25],
+       [0.25, 0.75]])
+""",
+        ),
+    ),
+    Kind(
+        "Halton",
+        "halton",
+        (
+            Argument("bases", None, False, integers_text, as_tuple, "The bases in use, one per dimension."),
+            Argument("offsets", None, False, indices_text, as_tuple, "The offsets of the index, one per dimension."),
+            Argument("steps", None, False, indices_text, as_tuple, "The steps of the index, one per dimension."),
+        ),
+        _doc(
+            "Halton points in d dimensions: coordinate j of point k is the radical\n"
+            "inverse, in base ``bases[j]``, of ``offsets[j] + k * steps[j]``.",
+            """bases : sequence of int, optional
+    d bases, each at least 2 (None: the first d primes 2, 3, 5, ...).
+offsets : sequence of int, optional
+    d offsets of the index, each at least 0 (None: all 0).
+steps : sequence of int, optional
+    d steps of the index, each at least 1; 1 is consecutive (None: all 1).
+""",
+            "random digit permutations",
+            """
+References
+----------
+J. H. Halton, "On the efficiency of certain quasi-random sequences of
+points in evaluating multi-dimensional integrals", Numer. Math. 2 (1960).
+
+Examples
+--------
+>>> import ptseq
+>>> ptseq.Halton(2).random(3)
+array([[0.        , 0.        ],
+       [0.5       , 0.33333333],
+       [0.25      , 0.66666667]])
+""",
+        ),
+    ),
+    Kind(
+        "ReverseHalton",
+        "revhalton",
+        (Argument("bases", None, False, integers_text, as_tuple, "The bases in use, one per dimension."),),
+        _doc(
+            "Reverse Halton points in d dimensions: coordinate j of point k mirrors\n"
+            "the base-b digits of k (b = ``bases[j]``) behind the radix point, each\n"
+            "nonzero digit a replaced by b - a.",
+            """bases : sequence of int, optional
+    d bases, each at least 2 (None: the first d primes).
+""",
+            "random digit permutations",
+            """
+References
+----------
+B. Vandewoestyne and R. Cools, "Good permutations for deterministic
+scrambled Halton sequences in terms of L2-discrepancy", J. Comput. Appl.
+Math. 189 (2006).
+
+Examples
+--------
+>>> import ptseq
+>>> ptseq.ReverseHalton(2).random(2)[1]
+array([0.5       , 0.66666667])
+""",
+        ),
+    ),
+    Kind(
+        "Faure",
+        "faure",
+        (Argument("base", None, False, integer_text, as_integer, "The prime base q in use."),),
+        _doc(
+            "Faure points in d dimensions, every coordinate in one prime base q: the\n"
+            "first is the radical inverse of the index, each further one the\n"
+            "previous digits times the Pascal matrix modulo q.",
+            """base : int, optional
+    The prime base q, at least d (None: the smallest prime not below d).
+""",
+            "a random linear matrix scrambling with a digital shift over GF(q)",
+            """
+References
+----------
+H. Faure, "Discrépance de suites associées à un système de numération
+(en dimension s)", Acta Arith. 41 (1982).
+
+Examples
+--------
+>>> import ptseq
+>>> ptseq.Faure(3).base
+3
+""",
+        ),
+    ),
+    Kind(
+        "Niederreiter",
+        "niederreiter",
+        (
+            Argument("base", 2, False, integer_text, as_integer, "The field order q."),
+            Argument(
+                "arithmetic_file", None, True, path_text, as_text, "The field arithmetic table file read, or None."
+            ),
+            Argument(
+                "polynomial_file", None, True, path_text, as_text, "The irreducible polynomial file read, or None."
+            ),
+        ),
+        _doc(
+            "Niederreiter points over the field GF(q) in d dimensions (1 ... 50): the\n"
+            "digits of a point are the base-q digits of its index times one generator\n"
+            "matrix per dimension, built from an irreducible polynomial over GF(q).",
+            """base : int, optional
+    The field order q, a prime power 2 ... 50 (2, 3, 4, 5, 7, 8, 9, ...).
+    Default 2.
+arithmetic_file, polynomial_file : str or path, optional
+    Table files of the field arithmetic and of irreducible polynomials to
+    read, both or neither (None: computed in memory).
+""",
+            "a random linear matrix scrambling with a digital shift over GF(q)",
+            """
+References
+----------
+H. Niederreiter, "Low-discrepancy and low-dispersion sequences",
+J. Number Theory 30 (1988).
+P. Bratley, B. L. Fox and H. Niederreiter, "Implementation and tests of
+low-discrepancy sequences", ACM Trans. Model. Comput. Simul. 2 (1992).
+
+Examples
+--------
+>>> import ptseq
+>>> ptseq.Niederreiter(2, base=3).random(2)[1]
+array([0.33333333, 0.33333333])
+""",
+        ),
+    ),
+)
+
+
+# ---------------------------------------------------------------------------
+# What every class shares beside the extension class.
+
+
+class _Generator(_ptseq.Generator):
+    """What every generator class shares; the classes set ``_entry``."""
+
+    _entry: Kind
+
+    def _kwargs(self) -> dict:
+        """The keyword arguments that build an object with the same points."""
+        parameters = self._parameters
+        kwargs = {"d": self.d}
+        for argument in self._entry.arguments:
+            kwargs[argument.name] = argument.from_text(parameters.get(argument.name))
+        kwargs["scramble"] = self.scrambled
+        kwargs["seed"] = self.seed
+        return kwargs
+
+    def __reduce__(self):
+        from . import _rebuild
+
+        return _rebuild, (type(self), self._kwargs(), self.index)
+
+    def __repr__(self) -> str:
+        # Keyword-only arguments at their default, and parameters not in
+        # use, go without saying.
+        kwargs = self._kwargs()
+        shown = [f"d={kwargs['d']!r}"]
+        for argument in self._entry.arguments:
+            value = kwargs[argument.name]
+            if value is None or (argument.keyword_only and value == argument.default):
+                continue
+            shown.append(f"{argument.name}={value!r}")
+        if self.scrambled:
+            shown.append(f"scramble=True, seed={self.seed!r}")
+        return f"{type(self).__name__}({', '.join(shown)})"
+
+
+def _signature(entry: Kind) -> inspect.Signature:
+    P = inspect.Parameter
+    parameters = [P("self", P.POSITIONAL_OR_KEYWORD), P("d", P.POSITIONAL_OR_KEYWORD)]
+    for argument in entry.arguments:
+        parameters.append(
+            P(
+                argument.name,
+                P.KEYWORD_ONLY if argument.keyword_only else P.POSITIONAL_OR_KEYWORD,
+                default=argument.default,
+            )
+        )
+    parameters += [P("scramble", P.KEYWORD_ONLY, default=False), P("seed", P.KEYWORD_ONLY, default=None)]
+    return inspect.Signature(parameters)
+
+
+def _make_class(entry: Kind) -> type:
+    signature = _signature(entry)
+
+    def __init__(self, *args, **kwargs):
+        bound = signature.bind(self, *args, **kwargs)
+        bound.apply_defaults()
+        values = bound.arguments
+        parameters = {}
+        for argument in entry.arguments:
+            text = argument.to_text(argument.name, values[argument.name])
+            if text is not None:
+                parameters[argument.name] = text
+        seed = None
+        if values["scramble"]:
+            seed = values["seed"] if values["seed"] is not None else secrets.randbits(64)
+        _ptseq.Generator.__init__(self, entry.kind, _integer_of("d", values["d"]), parameters, seed)
+
+    __init__.__signature__ = signature
+    __init__.__qualname__ = f"{entry.cls}.__init__"
+    namespace = {"__init__": __init__, "__doc__": entry.doc, "__module__": "ptseq", "_entry": entry}
+    for argument in entry.arguments:
+        namespace[argument.name] = property(
+            lambda self, a=argument: a.from_text(self._parameters.get(a.name)), doc=argument.doc
+        )
+    cls = type(entry.cls, (_Generator,), namespace)
+    cls.__signature__ = signature.replace(parameters=list(signature.parameters.values())[1:])
+    return cls
+
+
+CLASSES = {entry.cls: _make_class(entry) for entry in KINDS}
+
+
+def _snake(name: str) -> str:
+    return re.sub(r"(?<!^)(?=[A-Z])", "_", name).lower()
+
+
+# Every name a mapping may give for a class: the registry's kind, the class
+# name in lower case and in snake case ("revhalton", "reversehalton",
+# "reverse_halton").
+NAMES = {}
+for _entry in KINDS:
+    for _name in (_entry.kind, _entry.cls.lower(), _snake(_entry.cls)):
+        NAMES[_name] = CLASSES[_entry.cls]

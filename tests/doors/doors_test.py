@@ -71,6 +71,11 @@ REFUSED_MAKINGS = [
     ("unknown parameter", "halton", 2, {"table": "2008"}),
 ]
 
+# Cases only the library's doors (C++ and C) share: each other door says in
+# its own way that it does not know a name (Python's TypeError for a keyword,
+# the tool's option parser, Scilab's list of its names with index and seed).
+LIBRARY_ONLY = {"unknown parameter"}
+
 # What a user must never read in an error.
 FORBIDDEN = [
     (re.compile(r"\b[A-Z][A-Z0-9]*_[A-Z0-9_]+\b"), "an upper-case variable"),
@@ -148,9 +153,9 @@ def python_code(error):
 def python_door(kind, dim, parameters, steps):
     import ptseq
     name, converters = PYTHON_ARGUMENTS[kind]
-    kwargs = {key: converters[key](value) for key, value in parameters.items() if key in converters}
     if any(key not in converters for key in parameters):
-        kwargs.update({key: value for key, value in parameters.items() if key not in converters})
+        return None  # an unknown keyword is Python's own TypeError
+    kwargs = {key: converters[key](value) for key, value in parameters.items()}
     try:
         g = getattr(ptseq, name)(dim, **kwargs)
     except (ValueError, TypeError, MemoryError, OSError) as e:
@@ -167,6 +172,69 @@ def python_door(kind, dim, parameters, steps):
         except (ValueError, MemoryError, OSError) as e:
             outcomes.append(("refused", python_code(e), g.index, str(e)))
     return outcomes
+
+
+EXACT_MAX = 2**53
+
+
+def scilab_script(cases):
+    """One Scilab session for every case: each prints "case K" and then one
+    line per step, as door_driver does (codes are not shown in Scilab: "?")."""
+    lines = ['exec("%s", -1);' % LOADER.replace('"', '""'),
+             'function show_refusal(g)',
+             '  t = lasterror(); t = strsubst(t, "/^[_a-z]+: /", "", "r");',
+             '  t = strsubst(t, ascii(10), "\\n");',
+             '  if g == [] then i = "-"; else i = msprintf("%.0f", ptseq_get(g, "index")); end',
+             '  mprintf("refused code=? index=%s text=%s\\n", i, t);',
+             'endfunction']
+    for k, (kind, dim, parameters, steps) in enumerate(cases):
+        args = "".join(', "%s", "%s"' % item for item in parameters.items())
+        lines.append('mprintf("case %d\\n");' % k)
+        lines.append('g = []; try; g = ptseq_new("%s", %d%s); catch; show_refusal([]); end' % (kind, dim, args))
+        lines.append('if g <> [] then mprintf("made index_max=%.0f\\n", ptseq_get(g, "index_max")); end')
+        for step in steps:
+            if step[0] == "seek":
+                body = 'ptseq_seek(g, "%d"); mprintf("ok index=%%.0f\\n", ptseq_get(g, "index"));' % step[1]
+            else:
+                body = ('x = ptseq_next(g, %d, %d); v = ""; x = x.\'; for e = x(:)\', v = v + msprintf(" %%.17g", e); end;'
+                        ' mprintf("ok index=%%.0f%%s\\n", ptseq_get(g, "index"), v);' % (step[1], step[2]))
+            lines.append('if g <> [] then try; %s catch; show_refusal(g); end; end' % body)
+        lines.append('if g <> [] then ptseq_free(g); end')
+    lines.append('mprintf("done\\n");')
+    return "\n".join(lines) + "\n"
+
+
+def scilab_doors(cases):
+    """The outcomes of every case through the Scilab objects, or None each
+    when Scilab is not at hand."""
+    if not (SCILAB and LOADER):
+        return [None] * len(cases)
+    with tempfile.NamedTemporaryFile("w", suffix=".sce", delete=False) as script:
+        script.write(scilab_script(cases))
+    try:
+        p = subprocess.run([SCILAB, "-nb", "-quit", "-f", script.name], stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT, timeout=600, env=dict(os.environ, LC_ALL="C", LANG="C"))
+    finally:
+        os.unlink(script.name)
+    out = p.stdout.decode(errors="replace")
+    assert "done" in out, out[-2000:]
+    results = [[] for _ in cases]
+    current = None
+    for line in out.splitlines():
+        line = line.strip()
+        if line.startswith("case "):
+            current = results[int(line.split()[1])]
+        elif current is not None and line.startswith(("made", "ok", "refused")):
+            if line.startswith("ok"):
+                fields = line.split()
+                current.append(("ok", int(fields[1].split("=")[1]), tuple(float(v) for v in fields[2:])))
+            elif line.startswith("refused"):
+                head, text = line.split(" text=", 1)
+                index = head.split()[2].split("=")[1]
+                current.append(("refused", "?", None if index == "-" else int(index), text))
+            else:
+                current.append(("made", int(line.split("=")[1])))
+    return results
 
 
 def tool_door(kind, dim, parameters, steps):
@@ -194,8 +262,35 @@ def tool_door(kind, dim, parameters, steps):
     return ("ok", tuple(values))
 
 
+def all_cases():
+    """Every case as (name, kind, dim, parameters, absolute steps or None for
+    a making that must be refused)."""
+    cases = []
+    for name, kind, dim, parameters in GENERATORS:
+        made = driver_door("cpp", kind, dim, parameters, [])
+        for case, relative in STEP_CASES:
+            steps = absolute(relative, made[0][1])
+            if steps is not None:
+                cases.append(("%s, %s" % (name, case), kind, dim, parameters, steps))
+    for name, kind, dim, parameters in REFUSED_MAKINGS:
+        cases.append((name, kind, dim, parameters, None))
+    return cases
+
+
+def scilab_reaches(outcomes):
+    """Scilab numbers hold indices up to 2^53 exactly."""
+    return all(o[0] != "made" or o[1] < EXACT_MAX for o in outcomes)
+
+
 class Doors(unittest.TestCase):
     maxDiff = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.cases = all_cases()
+        cls.expected = [driver_door("cpp", k, d, p, s or []) for _, k, d, p, s in cls.cases]
+        reachable = [(k, d, p, s or []) for (_, k, d, p, s), e in zip(cls.cases, cls.expected)]
+        cls.scilab = scilab_doors(reachable)
 
     def check_text(self, where, text):
         for pattern, what in FORBIDDEN:
@@ -203,55 +298,53 @@ class Doors(unittest.TestCase):
         self.assertNotIn("\\n", text, "%s: not one line: %r" % (where, text))
         self.assertNotIn("\n", text, "%s: not one line: %r" % (where, text))
 
-    def compare(self, name, kind, dim, parameters, relative):
-        made = driver_door("cpp", kind, dim, parameters, [])
-        index_max = made[0][1] if made[0][0] == "made" else 0
-        steps = absolute(relative, index_max) if relative is not None else []
-        if steps is None:
-            return
-        expected = driver_door("cpp", kind, dim, parameters, steps)
-        doors = {
-            "C handle": driver_door("c", kind, dim, parameters, steps),
-            "Python": python_door(kind, dim, parameters, steps),
-        }
-        for door, outcomes in doors.items():
-            for i, (want, got) in enumerate(zip(expected, outcomes)):
-                where = "%s: %s, step %d" % (name, door, i)
-                self.assertEqual(want, got, where)
-            self.assertEqual(len(expected), len(outcomes), "%s: %s" % (name, door))
-        for door, outcomes in [("C++", expected)] + list(doors.items()):
-            for outcome in outcomes:
-                if outcome[0] == "refused":
-                    self.check_text("%s: %s" % (name, door), outcome[3])
-        # The index after a refusal is the index before it.
+    def same(self, name, door, expected, outcomes, with_codes=True):
+        self.assertEqual(len(expected), len(outcomes), "%s: %s: %s" % (name, door, outcomes))
+        for i, (want, got) in enumerate(zip(expected, outcomes)):
+            if not with_codes and want[0] == "refused":
+                want = want[:1] + ("?",) + want[2:]
+            self.assertEqual(want, got, "%s: %s, step %d" % (name, door, i))
+
+    def test_every_door_gives_the_same_outcome(self):
+        for (name, kind, dim, parameters, steps), expected, scilab in zip(self.cases, self.expected, self.scilab):
+            with self.subTest(case=name):
+                if steps is None:
+                    self.assertEqual(expected[0][0], "refused", name)
+                self.same(name, "C handle", expected, driver_door("c", kind, dim, parameters, steps or []))
+                if name in LIBRARY_ONLY:
+                    continue
+                python = python_door(kind, dim, parameters, steps or [])
+                if python is not None:
+                    self.same(name, "Python", expected, python)
+                if scilab is not None and scilab_reaches(expected):
+                    self.same(name, "Scilab", expected, scilab, with_codes=False)
+                for outcome in expected:
+                    if outcome[0] == "refused":
+                        self.check_text(name, outcome[3])
+                self.check_position(name, steps or [], expected)
+                self.check_tool(name, kind, dim, parameters, steps or [], expected)
+
+    def check_position(self, name, steps, expected):
+        """The index after a refusal is the index before it."""
         position = 0
-        for step, outcome in zip(steps, expected[1:]):
+        for outcome in expected[1:]:
             if outcome[0] == "refused":
                 self.assertEqual(outcome[2], position, "%s: a refusal moved the index" % name)
             else:
                 position = outcome[1]
-        if TOOL and (steps or made[0][0] == "refused"):
-            tool = tool_door(kind, dim, parameters, steps)
-            if tool is not None:
-                refusals = [o for o in expected if o[0] == "refused"]
-                if refusals:
-                    self.assertEqual(tool, ("refused", refusals[0][3]), "%s: tool" % name)
-                else:
-                    self.assertEqual(tool, ("ok", expected[-1][2] if expected[-1][0] == "ok" else ()),
-                                     "%s: tool" % name)
 
-    def test_steps_through_every_door(self):
-        for name, kind, dim, parameters in GENERATORS:
-            for case, steps in STEP_CASES:
-                with self.subTest(generator=name, case=case):
-                    self.compare("%s, %s" % (name, case), kind, dim, parameters, steps)
-
-    def test_refused_makings_through_every_door(self):
-        for name, kind, dim, parameters in REFUSED_MAKINGS:
-            with self.subTest(case=name):
-                made = driver_door("cpp", kind, dim, parameters, [])
-                self.assertEqual(made[0][0], "refused", name)
-                self.compare(name, kind, dim, parameters, None)
+    def check_tool(self, name, kind, dim, parameters, steps, expected):
+        if not TOOL:
+            return
+        tool = tool_door(kind, dim, parameters, steps)
+        if tool is None:
+            return
+        refusals = [o for o in expected if o[0] == "refused"]
+        if refusals:
+            self.assertEqual(tool, ("refused", refusals[0][3]), "%s: tool" % name)
+        else:
+            last = expected[-1]
+            self.assertEqual(tool, ("ok", last[2] if last[0] == "ok" else ()), "%s: tool" % name)
 
 
 if __name__ == "__main__":

@@ -106,6 +106,29 @@ py::tuple to_tuple(const Values &values) {
 // Coordinates written per call of an object's draw: 256 KiB of doubles.
 constexpr std::uint64_t BLOCK_VALUES = 32768;
 
+// The Python class keeps its skip (the first index, where reset() returns),
+// which the C++ object leaves to seek.
+class niederreiter_at : public ptseq::niederreiter {
+ public:
+  niederreiter_at(int dim, int base, std::uint64_t skip) : ptseq::niederreiter(dim, base), skip_(skip) {
+    seek(skip);
+  }
+  std::uint64_t skip() const { return skip_; }
+  void reset() { seek(skip_); }
+
+ private:
+  std::uint64_t skip_;
+};
+
+// Refuses, before any block is drawn, a call the whole of which the range
+// rule of core/range.hpp refuses, for the classes that follow it; the
+// others refuse at the block that passes their range.
+template <typename Engine>
+void check_whole_draw(const Engine &, std::uint64_t, std::uint64_t) {}
+void check_whole_draw(const niederreiter_at &e, std::uint64_t n, std::uint64_t leap) {
+  ptseq::accept_draw(e.index(), n, leap, e.dim(), e.limits());
+}
+
 template <typename Engine>
 struct generator {
   template <typename... Args>
@@ -154,6 +177,7 @@ struct generator {
       // per group of dimensions). Consecutive draws give the same points as
       // one; a refused block moves the index back, so a refused call leaves
       // the object where it was (the new array is dropped).
+      check_whole_draw(engine, n, leap);
       const std::uint64_t block = std::max<std::uint64_t>(1, BLOCK_VALUES / dim);
       const std::uint64_t start = engine.index();
       try {
@@ -463,7 +487,7 @@ void add_faure(py::module_ &m) {
 }
 
 void add_niederreiter(py::module_ &m) {
-  using gen = generator<ptseq::niederreiter>;
+  using gen = generator<niederreiter_at>;
   py::class_<gen> cls(
       m, "Niederreiter",
       doc("Niederreiter(d, base=2, skip=0, *, scramble=False, seed=None)\n\n"
@@ -487,7 +511,7 @@ void add_niederreiter(py::module_ &m) {
             if (!is_negative(first)) return new gen(s, dim, q, to_u64(first, "skip"));
             // The module checks the skip after everything else: the object
             // built at skip 0 reports any earlier cause.
-            ptseq::niederreiter check(dim, q, 0);
+            ptseq::niederreiter check(dim, q);
             throw ptseq::error("niederreiter - inlo - Error!\n  Skip must be greater than 1.\n  skip = " +
                                shown(first) + "\n");
           }),
@@ -502,7 +526,7 @@ void add_niederreiter(py::module_ &m) {
           "The base-q digits kept per coordinate and for the index.")
       .def_property_readonly(
           "index_max", [](gen &g) { return g.engine.index_max(); }, "The largest index a point may have.");
-  add_common(cls, [](const ptseq::niederreiter &e) {
+  add_common(cls, [](const niederreiter_at &e) {
     return py::dict(py::arg("d") = e.dim(), py::arg("base") = e.base(), py::arg("skip") = e.skip());
   });
 }

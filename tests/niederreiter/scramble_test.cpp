@@ -87,7 +87,8 @@ TEST(NiederreiterScramble, EachCoordinateIsUniformOverTheSeeds) {
     for (std::uint64_t n : {5u, 1000u}) {
       std::vector<std::vector<int>> hits(dim, std::vector<int>(bins, 0));
       for (int seed = 0; seed < seeds; ++seed) {
-        ptseq::niederreiter g(dim, base, n);
+        ptseq::niederreiter g(dim, base);
+        g.seek(n);
         g.scramble(static_cast<std::uint64_t>(seed));
         std::vector<double> x(dim);
         g.draw(1, x.data());
@@ -109,7 +110,8 @@ TEST(NiederreiterScramble, EachCoordinateIsUniformOverTheSeeds) {
 TEST(NiederreiterScramble, SameSeedSamePointsAnotherSeedOtherPoints) {
   for (int base : {2, 3, 7, 9, 49}) {
     const int dim = 6, n = 200;
-    ptseq::niederreiter g(dim, base, 17);
+    ptseq::niederreiter g(dim, base);
+    g.seek(17);
     g.scramble(42);
     std::vector<double> bulk(n * dim);
     g.draw(n, bulk.data());
@@ -123,7 +125,8 @@ TEST(NiederreiterScramble, SameSeedSamePointsAnotherSeedOtherPoints) {
     ptseq_niederreiter_free(h);
     EXPECT_EQ(handle, bulk) << base;
 
-    ptseq::niederreiter one(dim, base, 17);
+    ptseq::niederreiter one(dim, base);
+    one.seek(17);
     one.scramble(7);
     one.scramble(42);
     for (int k = 0; k < n; ++k) {
@@ -133,7 +136,8 @@ TEST(NiederreiterScramble, SameSeedSamePointsAnotherSeedOtherPoints) {
       for (int i = 0; i < dim; ++i) ASSERT_EQ(x[i], bulk[k * dim + i]) << base << ", point " << k;
     }
 
-    ptseq::niederreiter other(dim, base, 17);
+    ptseq::niederreiter other(dim, base);
+    other.seek(17);
     other.scramble(43);
     std::vector<double> different(n * dim);
     other.draw(n, different.data());

@@ -199,42 +199,10 @@ ERRORS = [
     ("faure-dim-0", lambda: ptseq.Faure(0), lambda lib, tmp: lib.faure(0, 0, 0, 1)),
     ("faure-negative-base", lambda: ptseq.Faure(3, base=-2), lambda lib, tmp: lib.faure(3, -2, 0, 1)),
     ("faure-no-tabled-prime", lambda: ptseq.Faure(13500), lambda lib, tmp: lib.faure(13500, 0, 0, 1)),
-    ("niederreiter-dim-0", lambda: ptseq.Niederreiter(0), lambda lib, tmp: lib.niederreiter(0, 2, 0, 1, 0, tmp)),
-    ("niederreiter-dim-51", lambda: ptseq.Niederreiter(51), lambda lib, tmp: lib.niederreiter(51, 2, 0, 1, 0, tmp)),
-    (
-        "niederreiter-base-0",
-        lambda: ptseq.Niederreiter(2, base=0),
-        lambda lib, tmp: lib.niederreiter(2, 0, 0, 1, 0, tmp),
-    ),
-    (
-        "niederreiter-base-1",
-        lambda: ptseq.Niederreiter(2, base=1),
-        lambda lib, tmp: lib.niederreiter(2, 1, 0, 1, 0, tmp),
-    ),
-    (
-        "niederreiter-base-6",
-        lambda: ptseq.Niederreiter(2, base=6),
-        lambda lib, tmp: lib.niederreiter(2, 6, 0, 1, 0, tmp),
-    ),
-    (
-        "niederreiter-base-53",
-        lambda: ptseq.Niederreiter(2, base=53),
-        lambda lib, tmp: lib.niederreiter(2, 53, 0, 1, 0, tmp),
-    ),
-    (
-        "niederreiter-base-64",
-        lambda: ptseq.Niederreiter(2, base=64),
-        lambda lib, tmp: lib.niederreiter(2, 64, 0, 1, 0, tmp),
-    ),
     (
         "niederreiter-negative-skip",
         lambda: ptseq.Niederreiter(2, skip=-1),
         lambda lib, tmp: lib.niederreiter(2, 2, -1, 1, 0, tmp),
-    ),
-    (
-        "niederreiter-base-before-skip",
-        lambda: ptseq.Niederreiter(2, base=6, skip=-1),
-        lambda lib, tmp: lib.niederreiter(2, 6, -1, 1, 0, tmp),
     ),
     # A draw past the index range: the module reports its first refused index.
     (
@@ -261,3 +229,36 @@ def test_the_2003_table_refuses_1112_dimensions_as_the_module_and_names_the_2008
         ptseq.Sobol(1112)
     assert str(raised.value).startswith(str(theirs.value))
     assert "2008" in str(raised.value)
+
+
+# The Niederreiter objects refuse what the module refuses, in the user's words.
+NIEDERREITER_REFUSALS = [
+    ("dim-0", lambda: ptseq.Niederreiter(0), (0, 2, 0), "dim must be between 1 and 50 (got 0)"),
+    ("dim-51", lambda: ptseq.Niederreiter(51), (51, 2, 0), "dim must be between 1 and 50 (got 51)"),
+    ("base-0", lambda: ptseq.Niederreiter(2, base=0), (2, 0, 0), "base must be a prime power between 2 and 50 (got 0)"),
+    ("base-1", lambda: ptseq.Niederreiter(2, base=1), (2, 1, 0), "base must be a prime power between 2 and 50 (got 1)"),
+    (
+        "base-6",
+        lambda: ptseq.Niederreiter(2, base=6),
+        (2, 6, 0),
+        "base must be a prime power between 2 and 50 (got 6); the nearest are 5 and 7",
+    ),
+    ("base-53", lambda: ptseq.Niederreiter(2, base=53), (2, 53, 0), "base must be a prime power between 2 and 50 (got 53)"),
+    ("base-64", lambda: ptseq.Niederreiter(2, base=64), (2, 64, 0), "base must be a prime power between 2 and 50 (got 64)"),
+    (
+        "base-before-skip",
+        lambda: ptseq.Niederreiter(2, base=6, skip=-1),
+        (2, 6, -1),
+        "base must be a prime power between 2 and 50 (got 6); the nearest are 5 and 7",
+    ),
+]
+
+
+@pytest.mark.parametrize("ours, start, text", [c[1:] for c in NIEDERREITER_REFUSALS], ids=[c[0] for c in NIEDERREITER_REFUSALS])
+def test_niederreiter_refuses_what_the_module_refuses_in_the_users_words(library, tmp_path, ours, start, text):
+    dim, base, skip = start
+    with pytest.raises(ModuleError):
+        library.niederreiter(dim, base, skip, 1, 0, str(tmp_path))
+    with pytest.raises(ValueError) as raised:
+        ours()
+    assert str(raised.value) == text

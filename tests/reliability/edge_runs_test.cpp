@@ -437,8 +437,8 @@ namespace {
 // a draw past it throws and writes nothing, and seeking is bounded the same.
 // (A halton range reaches the top of the 64-bit range, where a leap that
 // would carry the index past it is refused.)
-// The index after a draw is index() + n * (1 + leap); the Sobol objects
-// stop it at index_max() + 1 (clamps).
+// The index after a draw is index() + n * (1 + leap); the Sobol and
+// Niederreiter objects stop it at index_max() + 1 (clamps).
 template <typename generator>
 void expect_index_max_edge(const char *name, const generator &fresh, bool clamps = false) {
   generator g = fresh;
@@ -499,7 +499,7 @@ TEST(ObjectEdges, EveryObjectAtItsIndexMax) {
   expect_index_max_edge("faure base 2", ptseq::faure(2));
   expect_index_max_edge("faure base 7", ptseq::faure(7));
   for (int base : {2, 3, 4, 49}) {
-    expect_index_max_edge(("niederreiter base " + std::to_string(base)).c_str(),
-                          ptseq::niederreiter(3, base));
+    expect_index_max_edge(("niederreiter base " + std::to_string(base)).c_str(), ptseq::niederreiter(3, base),
+                          true);
   }
 }

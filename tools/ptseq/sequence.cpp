@@ -81,9 +81,8 @@ std::unique_ptr<sequence> make_sequence(const sequence_spec &spec, std::optional
     case generator::faure:
       return wrap(ptseq::faure(spec.dim, spec.base), seed);
     case generator::niederreiter:
-      if (spec.arithmetic_file.empty()) return wrap(ptseq::niederreiter(spec.dim, spec.base, 0), seed);
-      return wrap(ptseq::niederreiter(spec.dim, spec.base, 0, spec.arithmetic_file, spec.polynomial_file),
-                  seed);
+      if (spec.arithmetic_file.empty()) return wrap(ptseq::niederreiter(spec.dim, spec.base), seed);
+      return wrap(ptseq::niederreiter(spec.dim, spec.base, spec.arithmetic_file, spec.polynomial_file), seed);
   }
   return nullptr;
 }

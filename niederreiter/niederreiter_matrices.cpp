@@ -273,7 +273,6 @@ void fill_block_tables(const gf_field &f, nied_matrices &m) {
   }
 }
 
-
 // Base-q digits an object keeps: the most with q^digits <= 2^53, so that a
 // 64-bit index addresses every point and every coordinate is exact.
 int object_digits(int q) {

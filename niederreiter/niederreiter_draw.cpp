@@ -7,6 +7,31 @@
 
 namespace ptseq {
 
+// The walk every draw but base 2's shares. Consecutive indices that differ
+// in counter digit 0 alone, a0 ... a0 + run - 1 (run <= q - a0), form a
+// block: point a0 + t has the digits of point a0 plus (a0 + t - a0) times
+// column 0. block(k, run, difference) writes points k ... k + run - 1 of the
+// draw, difference[t] = a0 + t - a0 as a field code; then, unless the index
+// has reached the end (after the last index only the index moves),
+// move(a0, run) brings the state to the first point of the next block.
+template <typename Block, typename Move>
+void nied_engine::walk_blocks(std::uint64_t n, Block block, Move move) {
+  const gf_field &f = *field_;
+  const int q = f.Q;
+  std::uint64_t k = 0;
+  while (k < n) {
+    const int a0 = counter_[0];
+    const int run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(q - a0), n - k));
+    int difference[Q_MAX];
+    for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
+    block(k, run, static_cast<const int *>(difference));
+    k += static_cast<std::uint64_t>(run);
+    index_ += static_cast<std::uint64_t>(run);
+    if (index_ >= index_end_) break;
+    move(a0, run);
+  }
+}
+
 // Digits in lanes, by blocks of counter digit 0: point a0 + t is the point
 // of a0 plus (a0 + t - a0) times column 0, its value the current one plus
 // that multiple's value less p times the weights of the lanes that carry.
@@ -18,12 +43,7 @@ void nied_engine::draw_lanes(std::uint64_t n, double *out, std::size_t point_str
   const std::uint64_t p = static_cast<std::uint64_t>(lane_modulus_);
   const std::size_t words = static_cast<std::size_t>(lane_words_);
   const double scale = scale_;
-  std::uint64_t k = 0;
-  while (k < n) {
-    const int a0 = counter_[0];
-    const int run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(q - a0), n - k));
-    int difference[Q_MAX];
-    for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
+  const auto block = [&](std::uint64_t k, int run, const int *difference) {
     for (int i = 0; i < dim_; ++i) {
       const std::uint64_t *y = &lane_[static_cast<std::size_t>(i) * words];
       const std::uint64_t v = value_[i];
@@ -35,11 +55,9 @@ void nied_engine::draw_lanes(std::uint64_t n, double *out, std::size_t point_str
         *o = as_double(v + m.lane_block_sum[b] - p * carry) * scale;
       }
     }
-    k += static_cast<std::uint64_t>(run);
-    index_ += static_cast<std::uint64_t>(run);
-    if (index_ >= index_end_) break;
-    move_counter(a0, run, [this](int r, int d) { step_lanes(r, d); });
-  }
+  };
+  walk_blocks(n, block,
+              [this](int a0, int run) { move_counter(a0, run, [this](int r, int d) { step_lanes(r, d); }); });
 }
 
 // Sparse column 0, by blocks of counter digit 0: point a0 + t has the
@@ -120,12 +138,7 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
   double *bases = base.data();
   const double **rows = row.data();
   std::uint8_t *digit = digit_.data();
-  std::uint64_t k = 0;
-  while (k < n) {
-    const int a0 = counter_[0];
-    const int run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(q - a0), n - k));
-    int difference[Q_MAX];
-    for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
+  const auto block = [&](std::uint64_t k, int run, const int *difference) {
     double *block_out = out + k * point_stride;
     if (coordinate_stride == 1) {
       // Rows: each point's coordinates side by side, two points at a time
@@ -151,9 +164,8 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
         for (int t = 0; t < run; ++t, o += point_stride) *o = (base[i] + row[i][difference[t]]) * scale;
       }
     }
-    k += static_cast<std::uint64_t>(run);
-    index_ += static_cast<std::uint64_t>(run);
-    if (index_ >= index_end_) break;
+  };
+  const auto move = [&](int a0, int run) {
     // Counter digit 0 moves to a0 + run, or wraps to 0 and carries.
     const int next = a0 + run < q ? a0 + run : 0;
     if (next == 0 && a0 == 0 && counter_[1] < q - 1) {
@@ -183,13 +195,14 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
         bases[i] = as_double(r);
         rows[i] = group.count > 0 ? block_table + group.table + moved * qs : zeros;
       }
-      continue;
+      return;
     }
     write_state();
     move_counter(a0, run, [this](int r, int d) { step_digit(r, d); });
     read_state();
     read_rows();
-  }
+  };
+  walk_blocks(n, block, move);
   write_state();
 }
 
@@ -199,23 +212,16 @@ void nied_engine::draw_xor(std::uint64_t n, double *out, std::size_t point_strid
   const gf_field &f = *field_;
   const int q = f.Q;
   const double scale = scale_;
-  std::uint64_t k = 0;
-  while (k < n) {
-    const int a0 = counter_[0];
-    const int run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(q - a0), n - k));
-    int difference[Q_MAX];
-    for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
+  const auto block = [&](std::uint64_t k, int run, const int *difference) {
     for (int i = 0; i < dim_; ++i) {
       const std::uint64_t v = value_[i];
-      const std::uint64_t *block = &m.xor_block[static_cast<std::size_t>(i) * q];
+      const std::uint64_t *column = &m.xor_block[static_cast<std::size_t>(i) * q];
       double *o = out + k * point_stride + i * coordinate_stride;
-      for (int t = 0; t < run; ++t, o += point_stride) *o = as_double(v ^ block[difference[t]]) * scale;
+      for (int t = 0; t < run; ++t, o += point_stride) *o = as_double(v ^ column[difference[t]]) * scale;
     }
-    k += static_cast<std::uint64_t>(run);
-    index_ += static_cast<std::uint64_t>(run);
-    if (index_ >= index_end_) break;
-    move_counter(a0, run, [this](int r, int d) { step_xor(r, d); });
-  }
+  };
+  walk_blocks(n, block,
+              [this](int a0, int run) { move_counter(a0, run, [this](int r, int d) { step_xor(r, d); }); });
 }
 
 void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_stride,
@@ -263,11 +269,17 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
     draw_lanes(n, out, point_stride, coordinate_stride);
     return;
   }
-  // Other bases, by blocks of consecutive indices that differ in counter
-  // digit 0 alone: within a block, point a0 + t has the digits of point a0
-  // plus (a0 + t - a0) times column 0, which touches only that column's
-  // nonzero entries; the state moves once per block.
-  (void)steps;
+  draw_digits(n, out, point_stride, coordinate_stride);
+}
+
+// Other bases, by blocks of counter digit 0: within a block, point a0 + t
+// differs from point a0 only on column 0's nonzero entries; the state moves
+// once per block.
+void nied_engine::draw_digits(std::uint64_t n, double *out, std::size_t point_stride,
+                              std::size_t coordinate_stride) {
+  const double scale = scale_;
+  std::uint64_t *value = value_.data();
+  const int dim = dim_;
   const gf_field &f = *field_;
   const int q = f.Q;
   const bool prime = f.P == q;
@@ -275,13 +287,7 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
   const nied_matrices &m = *matrices_;
   const std::uint32_t *start = m.column_start.data();
   const std::size_t digits = static_cast<std::size_t>(digits_);
-  std::uint64_t k = 0;
-  while (k < n) {
-    const int a0 = counter_[0];
-    const int run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(q - a0), n - k));
-    // Differences of the block's counter digits from a0, as field codes.
-    int difference[Q_MAX];
-    for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
+  const auto block = [&](std::uint64_t k, int run, const int *difference) {
     for (int i = 0; i < dim; ++i) {
       const std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
       // The column's entries in locals, which the stores below cannot alias.
@@ -326,17 +332,9 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
         *o = as_double(v) * scale;
       }
     }
-    // The state at the point after the block: counter digit 0 moves from a0
-    // to a0 + run, or wraps to 0 and carries (after the last index only the
-    // index moves).
-    k += static_cast<std::uint64_t>(run);
-    if (index_ + static_cast<std::uint64_t>(run) >= index_end_) {
-      index_ += static_cast<std::uint64_t>(run);
-      break;
-    }
-    index_ += static_cast<std::uint64_t>(run);
-    move_counter(a0, run, [this](int r, int d) { step_digit(r, d); });
-  }
+  };
+  walk_blocks(n, block,
+              [this](int a0, int run) { move_counter(a0, run, [this](int r, int d) { step_digit(r, d); }); });
 }
 
 }  // namespace ptseq

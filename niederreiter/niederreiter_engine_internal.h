@@ -191,6 +191,10 @@ class nied_engine {
   void draw_xor(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
   void draw_table(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
   void draw_lanes(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
+  void draw_digits(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
+  // The block walk of the draws above (niederreiter_draw.cpp).
+  template <typename Block, typename Move>
+  void walk_blocks(std::uint64_t n, Block block, Move move);
   // The next index's digits from the current ones, below index_end().
   void step_within();
   template <typename Step>

@@ -14,6 +14,9 @@ namespace ptseq {
 // draw, difference[t] = a0 + t - a0 as a field code; then, unless the index
 // has reached the end (after the last index only the index moves),
 // move(a0, run) brings the state to the first point of the next block.
+// The draws' lambdas take their scalars and pointers by value: captured by
+// reference, the stores into the output could alias them, and every block
+// would read them from memory again.
 template <typename Block, typename Move>
 void nied_engine::walk_blocks(std::uint64_t n, Block block, Move move) {
   const gf_field &f = *field_;
@@ -38,21 +41,33 @@ void nied_engine::walk_blocks(std::uint64_t n, Block block, Move move) {
 void nied_engine::draw_lanes(std::uint64_t n, double *out, std::size_t point_stride,
                              std::size_t coordinate_stride) {
   const nied_matrices &m = *matrices_;
-  const gf_field &f = *field_;
-  const int q = f.Q;
+  const int q = field_->Q;
   const std::uint64_t p = static_cast<std::uint64_t>(lane_modulus_);
   const std::size_t words = static_cast<std::size_t>(lane_words_);
   const double scale = scale_;
-  const auto block = [&](std::uint64_t k, int run, const int *difference) {
-    for (int i = 0; i < dim_; ++i) {
-      const std::uint64_t *y = &lane_[static_cast<std::size_t>(i) * words];
-      const std::uint64_t v = value_[i];
-      const std::size_t block = static_cast<std::size_t>(i) * q;
+  const int dim = dim_;
+  const std::uint64_t *lanes = lane_.data();
+  const std::uint64_t *values = value_.data();
+  const std::uint64_t *bias = lane_bias_.data();
+  const std::uint64_t *carry_weight = lane_carry_.data();
+  const std::uint64_t *lane_block = m.lane_block.data();
+  const std::uint64_t *lane_block_sum = m.lane_block_sum.data();
+  const auto block = [=](std::uint64_t k, int run, const int *difference) __attribute__((noinline)) {
+    for (int i = 0; i < dim; ++i) {
+      const std::uint64_t *y = lanes + static_cast<std::size_t>(i) * words;
+      const std::uint64_t v = values[i];
+      const std::size_t first = static_cast<std::size_t>(i) * q;
       double *o = out + k * point_stride + i * coordinate_stride;
       for (int t = 0; t < run; ++t, o += point_stride) {
-        const std::size_t b = block + difference[t];
-        const std::uint64_t carry = carried(y, &m.lane_block[b * words]);
-        *o = as_double(v + m.lane_block_sum[b] - p * carry) * scale;
+        const std::size_t b = first + difference[t];
+        const std::uint64_t *column = lane_block + b * words;
+        // The carries of adding the column's lanes to y's, weighted.
+        std::uint64_t carry = 0;
+        for (std::size_t w = 0; w < words; ++w) {
+          const std::uint64_t h = ((y[w] + column[w] + bias[w]) >> 7) & LANE_LOW_BITS;
+          carry += carry_weight[w * 256 + ((h * LANE_GATHER) >> 56)];
+        }
+        *o = as_double(v + lane_block_sum[b] - p * carry) * scale;
       }
     }
   };
@@ -138,7 +153,8 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
   double *bases = base.data();
   const double **rows = row.data();
   std::uint8_t *digit = digit_.data();
-  const auto block = [&](std::uint64_t k, int run, const int *difference) {
+  const auto block = [&, out, point_stride, coordinate_stride, scale, bases, rows](std::uint64_t k, int run,
+                                                                                   const int *difference) {
     double *block_out = out + k * point_stride;
     if (coordinate_stride == 1) {
       // Rows: each point's coordinates side by side, two points at a time
@@ -161,11 +177,12 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
     } else {
       for (int i = 0; i < dim_; ++i) {
         double *o = block_out + i * coordinate_stride;
-        for (int t = 0; t < run; ++t, o += point_stride) *o = (base[i] + row[i][difference[t]]) * scale;
+        for (int t = 0; t < run; ++t, o += point_stride) *o = (bases[i] + rows[i][difference[t]]) * scale;
       }
     }
   };
-  const auto move = [&](int a0, int run) {
+  const auto move = [&, q, qs, digits, weight, groups, block_next, step_count, block_table, outside_digit,
+                     outside_code, keys, rests, bases, rows, digit](int a0, int run) {
     // Counter digit 0 moves to a0 + run, or wraps to 0 and carries.
     const int next = a0 + run < q ? a0 + run : 0;
     if (next == 0 && a0 == 0 && counter_[1] < q - 1) {
@@ -212,7 +229,8 @@ void nied_engine::draw_xor(std::uint64_t n, double *out, std::size_t point_strid
   const gf_field &f = *field_;
   const int q = f.Q;
   const double scale = scale_;
-  const auto block = [&](std::uint64_t k, int run, const int *difference) {
+  const auto block = [&, out, point_stride, coordinate_stride, q,
+                      scale ](std::uint64_t k, int run, const int *difference) __attribute__((noinline)) {
     for (int i = 0; i < dim_; ++i) {
       const std::uint64_t v = value_[i];
       const std::uint64_t *column = &m.xor_block[static_cast<std::size_t>(i) * q];
@@ -287,7 +305,8 @@ void nied_engine::draw_digits(std::uint64_t n, double *out, std::size_t point_st
   const nied_matrices &m = *matrices_;
   const std::uint32_t *start = m.column_start.data();
   const std::size_t digits = static_cast<std::size_t>(digits_);
-  const auto block = [&](std::uint64_t k, int run, const int *difference) {
+  const auto block = [&, out, point_stride, coordinate_stride, scale, value, dim, q, prime, add, start,
+                      digits](std::uint64_t k, int run, const int *difference) {
     for (int i = 0; i < dim; ++i) {
       const std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
       // The column's entries in locals, which the stores below cannot alias.

@@ -108,14 +108,6 @@ void nied_engine::seek(std::uint64_t index) {
   }
 }
 
-namespace {
-
-constexpr std::uint64_t LANE_LOW_BITS = 0x0101010101010101ull;
-// Gathers bit 0 of each lane (bit 8 l) into bit l of the top byte.
-constexpr std::uint64_t LANE_GATHER = 0x0102040810204080ull;
-
-}  // namespace
-
 // Lane sums stay below 2 p - 1 < 128 - p + 128; a lane plus the bias
 // reaches bit 7 exactly when it is p or more, and then p is taken off it.
 void nied_engine::add_lanes(int i, const std::uint64_t *column, std::uint64_t sum) {
@@ -130,15 +122,6 @@ void nied_engine::add_lanes(int i, const std::uint64_t *column, std::uint64_t su
   }
   // Unsigned arithmetic wraps; the value it keeps is exact.
   value_[i] += sum - q * carry;
-}
-
-std::uint64_t nied_engine::carried(const std::uint64_t *y, const std::uint64_t *column) const {
-  std::uint64_t carry = 0;
-  for (int w = 0; w < lane_words_; ++w) {
-    const std::uint64_t h = ((y[w] + column[w] + lane_bias_[w]) >> 7) & LANE_LOW_BITS;
-    carry += lane_carry_[static_cast<std::size_t>(w) * 256 + ((h * LANE_GATHER) >> 56)];
-  }
-  return carry;
 }
 
 void nied_engine::advance(std::uint64_t count) {

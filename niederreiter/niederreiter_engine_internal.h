@@ -182,7 +182,15 @@ class nied_engine {
   // i's digits, each modulo p.
   void add_lanes(int i, const std::uint64_t *column, std::uint64_t sum);
   // The carries of adding the lanes of column to those of y, weighted.
-  std::uint64_t carried(const std::uint64_t *y, const std::uint64_t *column) const;
+  // Inline: the lane draw calls it for every coordinate.
+  std::uint64_t carried(const std::uint64_t *y, const std::uint64_t *column) const {
+    std::uint64_t carry = 0;
+    for (int w = 0; w < lane_words_; ++w) {
+      const std::uint64_t h = ((y[w] + column[w] + lane_bias_[w]) >> 7) & LANE_LOW_BITS;
+      carry += lane_carry_[static_cast<std::size_t>(w) * 256 + ((h * LANE_GATHER) >> 56)];
+    }
+    return carry;
+  }
   // Whether the digits are kept in lanes, for the matrices in use.
   void choose_lanes();
   void step_lanes(int r, int d);
@@ -200,6 +208,9 @@ class nied_engine {
   template <typename Step>
   void move_counter(int a0, int run, Step step);
   // Values stay below 2^53: the signed conversion gives the same double.
+  static constexpr std::uint64_t LANE_LOW_BITS = 0x0101010101010101ull;
+  // Gathers bit 0 of each lane (bit 8 l) into bit l of the top byte.
+  static constexpr std::uint64_t LANE_GATHER = 0x0102040810204080ull;
   static double as_double(std::uint64_t v) { return static_cast<double>(static_cast<std::int64_t>(v)); }
 
   std::shared_ptr<const gf_field> field_;
@@ -276,7 +287,15 @@ inline int lane_words_of(int lanes) { return (lanes + 7) / 8; }
 void put_lanes(const std::uint8_t *codes, const nied_matrices &m, std::uint64_t *words);
 void lane_column(const gf_field &f, const nied_matrices &m, int r, int i, int d, std::uint64_t *words,
                  std::uint64_t &sum);
-std::uint64_t xor_column(const gf_field &f, const nied_matrices &m, int r, int i, int d);
+// Inline, as the exclusive-or steps make it for every carry.
+inline std::uint64_t xor_column(const gf_field &f, const nied_matrices &m, int r, int i, int d) {
+  const std::uint8_t *column = &m.gen[(static_cast<std::size_t>(r) * m.dim + i) * m.digits];
+  std::uint64_t word = 0;
+  for (int j = 0; j < m.digits; ++j) {
+    word = word * static_cast<std::uint64_t>(f.Q) + static_cast<std::uint64_t>(f.gf_mul[column[j]][d]);
+  }
+  return word;
+}
 
 // The module's state, for the tests: the digits its generator keeps (0
 // before the first successful start) and the generator matrices' entries.

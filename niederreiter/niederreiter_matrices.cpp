@@ -144,20 +144,6 @@ void fill_lanes(const gf_field &f, nied_matrices &m) {
   }
 }
 
-}  // namespace
-
-// The most significant digit highest: its value as a base-q number.
-std::uint64_t xor_column(const gf_field &f, const nied_matrices &m, int r, int i, int d) {
-  const std::uint8_t *column = &m.gen[(static_cast<std::size_t>(r) * m.dim + i) * m.digits];
-  std::uint64_t word = 0;
-  for (int j = 0; j < m.digits; ++j) {
-    word = word * static_cast<std::uint64_t>(f.Q) + static_cast<std::uint64_t>(f.gf_mul[column[j]][d]);
-  }
-  return word;
-}
-
-namespace {
-
 // The block draw's tables of column 0 (see nied_matrices): a table holds
 // at most BLOCK_TABLE_ENTRIES, all of them together BLOCK_TABLES_ENTRIES.
 constexpr std::size_t BLOCK_TABLE_ENTRIES = 4096;

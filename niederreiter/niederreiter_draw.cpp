@@ -16,7 +16,9 @@ namespace ptseq {
 // move(a0, run) brings the state to the first point of the next block.
 // The draws' lambdas take their scalars and pointers by value: captured by
 // reference, the stores into the output could alias them, and every block
-// would read them from memory again.
+// would read them from memory again. The lane and exclusive-or block work
+// stays out of line (noinline): inlined into the walk, its inner loops ran
+// out of registers (about 6% more instructions under callgrind).
 template <typename Block, typename Move>
 void nied_engine::walk_blocks(std::uint64_t n, Block block, Move move) {
   const gf_field &f = *field_;

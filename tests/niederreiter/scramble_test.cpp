@@ -207,3 +207,34 @@ TEST(NiederreiterScramble, ReplicatesEstimateWithinFourStandardErrorsAndBeatMont
     }
   }
 }
+
+// seed() is the scrambling seed only: 0 and unscrambled at first, the last
+// seed given after scramble, kept by copies and by seek and reset, which
+// leave the scrambling in place (the points after reset are the scrambled
+// points of index 0 again).
+TEST(NiederreiterScramble, SeedIsTheLastScramblingSeedAndCopiesKeepIt) {
+  const struct {
+    int base;
+    std::vector<std::uint64_t> seeds;
+  } cases[] = {{2, {}}, {3, {0}}, {9, {5, 77}}, {49, {~std::uint64_t{0}}}};
+  for (const auto &c : cases) {
+    ptseq::niederreiter g(3, c.base);
+    for (std::uint64_t seed : c.seeds) g.scramble(seed);
+    const std::uint64_t expected = c.seeds.empty() ? 0 : c.seeds.back();
+    EXPECT_EQ(g.seed(), expected) << c.base;
+    EXPECT_EQ(g.scrambled(), !c.seeds.empty()) << c.base;
+    std::vector<double> first(3), again(3);
+    g.draw(1, first.data());
+    g.seek(40);
+    g.reset();
+    EXPECT_EQ(g.index(), 0u) << c.base;
+    ptseq::niederreiter copy = g;
+    copy.draw(1, again.data());
+    EXPECT_EQ(copy.seed(), expected) << c.base;
+    EXPECT_EQ(again, first) << c.base << ": reset keeps the scrambling";
+    ptseq::niederreiter assigned(1, 2);
+    assigned = g;
+    EXPECT_EQ(assigned.seed(), expected) << c.base;
+    EXPECT_EQ(assigned.scrambled(), g.scrambled()) << c.base;
+  }
+}

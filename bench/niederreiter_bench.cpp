@@ -81,11 +81,12 @@ void object_draw(benchmark::State &st, const params &p, bool scrambled) {
   const int base = p.base;
   const int dim = p.dim;
   const auto first = static_cast<std::uint64_t>(p.first);
-  ptseq::niederreiter g(dim, base, first);
+  ptseq::niederreiter g(dim, base);
+  g.seek(first);
   if (scrambled) g.scramble(20261221);
   std::vector<double> points(static_cast<std::size_t>(POINTS) * dim);
   for (auto _ : st) {
-    if (g.index() > g.index_max() - POINTS) g.reset();
+    if (g.index() > g.index_max() - POINTS) g.seek(first);
     g.draw(POINTS, points.data());
     benchmark::DoNotOptimize(points.data());
     benchmark::ClobberMemory();
@@ -160,7 +161,7 @@ void object_start(benchmark::State &st, const params &p, bool from_files) {
   const int base = p.base;
   for (auto _ : st) {
     if (from_files) {
-      ptseq::niederreiter g(50, base, 0, f.arith, f.plys);
+      ptseq::niederreiter g(50, base, f.arith, f.plys);
       benchmark::DoNotOptimize(&g);
     } else {
       ptseq::niederreiter g(50, base);
@@ -225,11 +226,14 @@ const int registered = [] {
   each("ptseq", "seq", object_seq, {2, 7, 49}, {1, 4, 12, 50});
   // Beside the Halton object's dimensions 10 and 40.
   each("ptseq", "seq", object_seq, {7, 49}, {10, 40});
+  // The exclusive-or draw (base 8) and a prime base with several polynomial degrees.
+  each("ptseq", "seq", object_seq, {3, 8}, {12, 50});
   each("ptseq", "far", object_seq, {2}, {1, 4, 12, 50}, std::int64_t{1} << 40);
   each("ptseq", "far", object_seq, {7, 49}, {12}, std::int64_t{1} << 40);
   each("ptseq_module", "seq", module_seq, {2, 7, 49}, {1, 4, 12, 50});
   each("ptseq_scrambled", "seq", object_scrambled, {2, 7, 49}, {4, 12, 50});
   each("ptseq_scrambled", "seq", object_scrambled, {7, 49}, {10, 40});
+  each("ptseq_scrambled", "seq", object_scrambled, {3, 8}, {12});
   each("ptseq", "jump", object_jump, {2, 7, 49}, {12});
 #ifdef PTSEQ_HAVE_GSL
   each("gsl", "seq", gsl_seq, {2}, {1, 4, 12});

@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   // The object reads the same files; it refuses with an exception or draws.
   try {
-    ptseq::niederreiter object(dim, base, static_cast<std::uint64_t>(skip), files.arith, files.plys);
+    ptseq::niederreiter object(dim, base, files.arith, files.plys);
+    object.seek(static_cast<std::uint64_t>(skip));
     std::vector<double> points(16 * static_cast<std::size_t>(object.dim()));
     object.draw(16, points.data());
   } catch (const ptseq::error &) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -39,6 +40,13 @@ const modulus prime_power_moduli[] = {
 
 const char SETFLD_HEADER[] = "niederreiter - SETFLD - Error!\n";
 const char CALCC_HEADER[] = "niederreiter - CALCC - Error!\n";
+
+// Throws table_file_error: the module's text made of the pieces, with the
+// plain reason and the line (0 when no line is to blame) for the objects.
+template <typename... Pieces>
+[[noreturn]] void fail_file(const std::string &reason, int line, const Pieces &...pieces) {
+  throw table_file_error(compose(pieces...), reason, line);
+}
 
 // The bytes of an open file descriptor, read in blocks; owns the descriptor.
 class descriptor_buffer : public std::streambuf {
@@ -97,13 +105,25 @@ class number_reader {
   // ok with the next number in value; end at the end of the file; bad for a
   // token that is no integer in the 32-bit range.
   status next(int &value) {
+    skip_space();
     if (in_ >> value) return ok;
     return in_.eof() ? end : bad;
   }
+  // The line (from 1) of the last token read, or where reading stopped.
+  int line() const { return line_; }
 
  private:
+  // The white space the extraction would skip, counting its line ends.
+  void skip_space() {
+    for (int c = in_.peek(); c != std::char_traits<char>::eof() && std::isspace(c); c = in_.peek()) {
+      if (c == '\n') ++line_;
+      in_.get();
+    }
+  }
+
   std::unique_ptr<descriptor_buffer> buffer_;
   std::istream in_{nullptr};
+  int line_ = 1;
 };
 
 // Temporary files are named <target>.tmp-<process id>-<serial>.
@@ -224,11 +244,13 @@ void read_table(number_reader &in, int n, int (&table)[Q_MAX][Q_MAX], const char
     for (int b = 0; b < n; ++b) {
       int v = 0;
       if (in.next(v) != number_reader::ok) {
-        fail(SETFLD_HEADER, "  Could not read the tables for Q = ", n, " from the input file: \"", file,
-             "\"\n");
+        fail_file(compose("lacks an entry of the tables for q = ", n), in.line(), SETFLD_HEADER,
+                  "  Could not read the tables for Q = ", n, " from the input file: \"", file, "\"\n");
       }
       if (v < 0 || v >= n) {
-        fail(SETFLD_HEADER, "  Bad table entry ", v, " for Q = ", n, " in the input file: \"", file, "\"\n");
+        fail_file(compose("has the entry ", v, " outside 0 ... ", n - 1, " in the tables for q = ", n),
+                  in.line(), SETFLD_HEADER, "  Bad table entry ", v, " for Q = ", n, " in the input file: \"",
+                  file, "\"\n");
       }
       table[a][b] = v;
     }
@@ -236,18 +258,22 @@ void read_table(number_reader &in, int n, int (&table)[Q_MAX][Q_MAX], const char
 }
 
 // Reads the section order that follows into n; refuses the missing section
-// (end of the file) and a malformed order.
+// (end of the file) and a malformed order. held names what a section holds.
 void read_section_order(number_reader &in, int &n, int Q, const char *header, const char *missing_header,
-                        const char *file) {
+                        const char *file, const char *held) {
   switch (in.next(n)) {
     case number_reader::end:
-      fail(missing_header, "  Could not find tables for Q = ", Q, "\n");
+      fail_file(compose("has no ", held, " for q = ", Q), 0, missing_header,
+                "  Could not find tables for Q = ", Q, "\n");
     case number_reader::bad:
-      fail(header, "  Could not read a section order from the input file: \"", file, "\"\n");
+      fail_file("has a malformed section order", in.line(), header,
+                "  Could not read a section order from the input file: \"", file, "\"\n");
     case number_reader::ok:
       break;
   }
-  if (n > Q_MAX) fail(header, "  Bad section order N = ", n, " in the input file: \"", file, "\"\n");
+  if (n > Q_MAX)
+    fail_file(compose("has the section order ", n, ", above ", Q_MAX), in.line(), header,
+              "  Bad section order N = ", n, " in the input file: \"", file, "\"\n");
 }
 
 // Whether the tables of order Q in f obey the field laws with 0 and 1 as the
@@ -279,10 +305,11 @@ bool obeys_field_laws(const gf_field &f, int Q) {
 // before the wanted one are read into the tables too.
 void read_field_tables(int Q, const char *file, gf_field &f) {
   number_reader in(file);
-  if (!in.is_open()) fail(SETFLD_HEADER, "  Could not open the input file: \"", file, "\"\n");
+  if (!in.is_open())
+    fail_file("cannot be opened", 0, SETFLD_HEADER, "  Could not open the input file: \"", file, "\"\n");
   int n = 0;
   while (true) {
-    read_section_order(in, n, Q, SETFLD_HEADER, SETFLD_HEADER, file);
+    read_section_order(in, n, Q, SETFLD_HEADER, SETFLD_HEADER, file, "tables");
     if (n > 0) {
       read_table(in, n, f.gf_add, file);
       read_table(in, n, f.gf_mul, file);
@@ -290,8 +317,8 @@ void read_field_tables(int Q, const char *file, gf_field &f) {
     if (n == Q) break;
   }
   if (!obeys_field_laws(f, Q)) {
-    fail(SETFLD_HEADER, "  The tables for Q = ", Q, " in the input file: \"", file,
-         "\" break the field laws\n");
+    fail_file(compose("has tables for q = ", Q, " that break the field laws"), 0, SETFLD_HEADER,
+              "  The tables for Q = ", Q, " in the input file: \"", file, "\" break the field laws\n");
   }
 }
 
@@ -397,24 +424,29 @@ void write_poly_line(std::FILE *out, const gf_poly &p) {
 void read_poly(number_reader &in, int n, gf_poly &p, const char *file) {
   int d = 0;
   if (in.next(d) != number_reader::ok) {
-    fail(CALCC_HEADER, "  Could not read the polynomials for Q = ", n, " from the input file: \"", file,
-         "\"\n");
+    fail_file(compose("lacks a polynomial for q = ", n), in.line(), CALCC_HEADER,
+              "  Could not read the polynomials for Q = ", n, " from the input file: \"", file, "\"\n");
   }
   if (d > DEG_MAX) {
-    fail(CALCC_HEADER, "  Bad polynomial degree ", d, " for Q = ", n, " in the input file: \"", file, "\"\n");
+    fail_file(compose("has the polynomial degree ", d, ", above ", DEG_MAX, ", for q = ", n), in.line(),
+              CALCC_HEADER, "  Bad polynomial degree ", d, " for Q = ", n, " in the input file: \"", file,
+              "\"\n");
   }
   // A negative degree is kept as read: it has no coefficients.
   p = gf_poly();
   p.deg = d;
   for (int k = 0; k <= d; ++k) {
     if (in.next(p.coef[k]) != number_reader::ok) {
-      fail(CALCC_HEADER, "  Could not read the polynomials for Q = ", n, " from the input file: \"", file,
-           "\"\n");
+      fail_file(compose("lacks a coefficient of a polynomial for q = ", n), in.line(), CALCC_HEADER,
+                "  Could not read the polynomials for Q = ", n, " from the input file: \"", file, "\"\n");
     }
   }
 }
 
 }  // namespace
+
+table_file_error::table_file_error(const std::string &module_text, const std::string &reason, int line)
+    : error(module_text), reason_(reason), line_(line) {}
 
 void load_field(int Q, const char *file, gf_field &f) {
   if (Q < 2 || Q > Q_MAX) fail(SETFLD_HEADER, "  Bad value of Q = ", Q, "\n");
@@ -532,12 +564,13 @@ int gfplys(const char *aritfile, const char *plysfile) {
 std::vector<gf_poly> read_polynomials(const char *file, int Q, int count) {
   number_reader in(file);
   if (!in.is_open())
-    fail("niederreiter - calcc - Error!\n", "  Could not open the input file: \"", file, "\"\n");
+    fail_file("cannot be opened", 0, "niederreiter - calcc - Error!\n", "  Could not open the input file: \"",
+              file, "\"\n");
   gf_poly p;
   int n = 0;
   while (true) {
     // Callers match the missing-section text exactly, with its three r.
-    read_section_order(in, n, Q, CALCC_HEADER, "niederrreiter - CALCC - Error!\n", file);
+    read_section_order(in, n, Q, CALCC_HEADER, "niederrreiter - CALCC - Error!\n", file, "polynomials");
     if (n == Q) break;
     for (int k = 0; k < POLY_COUNT; ++k) read_poly(in, n, p, file);
   }
@@ -545,20 +578,23 @@ std::vector<gf_poly> read_polynomials(const char *file, int Q, int count) {
   for (int i = 0; i < count; ++i) {
     read_poly(in, Q, p, file);
     if (p.deg < 1) {
-      fail(CALCC_HEADER, "  Bad polynomial degree ", p.deg, " for Q = ", Q, " in the input file: \"", file,
-           "\"\n");
+      fail_file(compose("has the polynomial degree ", p.deg, ", below 1, for q = ", Q), in.line(),
+                CALCC_HEADER, "  Bad polynomial degree ", p.deg, " for Q = ", Q, " in the input file: \"",
+                file, "\"\n");
     }
     for (int k = 0; k <= p.deg; ++k) {
       if (p.coef[k] < 0 || p.coef[k] >= Q) {
-        fail(CALCC_HEADER, "  Bad coefficient ", p.coef[k], " for Q = ", Q, " in the input file: \"", file,
-             "\"\n");
+        fail_file(compose("has the coefficient ", p.coef[k], " outside 0 ... ", Q - 1, " for q = ", Q),
+                  in.line(), CALCC_HEADER, "  Bad coefficient ", p.coef[k], " for Q = ", Q,
+                  " in the input file: \"", file, "\"\n");
       }
     }
     // The generator matrices are built for monic polynomials; a zero leading
     // coefficient would also make the stated degree false.
     if (p.coef[p.deg] != 1) {
-      fail(CALCC_HEADER, "  Bad leading coefficient ", p.coef[p.deg], " for Q = ", Q,
-           " in the input file: \"", file, "\"\n");
+      fail_file(compose("has the leading coefficient ", p.coef[p.deg], ", not 1, for q = ", Q), in.line(),
+                CALCC_HEADER, "  Bad leading coefficient ", p.coef[p.deg], " for Q = ", Q,
+                " in the input file: \"", file, "\"\n");
     }
     polys.push_back(p);
   }

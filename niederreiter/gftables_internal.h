@@ -8,8 +8,10 @@
 #define PTSEQ_NIEDERREITER_GFTABLES_INTERNAL_H
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "core/object.hpp"
 #include "niederreiter/gfpoly_internal.h"
 
 namespace ptseq {
@@ -17,9 +19,24 @@ namespace ptseq {
 constexpr int SIEVE_MAX = 400;  // candidates of the irreducible-polynomial sieve
 constexpr int POLY_COUNT = 50;  // polynomials per section of the polynomial-table file
 
+// A table file that cannot be opened or is malformed. what() is the
+// module's text; reason() says what is wrong in plain words ("cannot be
+// opened", "has the coefficient 9 outside 0 ... 6 for q = 7") and line() is
+// the line of the file to blame, 0 when none is.
+class table_file_error : public error {
+ public:
+  table_file_error(const std::string &module_text, const std::string &reason, int line);
+  const std::string &reason() const noexcept { return reason_; }
+  int line() const noexcept { return line_; }
+
+ private:
+  std::string reason_;
+  int line_ = 0;
+};
+
 // Fills f with GF(Q): computed for a prime Q, read from the arithmetic-table
 // file otherwise, whose tables must obey the field laws. Throws ptseq::error
-// with SETFLD's texts; f is unchanged only when Q is out of range.
+// with SETFLD's texts (table_file_error for the file's faults); f is unchanged only when Q is out of range.
 void load_field(int Q, const char *file, gf_field &f);
 // Makes GF(Q) current: load_field into the current field, reporting its
 // error. 1 on success, 0 after an error.
@@ -42,7 +59,7 @@ int gfplys(const char *aritfile, const char *plysfile);
 // The reading half of CALCC: finds the section of order Q in the
 // polynomial-table file and returns its first count polynomials, each of
 // degree 1 ... DEG_MAX with coefficients 0 ... Q-1 and leading coefficient 1.
-// Throws ptseq::error with CALCC's texts.
+// Throws table_file_error with CALCC's texts.
 std::vector<gf_poly> read_polynomials(const char *file, int Q, int count);
 
 // What both table files hold for one order, computed in memory.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/object.hpp"
+#include "core/range.hpp"
 
 namespace ptseq {
 
@@ -19,27 +20,34 @@ class nied_engine;
 class PTSEQ_API niederreiter {
  public:
   // Dimension 1 ... 50, base a prime power 2 ... 50; the first point drawn
-  // is the point of index skip.
-  explicit niederreiter(int dim, int base = 2, std::uint64_t skip = 0);
+  // is the point of index 0. Throws ptseq::error (bad_parameter) naming dim
+  // or base.
+  explicit niederreiter(int dim, int base = 2);
   // The same over the tables read from the two files (the format
-  // niederreiter_start reads).
-  niederreiter(int dim, int base, std::uint64_t skip, const std::string &arithmetic_file,
-               const std::string &polynomial_file);
+  // niederreiter_start reads); both empty computes them in memory. Throws
+  // ptseq::error: bad_parameter when only one file is given, file (naming
+  // arithmetic_file or polynomial_file) when one cannot be read or is
+  // malformed.
+  niederreiter(int dim, int base, const std::string &arithmetic_file, const std::string &polynomial_file);
   niederreiter(const niederreiter &other);
   niederreiter &operator=(const niederreiter &other);
   ~niederreiter();
 
   int dim() const;
   int base() const;
-  std::uint64_t skip() const;
   // Base-q digits kept per coordinate and for the index.
   int digit_count() const;
   std::uint64_t index() const;
+  // q^digit_count() - 1.
   std::uint64_t index_max() const;
+  range_limits limits() const;
+  // Any index 0 ... index_max() + 1 (the end, where draws refuse).
   void seek(std::uint64_t index);
-  // Back to index skip().
+  // Back to index 0.
   void reset();
-  // As halton::draw; throws, writing nothing, past index_max().
+  // n points from index() on, leap points left out between two, under the
+  // range rule of core/range.hpp: throws, writing nothing, when the last
+  // point would pass index_max().
   void draw(std::uint64_t n, double *out, layout order = layout::rows, std::uint64_t leap = 0);
   // From now on, draws give the points under a random linear matrix
   // scrambling and digital shift over GF(q) made from seed (replacing an
@@ -50,6 +58,8 @@ class PTSEQ_API niederreiter {
   // are independent replicates.
   void scramble(std::uint64_t seed);
   bool scrambled() const;
+  // The scrambling seed, 0 when not scrambled.
+  std::uint64_t seed() const;
 
   // The point of index index() times q^digit_count() in coordinate i:
   // its base-q digits as an integer.
@@ -57,7 +67,7 @@ class PTSEQ_API niederreiter {
 
  private:
   std::unique_ptr<nied_engine> engine_;
-  std::uint64_t skip_;
+  std::uint64_t seed_ = 0;
 };
 
 }  // namespace ptseq

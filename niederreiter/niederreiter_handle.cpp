@@ -2,12 +2,16 @@
 #include "niederreiter/niederreiter_handle.h"
 
 #include <new>
+#include <utility>
 
 #include "core/object_internal.h"
 #include "niederreiter/niederreiter.hpp"
 
+// The handle keeps its first index, which the object has no word for: it
+// is where the handle's generator was moved at creation.
 struct ptseq_niederreiter {
   ptseq::niederreiter generator;
+  std::uint64_t skip = 0;
 };
 
 namespace {
@@ -30,11 +34,11 @@ int ptseq_niederreiter_new(ptseq_niederreiter_t **out, int dim, int base, uint64
     if ((arithmetic_file == nullptr) != (polynomial_file == nullptr)) {
       ptseq::fail("ptseq_niederreiter_new: give both table files or neither.\n");
     }
-    if (arithmetic_file == nullptr) {
-      *out = new ptseq_niederreiter{ptseq::niederreiter(dim, base, skip)};
-    } else {
-      *out = new ptseq_niederreiter{ptseq::niederreiter(dim, base, skip, arithmetic_file, polynomial_file)};
-    }
+    ptseq::niederreiter generator = arithmetic_file == nullptr
+                                        ? ptseq::niederreiter(dim, base)
+                                        : ptseq::niederreiter(dim, base, arithmetic_file, polynomial_file);
+    generator.seek(skip);
+    *out = new ptseq_niederreiter{std::move(generator), skip};
   });
 }
 
@@ -66,9 +70,7 @@ int ptseq_niederreiter_dim(const ptseq_niederreiter_t *g) { return g != nullptr 
 
 int ptseq_niederreiter_base(const ptseq_niederreiter_t *g) { return g != nullptr ? g->generator.base() : 0; }
 
-uint64_t ptseq_niederreiter_skip(const ptseq_niederreiter_t *g) {
-  return g != nullptr ? g->generator.skip() : 0;
-}
+uint64_t ptseq_niederreiter_skip(const ptseq_niederreiter_t *g) { return g != nullptr ? g->skip : 0; }
 
 void ptseq_niederreiter_free(ptseq_niederreiter_t *g) { delete g; }
 

@@ -16,7 +16,8 @@ extern "C" {
 
 typedef struct ptseq_niederreiter ptseq_niederreiter_t;
 
-/* Null file names: the tables are computed in memory. */
+/* Null file names: the tables are computed in memory. The generator starts
+ * at index skip (0 ... its last index + 1). */
 PTSEQ_API int ptseq_niederreiter_new(ptseq_niederreiter_t **out, int dim, int base, uint64_t skip,
                                      const char *arithmetic_file, const char *polynomial_file, char *err,
                                      size_t errlen);

@@ -19,12 +19,8 @@ std::unique_ptr<generator_model> make(int dim, const parameter_values &values) {
     if (!polynomial.empty()) list.push_back({"polynomial_file", polynomial});
     return list;
   };
-  if (arithmetic.empty() != polynomial.empty())
-    throw error(errc::bad_parameter, arithmetic.empty() ? "arithmetic_file" : "polynomial_file",
-                "arithmetic_file and polynomial_file go together: give both table files or neither");
-  if (arithmetic.empty())
-    return make_model("niederreiter", niederreiter(dim, static_cast<int>(base)), describe);
-  return make_model("niederreiter", niederreiter(dim, static_cast<int>(base), 0, arithmetic, polynomial),
+  // The class checks that both files or neither are given.
+  return make_model("niederreiter", niederreiter(dim, static_cast<int>(base), arithmetic, polynomial),
                     describe);
 }
 

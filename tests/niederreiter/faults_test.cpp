@@ -120,7 +120,7 @@ TEST_F(Faults, PipesAsTableFilesAreRefusedWithoutWaiting) {
   EXPECT_EQ(ptseq::gfplys(pipe.c_str(), plys.c_str()), 0) << "the writer reads the arithmetic tables too";
   const std::string folder = dir.file("folder");
   std::filesystem::create_directory(folder);
-  EXPECT_THROW(ptseq::niederreiter(2, 4, 0, folder, plys), ptseq::error);
+  EXPECT_THROW(ptseq::niederreiter(2, 4, folder, plys), ptseq::error);
 }
 
 // Arithmetic tables whose entries are codes of the field but break one of
@@ -150,7 +150,7 @@ TEST_F(Faults, ArithmeticTablesThatBreakTheFieldLawsAreRefused) {
     EXPECT_EQ(capture.last_error(), c.error) << c.name;
     niederreiter_stop();
     if (!c.error.empty()) {
-      EXPECT_THROW(ptseq::niederreiter(4, 4, 0, arith, plys), ptseq::error) << c.name;
+      EXPECT_THROW(ptseq::niederreiter(4, 4, arith, plys), ptseq::error) << c.name;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,13 +48,16 @@ std::uint64_t power(std::uint64_t q, int k) {
   return p;
 }
 
-std::string error_of(const std::function<void()> &body) {
-  try {
-    body();
-  } catch (const ptseq::error &e) {
-    return e.what();
-  }
-  return "";
+// An object moved to index, in memory or on the table files.
+ptseq::niederreiter at(int dim, int base, std::uint64_t index) {
+  ptseq::niederreiter g(dim, base);
+  g.seek(index);
+  return g;
+}
+ptseq::niederreiter at_files(int dim, int base, std::uint64_t index) {
+  ptseq::niederreiter g(dim, base, files().arith, files().plys);
+  g.seek(index);
+  return g;
 }
 
 class NiederreiterObject : public nied_test::stopped_generator {};
@@ -94,8 +98,8 @@ TEST_F(NiederreiterObject, LeadingDigitsAreTheModulesInBasesTwoThreeSevenAndFort
   for (const auto &c : cases) {
     const int dim = 50;
     const std::uint64_t skip = power(c.base, c.module_digits) - 3 * c.base * c.base - 5;
-    ptseq::niederreiter object(dim, c.base, skip);
-    ptseq::niederreiter on_files(dim, c.base, skip, files().arith, files().plys);
+    ptseq::niederreiter object = at(dim, c.base, skip);
+    ptseq::niederreiter on_files = at_files(dim, c.base, skip);
     ASSERT_EQ(object.digit_count(), c.object_digits) << c.base;
     EXPECT_EQ(object.index_max(), power(c.base, c.object_digits) - 1) << c.base;
     niederreiter_start(dim, c.base, static_cast<int>(skip), files().arith.c_str(), files().plys.c_str(),
@@ -158,7 +162,7 @@ TEST(NiederreiterObjectDraws, SeekLayoutsAndLeapsAgreeWithOneSequentialRun) {
     for (std::uint64_t leap : {0u, 1u, 4u, 9u}) {
       for (std::uint64_t start : {0u, 1u, 17u}) {
         const std::uint64_t n = (count - 1 - start) / (leap + 1);
-        ptseq::niederreiter g(dim, base, start);
+        ptseq::niederreiter g = at(dim, base, start);
         std::vector<double> columns(n * dim);
         g.draw(n, columns.data(), ptseq::layout::columns, leap);
         EXPECT_EQ(g.index(), start + n * (leap + 1));
@@ -178,7 +182,7 @@ TEST(NiederreiterObjectDraws, SeekLayoutsAndLeapsAgreeWithOneSequentialRun) {
     run.reset();
     std::vector<double> again(dim), later(dim);
     run.draw(1, again.data());
-    EXPECT_EQ(again, std::vector<double>(all.begin(), all.begin() + dim)) << "reset goes back to skip";
+    EXPECT_EQ(again, std::vector<double>(all.begin(), all.begin() + dim)) << "reset goes back to index 0";
     copy.draw(1, later.data());
     run.seek(count);
     run.draw(1, again.data());
@@ -186,67 +190,164 @@ TEST(NiederreiterObjectDraws, SeekLayoutsAndLeapsAgreeWithOneSequentialRun) {
   }
 }
 
-TEST(NiederreiterObjectErrors, ConstructorsRefuseWithTheModulesTexts) {
-  const struct {
-    int dim, base;
-    std::uint64_t skip;
-    std::string text;
-  } cases[] = {
-      {0, 2, 0, "niederreiter - INLO - Error!\n  Bad spatial dimension.\n"},
-      {51, 2, 0, "niederreiter - INLO - Error!\n  Bad spatial dimension.\n"},
-      {2, 0, 0, "niederreiter - inlo - Error!\n  Base must be greater than 1.\n  base = 0\n"},
-      {2, 1, 0, "niederreiter - INLO - Error!\n  Base not prime power or out of range.\n"},
-      {2, 6, 0, "niederreiter - INLO - Error!\n  Base not prime power or out of range.\n"},
-      {2, 53, 0, "niederreiter - SETFLD - Error!\n  Bad value of Q = 53\n"},
-      {2, 2, std::uint64_t{1} << 53, "niederreiter - INLO - Error!\n  SKIP is too long!\n"},
-      {2, 49, power(49, 9), "niederreiter - INLO - Error!\n  SKIP is too long!\n"},
-      {2, 3, ~std::uint64_t{0}, "niederreiter - INLO - Error!\n  SKIP is too long!\n"},
-  };
-  for (const auto &c : cases) {
-    EXPECT_EQ(error_of([&] { ptseq::niederreiter g(c.dim, c.base, c.skip); }), c.text)
-        << c.dim << ", " << c.base;
-    EXPECT_EQ(error_of([&] { ptseq::niederreiter g(c.dim, c.base, c.skip, files().arith, files().plys); }),
-              c.text)
-        << c.dim << ", " << c.base;
+// What a refused call threw: its code, parameter and text.
+struct refusal {
+  ptseq::errc code;
+  std::string parameter, text;
+};
+bool operator==(const refusal &a, const refusal &b) {
+  return a.code == b.code && a.parameter == b.parameter && a.text == b.text;
+}
+std::ostream &operator<<(std::ostream &out, const refusal &r) {
+  return out << static_cast<int>(r.code) << " " << r.parameter << ": " << r.text;
+}
+refusal refusal_of(const std::function<void()> &body) {
+  try {
+    body();
+  } catch (const ptseq::error &e) {
+    return {e.code(), e.parameter(), e.what()};
   }
-  const std::string missing = "/nonexistent/tables.txt";
-  EXPECT_EQ(error_of([&] { ptseq::niederreiter g(2, 4, 0, missing, files().plys); }),
-            "niederreiter - SETFLD - Error!\n  Could not open the input file: \"" + missing + "\"\n");
-  EXPECT_EQ(error_of([&] { ptseq::niederreiter g(2, 7, 0, missing, missing); }),
-            "niederreiter - calcc - Error!\n  Could not open the input file: \"" + missing + "\"\n");
+  return {ptseq::errc::bad_parameter, "", "accepted"};
 }
 
-TEST(NiederreiterObjectErrors, DrawsPastTheLastIndexThrowBeforeWritingAnything) {
-  ptseq::niederreiter g(3, 49);
-  const std::uint64_t last = g.index_max();
+TEST(NiederreiterObjectErrors, ConstructorsRefuseInTheUsersWords) {
+  const ptseq::errc bad = ptseq::errc::bad_parameter;
   const struct {
-    std::uint64_t index, n, leap;
-    bool fits;
+    int dim, base;
+    refusal expected;
   } cases[] = {
-      {last, 1, 0, true},
-      {last, 2, 0, false},
-      {last - 4, 2, 3, true},
-      {last - 4, 2, 4, false},
-      {0, 2, ~std::uint64_t{0}, false},
-      {1, ~std::uint64_t{0}, 0, false},
+      {0, 2, {bad, "dim", "dim must be between 1 and 50 (got 0)"}},
+      {51, 2, {bad, "dim", "dim must be between 1 and 50 (got 51)"}},
+      {0, 6, {bad, "dim", "dim must be between 1 and 50 (got 0)"}},
+      {2, 0, {bad, "base", "base must be a prime power between 2 and 50 (got 0)"}},
+      {2, 1, {bad, "base", "base must be a prime power between 2 and 50 (got 1)"}},
+      {2, 6, {bad, "base", "base must be a prime power between 2 and 50 (got 6); the nearest are 5 and 7"}},
+      {2,
+       48,
+       {bad, "base", "base must be a prime power between 2 and 50 (got 48); the nearest are 47 and 49"}},
+      {2, 53, {bad, "base", "base must be a prime power between 2 and 50 (got 53)"}},
+      {2, 64, {bad, "base", "base must be a prime power between 2 and 50 (got 64)"}},
   };
   for (const auto &c : cases) {
-    g.seek(c.index);
-    std::vector<double> out(6, -1.0);
-    const std::string text = error_of([&] { g.draw(c.n, out.data(), ptseq::layout::rows, c.leap); });
-    if (c.fits) {
-      EXPECT_EQ(text, "") << c.index << ", " << c.n << ", " << c.leap;
-      continue;
-    }
-    EXPECT_EQ(text, "niederreiter - draw - Error!\n  Too many calls! The last index is " +
-                        std::to_string(last) + ".\n")
-        << c.index << ", " << c.n << ", " << c.leap;
-    EXPECT_EQ(out, std::vector<double>(6, -1.0)) << "nothing written";
-    EXPECT_EQ(g.index(), c.index) << "the index is kept";
+    EXPECT_EQ(refusal_of([&] { ptseq::niederreiter g(c.dim, c.base); }), c.expected) << "in memory";
+    EXPECT_EQ(refusal_of([&] { ptseq::niederreiter g(c.dim, c.base, files().arith, files().plys); }),
+              c.expected)
+        << "on files";
   }
-  EXPECT_EQ(error_of([&] { g.seek(last + 1); }), "niederreiter - seek - Error!\n  Index " +
-                                                     std::to_string(last + 1) + " is past the last index " +
-                                                     std::to_string(last) + ".\n");
+}
+
+// Bad table files name the file, the fault and, where one is to blame, the
+// line; the arithmetic file is read only for orders that are not prime.
+TEST(NiederreiterObjectErrors, TableFilesThatCannotBeReadAreNamedWithTheirFault) {
+  const temp_dir dir;
+  const std::string missing = dir.file("missing.txt");
+  const std::string bad_entry = dir.file("bad_entry.txt");
+  nied_test::write_file(bad_entry, "4\n0 1 2 3\n1 0 3 9\n");
+  const std::string bad_coefficient = dir.file("bad_coefficient.txt");
+  nied_test::write_file(bad_coefficient, "2\n1 0 1\n1 1 9\n");
+  const std::string arith = files().arith, plys = files().plys;
+  const ptseq::errc bad = ptseq::errc::bad_parameter, file = ptseq::errc::file;
+  const std::string together =
+      "arithmetic_file and polynomial_file go together: give both table files or neither";
+  const struct {
+    int base;
+    std::string arithmetic, polynomial;
+    refusal expected;
+  } cases[] = {
+      {4, arith, "", {bad, "polynomial_file", together}},
+      {4, "", plys, {bad, "arithmetic_file", together}},
+      {4, missing, plys, {file, "arithmetic_file", "arithmetic_file '" + missing + "' cannot be opened"}},
+      {4, arith, missing, {file, "polynomial_file", "polynomial_file '" + missing + "' cannot be opened"}},
+      {7, missing, missing, {file, "polynomial_file", "polynomial_file '" + missing + "' cannot be opened"}},
+      {4,
+       bad_entry,
+       plys,
+       {file, "arithmetic_file",
+        "arithmetic_file '" + bad_entry +
+            "' has the entry 9 outside 0 ... 3 in the tables for q = 4 at line 3"}},
+      {2,
+       arith,
+       bad_coefficient,
+       {file, "polynomial_file",
+        "polynomial_file '" + bad_coefficient +
+            "' has the coefficient 9 outside 0 ... 1 for q = 2 at line 3"}},
+      {3,
+       arith,
+       bad_coefficient,
+       {file, "polynomial_file",
+        "polynomial_file '" + bad_coefficient + "' lacks a polynomial for q = 2 at line 4"}},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(refusal_of([&] { ptseq::niederreiter g(2, c.base, c.arithmetic, c.polynomial); }), c.expected);
+  }
+  // Both names empty: the tables in memory.
+  EXPECT_EQ(at(2, 4, 9).index(), ptseq::niederreiter(2, 4, "", "").index() + 9);
+}
+
+// The range rule: the last index is drawable, a draw that reaches or leaps
+// past it leaves the object at the end (index_max + 1, a position seek
+// accepts), and a draw whose last point would pass it is refused before
+// anything is written, the index kept.
+TEST(NiederreiterObjectRange, TheLastIndexIsDrawableAndADrawPastItEndsAtTheEnd) {
+  for (int base : {2, 3, 8, 49}) {
+    const int dim = 3;
+    ptseq::niederreiter g(dim, base);
+    const std::uint64_t last = g.index_max();
+    const double scale = 1.0 / (static_cast<double>(last) + 1.0);
+    g.seek(last);
+    std::vector<double> expected(dim);
+    for (int i = 0; i < dim; ++i) expected[i] = static_cast<double>(g.numerator(i)) * scale;
+    const struct {
+      std::uint64_t index, n, leap;
+      ptseq::layout order;
+    } reaching[] = {
+        {last, 1, 0, ptseq::layout::rows},       {last - 3, 4, 0, ptseq::layout::columns},
+        {last - 11, 2, 10, ptseq::layout::rows}, {last - 11, 2, 10, ptseq::layout::columns},
+        {last - 20, 2, 15, ptseq::layout::rows}, {last - 5, 1, ~std::uint64_t{0}, ptseq::layout::rows},
+    };
+    for (const auto &c : reaching) {
+      SCOPED_TRACE(testing::Message()
+                   << "base " << base << ", from " << c.index << ", n " << c.n << ", leap " << c.leap);
+      g.seek(c.index);
+      std::vector<double> out(c.n * dim);
+      g.draw(c.n, out.data(), c.order, c.leap);
+      EXPECT_EQ(g.index(), last + 1);
+      const std::uint64_t stride = c.order == ptseq::layout::rows ? 1 : c.n;
+      const std::uint64_t k = c.n - 1;
+      const std::uint64_t k_index = c.index + k * (c.leap + 1);
+      if (k_index == last) {
+        for (int i = 0; i < dim; ++i)
+          EXPECT_EQ(out[c.order == ptseq::layout::rows ? k * dim + i : k + i * stride], expected[i]);
+      }
+      // At the end: a draw refuses, n = 0 passes, seeking there and back works.
+      std::vector<double> one(dim, -1.0);
+      EXPECT_EQ(refusal_of([&] { g.draw(1, one.data()); }).code, ptseq::errc::out_of_range);
+      EXPECT_EQ(one, std::vector<double>(dim, -1.0));
+      EXPECT_EQ(refusal_of([&] { g.numerator(0); }).code, ptseq::errc::out_of_range);
+      g.draw(0, nullptr);
+      g.seek(last + 1);
+      EXPECT_EQ(g.index(), last + 1);
+      EXPECT_EQ(refusal_of([&] { g.seek(last + 2); }).parameter, "index");
+      g.seek(last);
+      g.draw(1, one.data());
+      EXPECT_EQ(one, expected);
+    }
+    const struct {
+      std::uint64_t index, n, leap;
+    } refused[] = {
+        {last, 2, 0},     {last - 4, 2, 4}, {0, 2, ~std::uint64_t{0}}, {1, ~std::uint64_t{0}, 0},
+        {last + 1, 1, 0},
+    };
+    for (const auto &c : refused) {
+      g.seek(c.index);
+      std::vector<double> out(2 * dim, -1.0);
+      const refusal r = refusal_of([&] { g.draw(c.n, out.data(), ptseq::layout::rows, c.leap); });
+      EXPECT_EQ(r.code, ptseq::errc::out_of_range) << base << ": " << r;
+      EXPECT_EQ(r.parameter, "n") << base << ": " << r;
+      EXPECT_EQ(out, std::vector<double>(2 * dim, -1.0)) << "nothing written";
+      EXPECT_EQ(g.index(), c.index) << "the index is kept";
+    }
+  }
 }
 
 TEST(NiederreiterHandle, DrawsSeeksAndReportsThroughStatusAndText) {
@@ -258,19 +359,19 @@ TEST(NiederreiterHandle, DrawsSeeksAndReportsThroughStatusAndText) {
   EXPECT_EQ(ptseq_niederreiter_skip(g), 5u);
   std::vector<double> handle_points(12), object_points(12);
   ASSERT_EQ(ptseq_niederreiter_next(g, 4, 1, PTSEQ_COLUMNS, handle_points.data(), err, sizeof err), PTSEQ_OK);
-  ptseq::niederreiter(3, 7, 5).draw(4, object_points.data(), ptseq::layout::columns, 1);
+  at(3, 7, 5).draw(4, object_points.data(), ptseq::layout::columns, 1);
   EXPECT_EQ(handle_points, object_points);
   EXPECT_EQ(ptseq_niederreiter_index(g), 13u);
   EXPECT_EQ(ptseq_niederreiter_next(g, 1, 0, 7, handle_points.data(), err, sizeof err), PTSEQ_ERROR);
   EXPECT_STREQ(err, "ptseq_niederreiter_next: bad layout 7.\n");
-  EXPECT_EQ(ptseq_niederreiter_seek(g, ~std::uint64_t{0}, err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(ptseq_niederreiter_seek(g, ~std::uint64_t{0}, err, sizeof err), PTSEQ_OUT_OF_RANGE);
   EXPECT_EQ(ptseq_niederreiter_index(g), 13u);
   ptseq_niederreiter_free(g);
 
   ptseq_niederreiter_t *refused = reinterpret_cast<ptseq_niederreiter_t *>(&err);
   EXPECT_EQ(ptseq_niederreiter_new(&refused, 0, 2, 0, nullptr, nullptr, err, sizeof err), PTSEQ_ERROR);
   EXPECT_EQ(refused, nullptr);
-  EXPECT_STREQ(err, "niederreiter - INLO - Error!\n  Bad spatial dimension.\n");
+  EXPECT_STREQ(err, "dim must be between 1 and 50 (got 0)");
   EXPECT_EQ(ptseq_niederreiter_new(&refused, 2, 4, 0, files().arith.c_str(), nullptr, err, sizeof err),
             PTSEQ_ERROR);
   EXPECT_EQ(ptseq_niederreiter_next(nullptr, 1, 0, PTSEQ_ROWS, handle_points.data(), err, sizeof err),
@@ -327,7 +428,7 @@ TEST(NiederreiterObjectDraws, BulkDrawsEqualThePointsSeekComputesForEachIndex) {
     for (std::uint64_t first :
          {std::uint64_t{0}, q * q - 3, q * q * q * q - q - 1, probe.index_max() - 2 * q}) {
       const std::uint64_t n = std::min<std::uint64_t>(3 * q * q + 5, probe.index_max() - first + 1);
-      ptseq::niederreiter bulk(dim, base, first);
+      ptseq::niederreiter bulk = at(dim, base, first);
       std::vector<double> points(n * dim);
       bulk.draw(n, points.data());
       for (std::uint64_t k = 0; k < n; ++k) {
@@ -357,8 +458,8 @@ TEST(NiederreiterObjectDraws, BlockDrawsInOddBasesAreTheValuesSeekComputes) {
     for (std::uint64_t first : {std::uint64_t{0}, q * q - 2, q * q * q - q - 1, probe.index_max() - q * q}) {
       const std::uint64_t n = std::min<std::uint64_t>(2 * q * q + 3, probe.index_max() - first + 1);
       std::vector<double> rows(n * dim), columns(n * dim);
-      ptseq::niederreiter(dim, base, first).draw(n, rows.data());
-      ptseq::niederreiter(dim, base, first).draw(n, columns.data(), ptseq::layout::columns);
+      at(dim, base, first).draw(n, rows.data());
+      at(dim, base, first).draw(n, columns.data(), ptseq::layout::columns);
       for (std::uint64_t k = 0; k < n; ++k) {
         probe.seek(first + k);
         for (int i = 0; i < dim; ++i) {
@@ -380,7 +481,7 @@ TEST(NiederreiterObjectThreads, ParallelObjectsDrawWhatSerialOnesDraw) {
   const int bases[] = {5, 11, 13, 27, 5, 11, 13, 27};
   const int dim = 12, n = 3000;
   auto run = [&](int k) {
-    ptseq::niederreiter g(dim, bases[k], 1000 * static_cast<std::uint64_t>(k));
+    ptseq::niederreiter g = at(dim, bases[k], 1000 * static_cast<std::uint64_t>(k));
     if (k % 2 == 1) g.scramble(static_cast<std::uint64_t>(k));
     std::vector<double> points(static_cast<std::size_t>(n) * dim);
     g.draw(n, points.data(), k % 3 == 0 ? ptseq::layout::columns : ptseq::layout::rows);

@@ -9,7 +9,7 @@
 
 #include "niederreiter/gfpoly_internal.h"
 #include "niederreiter/gftables_internal.h"
-#include "niederreiter/niederreiter_internal.h"
+#include "niederreiter/niederreiter_engine_internal.h"
 #include "tests/niederreiter/nied_files.h"
 #include "tests/support/channel_capture.h"
 

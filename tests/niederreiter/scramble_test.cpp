@@ -87,7 +87,8 @@ TEST(NiederreiterScramble, EachCoordinateIsUniformOverTheSeeds) {
     for (std::uint64_t n : {5u, 1000u}) {
       std::vector<std::vector<int>> hits(dim, std::vector<int>(bins, 0));
       for (int seed = 0; seed < seeds; ++seed) {
-        ptseq::niederreiter g(dim, base, n);
+        ptseq::niederreiter g(dim, base);
+        g.seek(n);
         g.scramble(static_cast<std::uint64_t>(seed));
         std::vector<double> x(dim);
         g.draw(1, x.data());
@@ -109,7 +110,8 @@ TEST(NiederreiterScramble, EachCoordinateIsUniformOverTheSeeds) {
 TEST(NiederreiterScramble, SameSeedSamePointsAnotherSeedOtherPoints) {
   for (int base : {2, 3, 7, 9, 49}) {
     const int dim = 6, n = 200;
-    ptseq::niederreiter g(dim, base, 17);
+    ptseq::niederreiter g(dim, base);
+    g.seek(17);
     g.scramble(42);
     std::vector<double> bulk(n * dim);
     g.draw(n, bulk.data());
@@ -123,7 +125,8 @@ TEST(NiederreiterScramble, SameSeedSamePointsAnotherSeedOtherPoints) {
     ptseq_niederreiter_free(h);
     EXPECT_EQ(handle, bulk) << base;
 
-    ptseq::niederreiter one(dim, base, 17);
+    ptseq::niederreiter one(dim, base);
+    one.seek(17);
     one.scramble(7);
     one.scramble(42);
     for (int k = 0; k < n; ++k) {
@@ -133,7 +136,8 @@ TEST(NiederreiterScramble, SameSeedSamePointsAnotherSeedOtherPoints) {
       for (int i = 0; i < dim; ++i) ASSERT_EQ(x[i], bulk[k * dim + i]) << base << ", point " << k;
     }
 
-    ptseq::niederreiter other(dim, base, 17);
+    ptseq::niederreiter other(dim, base);
+    other.seek(17);
     other.scramble(43);
     std::vector<double> different(n * dim);
     other.draw(n, different.data());
@@ -201,5 +205,36 @@ TEST(NiederreiterScramble, ReplicatesEstimateWithinFourStandardErrorsAndBeatMont
       EXPECT_GT(monte_carlo_error / standard_error, integrand.factor)
           << "base " << base << ", " << integrand.name << ": mean " << mean << ", error " << standard_error;
     }
+  }
+}
+
+// seed() is the scrambling seed only: 0 and unscrambled at first, the last
+// seed given after scramble, kept by copies and by seek and reset, which
+// leave the scrambling in place (the points after reset are the scrambled
+// points of index 0 again).
+TEST(NiederreiterScramble, SeedIsTheLastScramblingSeedAndCopiesKeepIt) {
+  const struct {
+    int base;
+    std::vector<std::uint64_t> seeds;
+  } cases[] = {{2, {}}, {3, {0}}, {9, {5, 77}}, {49, {~std::uint64_t{0}}}};
+  for (const auto &c : cases) {
+    ptseq::niederreiter g(3, c.base);
+    for (std::uint64_t seed : c.seeds) g.scramble(seed);
+    const std::uint64_t expected = c.seeds.empty() ? 0 : c.seeds.back();
+    EXPECT_EQ(g.seed(), expected) << c.base;
+    EXPECT_EQ(g.scrambled(), !c.seeds.empty()) << c.base;
+    std::vector<double> first(3), again(3);
+    g.draw(1, first.data());
+    g.seek(40);
+    g.reset();
+    EXPECT_EQ(g.index(), 0u) << c.base;
+    ptseq::niederreiter copy = g;
+    copy.draw(1, again.data());
+    EXPECT_EQ(copy.seed(), expected) << c.base;
+    EXPECT_EQ(again, first) << c.base << ": reset keeps the scrambling";
+    ptseq::niederreiter assigned(1, 2);
+    assigned = g;
+    EXPECT_EQ(assigned.seed(), expected) << c.base;
+    EXPECT_EQ(assigned.scrambled(), g.scrambled()) << c.base;
   }
 }

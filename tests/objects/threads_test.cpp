@@ -57,7 +57,8 @@ std::vector<work> generator_work(int variant) {
       },
       [=] {
         const int bases[] = {2, 3, 4, 7, 9, 49};
-        ptseq::niederreiter g(dim, bases[variant % 6], static_cast<std::uint64_t>(variant));
+        ptseq::niederreiter g(dim, bases[variant % 6]);
+        g.seek(static_cast<std::uint64_t>(variant));
         return draw_all(g, dim);
       },
   };

@@ -23,18 +23,6 @@ CLASSES = {
     "niederreiter-9": lambda: ptseq.Niederreiter(3, base=9),
 }
 
-# Cases a family does not meet yet on this branch: strict, so that each
-# entry must go once the family meets it.
-PENDING = {
-    ("leap-crossing-the-end", "niederreiter"): "the Niederreiter draw moves the index past the end",
-    ("leap-crossing-the-end", "niederreiter-9"): "the Niederreiter draw moves the index past the end",
-}
-# Niederreiter objects refuse to seek to the end, index_max + 1.
-for _case in ("one-past-the-last-is-refused", "seek-to-the-last-index-and-the-end", "no-points", "pickles-at-the-end"):
-    for _kind in ("niederreiter", "niederreiter-9"):
-        PENDING[(_case, _kind)] = "the Niederreiter object refuses to seek to the end"
-
-
 def point_at(make, index):
     generator = make()
     generator.index = index
@@ -139,9 +127,7 @@ def cases():
     for edge in EDGES:
         case = edge.__name__.replace("_", "-")
         for kind, make in CLASSES.items():
-            reason = PENDING.get((case, kind))
-            marks = [pytest.mark.xfail(strict=True, reason=reason)] if reason else []
-            yield pytest.param(edge, make, id=f"{case}-{kind}", marks=marks)
+            yield pytest.param(edge, make, id=f"{case}-{kind}")
 
 
 @pytest.mark.parametrize("edge, make", cases())
@@ -171,17 +157,7 @@ REFUSED = [
     ("niederreiter-dim-51", lambda: ptseq.Niederreiter(51)),
     ("niederreiter-base-6", lambda: ptseq.Niederreiter(2, base=6)),
 ]
-PENDING_REFUSALS = {}
-
-
-def refused_cases():
-    for name, call in REFUSED:
-        reason = PENDING_REFUSALS.get(name)
-        marks = [pytest.mark.xfail(strict=True, reason=reason)] if reason else []
-        yield pytest.param(call, id=name, marks=marks)
-
-
-@pytest.mark.parametrize("call", refused_cases())
+@pytest.mark.parametrize("call", [pytest.param(call, id=name) for name, call in REFUSED])
 def test_bad_parameters_are_value_errors(call):
     with pytest.raises(ValueError) as raised:
         call()
@@ -211,20 +187,9 @@ def texts():
     yield "range-with-leap", lambda: ptseq.Faure(3).fast_forward(2**64 - 30).random(3, leap=20)
 
 
-# The families' sentences not yet plain on this branch (strict, as above).
-PENDING_TEXTS = {
-    "niederreiter-dim-0",
-    "niederreiter-dim-51",
-    "niederreiter-base-6",
-}
-
-
 def text_cases():
     for name, call in texts():
-        if name in PENDING_REFUSALS:
-            continue
-        marks = [pytest.mark.xfail(strict=True, reason="the family's sentence is not plain yet")]
-        yield pytest.param(call, id=name, marks=marks if name in PENDING_TEXTS else [])
+        yield pytest.param(call, id=name)
 
 
 @pytest.mark.parametrize("call", text_cases())

@@ -501,7 +501,7 @@ TEST(ObjectEdges, EveryObjectAtItsIndexMax) {
   expect_index_max_edge("faure base 2", ptseq::faure(2), true);
   expect_index_max_edge("faure base 7", ptseq::faure(7), true);
   for (int base : {2, 3, 4, 49}) {
-    expect_index_max_edge(("niederreiter base " + std::to_string(base)).c_str(),
-                          ptseq::niederreiter(3, base));
+    expect_index_max_edge(("niederreiter base " + std::to_string(base)).c_str(), ptseq::niederreiter(3, base),
+                          true);
   }
 }

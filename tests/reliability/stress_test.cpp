@@ -108,7 +108,9 @@ TEST(Stress, CopiesOfOneObjectDrawOnInManyThreads) {
   add_copies(pieces, ptseq::sobol(20), 4);
   add_copies(pieces, ptseq::sobol(9, ptseq::sobol_table::joe_kuo_2003, 62), 4);
   add_copies(pieces, ptseq::faure(5), 4);
-  add_copies(pieces, ptseq::niederreiter(6, 9, 77), 4);
+  ptseq::niederreiter nied(6, 9);
+  nied.seek(77);
+  add_copies(pieces, nied, 4);
   ptseq::halton scrambled(4);
   scrambled.scramble(31);
   add_copies(pieces, scrambled, 6);
@@ -172,7 +174,8 @@ TEST(Stress, ObjectsDrawWhileTheModulesStartAndStop) {
     const int bases[] = {4, 9, 16, 49};
     const int base = bases[variant % 4];
     pieces.push_back([=] {
-      ptseq::niederreiter g(3 + variant % 5, base, static_cast<std::uint64_t>(variant));
+      ptseq::niederreiter g(3 + variant % 5, base);
+      g.seek(static_cast<std::uint64_t>(variant));
       return draw_pattern(g);
     });
     pieces.push_back([=] {

@@ -266,8 +266,11 @@ for kind = ["sobol" "halton" "revhalton" "faure" "niederreiter"]
     ptseq_check_error("ptseq_result = ptseq_next(g, 1)", 999, "ptseq_next: ...", kind + ": one past the last");
     ptseq_check_equal(ptseq_get(g, "index"), last + 1, kind + ": index kept after a refused draw");
     ptseq_check_equal(ptseq_next(g, 0), zeros(0, 2), kind + ": n = 0 at the end");
-    ptseq_check_error("ptseq_seek(g, last + 2)", 999, "ptseq_seek: ...", kind + ": seek past the end");
-    ptseq_check_equal(ptseq_get(g, "index"), last + 1, kind + ": index kept after a refused seek");
+    // (Only where a double holds the index past the end.)
+    if last + 1 < ptseq_arg_exact_max() then
+        ptseq_check_error("ptseq_seek(g, last + 2)", 999, "ptseq_seek: ...", kind + ": seek past the end");
+        ptseq_check_equal(ptseq_get(g, "index"), last + 1, kind + ": index kept after a refused seek");
+    end
     ptseq_seek(g, last - 11);
     ptseq_check_error("ptseq_result = ptseq_next(g, 2, 11)", 999, "ptseq_next: ...", kind + ": a leap across the end");
     ptseq_check_equal(ptseq_next(g, 2, 5), reference([1 7], :), kind + ": a good draw after a refused one");

@@ -1,8 +1,27 @@
 // The Niederreiter engine: the whole state of one generator over GF(q), the
 // process-wide module's and every object's, and the module's state as the
 // tests see it.
-#ifndef PTSEQ_NIEDERREITER_NIEDERREITER_INTERNAL_H
-#define PTSEQ_NIEDERREITER_NIEDERREITER_INTERNAL_H
+//
+// The construction is Niederreiter's (t, s)-sequence in base q, q a prime
+// power (H. Niederreiter, "Low-discrepancy and low-dispersion sequences",
+// J. Number Theory 30, 1988), with the generator matrices of Bratley, Fox
+// and Niederreiter ("Implementation and tests of low-discrepancy
+// sequences", ACM TOMACS 2, 1992): dimension i's matrix comes from the i-th
+// monic irreducible polynomial over GF(q) and the linear recurrences of its
+// powers. Scrambled points apply a random nonsingular lower-triangular
+// matrix to each dimension's digits (J. Matoušek, "On the L2-discrepancy
+// for anchored boxes", J. Complexity 14, 1998) and add a random digital
+// shift (A. B. Owen, "Variance with alternative scramblings of digital
+// nets", ACM TOMACS 13, 2003).
+//
+// Index range and precision: an engine keeps digits base-q digits per
+// coordinate and for the index, so the indices are 0 ... q^digits - 1 and
+// every coordinate is an integer below q^digits times q^-digits. Objects
+// keep the most digits with q^digits <= 2^53 (index_max = 2^53 - 1 in base
+// 2), so each coordinate is exact in a double; the module keeps the most
+// with Q^digits - 1 in a 32-bit int, at most NIED_DIGIT_MAX.
+#ifndef PTSEQ_NIEDERREITER_NIEDERREITER_ENGINE_INTERNAL_H
+#define PTSEQ_NIEDERREITER_NIEDERREITER_ENGINE_INTERNAL_H
 
 #include <cstddef>
 #include <cstdint>
@@ -97,6 +116,10 @@ struct nied_matrices {
   std::vector<std::uint64_t> lane_block_sum;
 };
 
+// The sparse, packed, lane and block layouts of m.gen (which scrambling
+// replaces).
+void fill_layouts(const gf_field &f, nied_matrices &m);
+
 // The matrices of polynomials polys[0 .. dim - 1] over f (each monic, of
 // degree 1 ... DEG_MAX), digits 1 ... NIED_OBJECT_DIGIT_MAX.
 std::shared_ptr<const nied_matrices> build_matrices(const gf_field &f, const std::vector<gf_poly> &polys,
@@ -125,7 +148,7 @@ class nied_engine {
   bool held() const { return hold_; }
   bool scrambled() const { return !shift_.empty(); }
 
-  // Moves to index (below index_end()).
+  // Moves to index; at index_end() (the end) only the index is kept.
   void seek(std::uint64_t index);
   // Moves on by count; at or past index_end() the index is only recorded.
   void advance(std::uint64_t count);
@@ -159,7 +182,15 @@ class nied_engine {
   // i's digits, each modulo p.
   void add_lanes(int i, const std::uint64_t *column, std::uint64_t sum);
   // The carries of adding the lanes of column to those of y, weighted.
-  std::uint64_t carried(const std::uint64_t *y, const std::uint64_t *column) const;
+  // Inline: the lane draw calls it for every coordinate.
+  std::uint64_t carried(const std::uint64_t *y, const std::uint64_t *column) const {
+    std::uint64_t carry = 0;
+    for (int w = 0; w < lane_words_; ++w) {
+      const std::uint64_t h = ((y[w] + column[w] + lane_bias_[w]) >> 7) & LANE_LOW_BITS;
+      carry += lane_carry_[static_cast<std::size_t>(w) * 256 + ((h * LANE_GATHER) >> 56)];
+    }
+    return carry;
+  }
   // Whether the digits are kept in lanes, for the matrices in use.
   void choose_lanes();
   void step_lanes(int r, int d);
@@ -168,11 +199,18 @@ class nied_engine {
   void draw_xor(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
   void draw_table(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
   void draw_lanes(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
+  void draw_digits(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
+  // The block walk of the draws above (niederreiter_draw.cpp).
+  template <typename Block, typename Move>
+  void walk_blocks(std::uint64_t n, Block block, Move move);
   // The next index's digits from the current ones, below index_end().
   void step_within();
   template <typename Step>
   void move_counter(int a0, int run, Step step);
   // Values stay below 2^53: the signed conversion gives the same double.
+  static constexpr std::uint64_t LANE_LOW_BITS = 0x0101010101010101ull;
+  // Gathers bit 0 of each lane (bit 8 l) into bit l of the top byte.
+  static constexpr std::uint64_t LANE_GATHER = 0x0102040810204080ull;
   static double as_double(std::uint64_t v) { return static_cast<double>(static_cast<std::int64_t>(v)); }
 
   std::shared_ptr<const gf_field> field_;
@@ -206,18 +244,58 @@ class nied_engine {
   std::vector<std::uint64_t> held_;
 };
 
+// Moves the counter past a block of run points from digit 0 = a0 (run <=
+// q - a0): digit 0 becomes a0 + run, or 0 with a carry into the digits above;
+// step(r, d) adds d times column r to the point's state.
+template <typename Step>
+void nied_engine::move_counter(int a0, int run, Step step) {
+  const gf_field &f = *field_;
+  const int q = f.Q;
+  const int next = a0 + run < q ? a0 + run : 0;
+  counter_[0] = static_cast<std::uint8_t>(next);
+  const int d0 = f.gf_sub[next][a0];
+  if (d0 != 0) step(0, d0);
+  for (int r = 1; next == 0 && r < digits_; ++r) {
+    const int old_digit = counter_[r];
+    const int new_digit = old_digit < q - 1 ? old_digit + 1 : 0;
+    counter_[r] = static_cast<std::uint8_t>(new_digit);
+    step(r, f.gf_sub[new_digit][old_digit]);
+    if (new_digit != 0) break;
+  }
+}
+
 // Which digit count a start gives: the module's (Q^digits - 1 fits a 32-bit
 // int, at most NIED_DIGIT_MAX) or an object's (q^digits <= 2^53).
 enum class nied_digits { module, object };
+int digit_count_of(int base, nied_digits rule);
 
-// The checks and reads of a start, in the module's order and with its texts
-// (thrown as ptseq::error), then the engine at index skip. Table files are
-// read when both names are given (a null name is a file that cannot be
-// opened when the other one is given); with both null the tables are
-// computed in memory. current, when given, receives GF(base) as soon as it
-// is read (the module's current field).
-nied_engine make_engine(int dim, int base, std::int64_t skip, const char *arithmetic_file,
-                        const char *polynomial_file, nied_digits rule, gf_field *current);
+// The engine at index 0 over GF(base), dim and base already checked (base a
+// prime power 2 ... Q_MAX for tables in memory). Table files are read when
+// both names are given (a null name is a file that cannot be opened when
+// the other one is given), the readers throwing table_file_error; with both
+// null the tables are computed in memory, once per base. current, when
+// given, receives GF(base) as soon as it is read (the module's current
+// field).
+nied_engine open_engine(int dim, int base, const char *arithmetic_file, const char *polynomial_file,
+                        nied_digits rule, gf_field *current);
+
+// Helpers the matrices and the engine share. Digits in byte lanes (see
+// nied_matrices): the words lane_words_of(lanes) holds, the digits codes
+// put into lanes, and d times column (r, i) in lanes with its value. q =
+// 2^k: d times column (r, i) with the codes side by side, k bits each.
+inline int lane_words_of(int lanes) { return (lanes + 7) / 8; }
+void put_lanes(const std::uint8_t *codes, const nied_matrices &m, std::uint64_t *words);
+void lane_column(const gf_field &f, const nied_matrices &m, int r, int i, int d, std::uint64_t *words,
+                 std::uint64_t &sum);
+// Inline, as the exclusive-or steps make it for every carry.
+inline std::uint64_t xor_column(const gf_field &f, const nied_matrices &m, int r, int i, int d) {
+  const std::uint8_t *column = &m.gen[(static_cast<std::size_t>(r) * m.dim + i) * m.digits];
+  std::uint64_t word = 0;
+  for (int j = 0; j < m.digits; ++j) {
+    word = word * static_cast<std::uint64_t>(f.Q) + static_cast<std::uint64_t>(f.gf_mul[column[j]][d]);
+  }
+  return word;
+}
 
 // The module's state, for the tests: the digits its generator keeps (0
 // before the first successful start) and the generator matrices' entries.

@@ -1,5 +1,3 @@
-#include "niederreiter/niederreiter.h"
-
 #include <optional>
 #include <string>
 
@@ -7,7 +5,8 @@
 #include "core/object_internal.h"
 #include "core/report_internal.h"
 #include "niederreiter/gftables_internal.h"
-#include "niederreiter/niederreiter_internal.h"
+#include "niederreiter/niederreiter.h"
+#include "niederreiter/niederreiter_engine_internal.h"
 
 namespace ptseq {
 
@@ -24,6 +23,34 @@ struct niederreiter_module {
   std::optional<nied_engine> engine;
 };
 niederreiter_module nied;
+
+// The checks and reads of a start, in the module's order and with its
+// texts (thrown as ptseq::error), then the engine at index skip.
+nied_engine make_engine(int dim, int base, int skip, const char *arithmetic_file, const char *polynomial_file,
+                        gf_field *current) {
+  if (dim <= 0 || dim > NIED_DIM_MAX) fail("niederreiter - INLO - Error!\n", "  Bad spatial dimension.\n");
+  if (base < 1) {
+    // Callers match this text exactly, with its lower-case step name.
+    fail("niederreiter - inlo - Error!\n", "  Base must be greater than 1.\n", "  base = ", base, "\n");
+  }
+  if (prime_power_base(base) == 0) {
+    fail("niederreiter - INLO - Error!\n", "  Base not prime power or out of range.\n");
+  }
+  // Reading the files checks the base against the table range itself.
+  if (base > Q_MAX && arithmetic_file == nullptr && polynomial_file == nullptr) {
+    fail("niederreiter - SETFLD - Error!\n", "  Bad value of Q = ", base, "\n");
+  }
+  nied_engine engine = open_engine(dim, base, arithmetic_file, polynomial_file, nied_digits::module, current);
+  if (skip < 0) {
+    // Callers match this text exactly, although skips 0 and 1 are accepted.
+    fail("niederreiter - inlo - Error!\n", "  Skip must be greater than 1.\n", "  skip = ", skip, "\n");
+  }
+  if (static_cast<std::uint64_t>(skip) >= engine.index_end()) {
+    fail("niederreiter - INLO - Error!\n", "  SKIP is too long!\n");
+  }
+  engine.seek(static_cast<std::uint64_t>(skip));
+  return engine;
+}
 
 const char DRAW_HEADER[] = "niederreiter - niederreiter - Error!\n";
 
@@ -68,8 +95,7 @@ void niederreiter_start(int dim_num, int base, int skip, const char *gfarit_file
   nied.dim_num = dim_num;
   nied.engine.reset();
   try {
-    nied.engine.emplace(ptseq::make_engine(dim_num, base, skip, arit, plys, ptseq::nied_digits::module,
-                                           &ptseq::current_field()));
+    nied.engine.emplace(ptseq::make_engine(dim_num, base, skip, arit, plys, &ptseq::current_field()));
   } catch (const ptseq::error &e) {
     ptseq_error(e.what());
     return;

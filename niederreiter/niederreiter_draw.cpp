@@ -1,0 +1,361 @@
+// The Niederreiter engine's bulk draws: one per layout of the matrices, each
+// walking the points in blocks of the lowest counter digit.
+#include <algorithm>
+#include <vector>
+
+#include "niederreiter/niederreiter_engine_internal.h"
+
+namespace ptseq {
+
+// The walk every draw but base 2's shares. Consecutive indices that differ
+// in counter digit 0 alone, a0 ... a0 + run - 1 (run <= q - a0), form a
+// block: point a0 + t has the digits of point a0 plus (a0 + t - a0) times
+// column 0. block(k, run, difference) writes points k ... k + run - 1 of the
+// draw, difference[t] = a0 + t - a0 as a field code; then, unless the index
+// has reached the end (after the last index only the index moves),
+// move(a0, run) brings the state to the first point of the next block.
+// The draws' lambdas take their scalars and pointers by value: captured by
+// reference, the stores into the output could alias them, and every block
+// would read them from memory again. The lane and exclusive-or block work
+// stays out of line (noinline): inlined into the walk, its inner loops ran
+// out of registers (about 6% more instructions under callgrind).
+template <typename Block, typename Move>
+void nied_engine::walk_blocks(std::uint64_t n, Block block, Move move) {
+  const gf_field &f = *field_;
+  const int q = f.Q;
+  std::uint64_t k = 0;
+  while (k < n) {
+    const int a0 = counter_[0];
+    const int run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(q - a0), n - k));
+    int difference[Q_MAX];
+    for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
+    block(k, run, static_cast<const int *>(difference));
+    k += static_cast<std::uint64_t>(run);
+    index_ += static_cast<std::uint64_t>(run);
+    if (index_ >= index_end_) break;
+    move(a0, run);
+  }
+}
+
+// Digits in lanes, by blocks of counter digit 0: point a0 + t is the point
+// of a0 plus (a0 + t - a0) times column 0, its value the current one plus
+// that multiple's value less p times the weights of the lanes that carry.
+void nied_engine::draw_lanes(std::uint64_t n, double *out, std::size_t point_stride,
+                             std::size_t coordinate_stride) {
+  const nied_matrices &m = *matrices_;
+  const int q = field_->Q;
+  const std::uint64_t p = static_cast<std::uint64_t>(lane_modulus_);
+  const std::size_t words = static_cast<std::size_t>(lane_words_);
+  const double scale = scale_;
+  const int dim = dim_;
+  const std::uint64_t *lanes = lane_.data();
+  const std::uint64_t *values = value_.data();
+  const std::uint64_t *bias = lane_bias_.data();
+  const std::uint64_t *carry_weight = lane_carry_.data();
+  const std::uint64_t *lane_block = m.lane_block.data();
+  const std::uint64_t *lane_block_sum = m.lane_block_sum.data();
+  const auto block = [=](std::uint64_t k, int run, const int *difference) __attribute__((noinline)) {
+    for (int i = 0; i < dim; ++i) {
+      const std::uint64_t *y = lanes + static_cast<std::size_t>(i) * words;
+      const std::uint64_t v = values[i];
+      const std::size_t first = static_cast<std::size_t>(i) * q;
+      double *o = out + k * point_stride + i * coordinate_stride;
+      for (int t = 0; t < run; ++t, o += point_stride) {
+        const std::size_t b = first + difference[t];
+        const std::uint64_t *column = lane_block + b * words;
+        // The carries of adding the column's lanes to y's, weighted.
+        std::uint64_t carry = 0;
+        for (std::size_t w = 0; w < words; ++w) {
+          const std::uint64_t h = ((y[w] + column[w] + bias[w]) >> 7) & LANE_LOW_BITS;
+          carry += carry_weight[w * 256 + ((h * LANE_GATHER) >> 56)];
+        }
+        *o = as_double(v + lane_block_sum[b] - p * carry) * scale;
+      }
+    }
+  };
+  walk_blocks(n, block,
+              [this](int a0, int run) { move_counter(a0, run, [this](int r, int d) { step_lanes(r, d); }); });
+}
+
+// Sparse column 0, by blocks of counter digit 0: point a0 + t has the
+// digits of point a0 plus (a0 + t - a0) times column 0, so its value is the
+// rest of the value (the digits off column 0's group) plus one entry of the
+// group's table (see nied_matrices). Both are integers below q^digits <=
+// 2^53: the doubles are exact and their sum is the value itself. Between
+// blocks, a step of counter digit 1 alone moves each dimension's key by its
+// table and the other digits by column 1's remaining entries; every other
+// step goes through the digits.
+void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_stride,
+                             std::size_t coordinate_stride) {
+  const nied_matrices &m = *matrices_;
+  const gf_field &f = *field_;
+  const int q = f.Q;
+  const std::size_t qs = static_cast<std::size_t>(q);
+  const double scale = scale_;
+  const std::size_t digits = static_cast<std::size_t>(digits_);
+  const std::uint64_t *weight = weight_.data();
+  static const double zeros[Q_MAX] = {};  // the row of a group without entries
+  std::vector<std::size_t> key(dim_);
+  std::vector<std::uint64_t> rest(dim_);
+  std::vector<double> base(dim_);
+  std::vector<const double *> row(dim_);
+  // The keys and rests from the digits and values, and back.
+  const auto read_state = [&] {
+    for (int i = 0; i < dim_; ++i) {
+      const std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
+      const nied_matrices::block_group &group = m.block_groups[i];
+      std::uint64_t r = value_[i];
+      std::size_t k = 0;
+      for (int c = 0; c < group.count; ++c) {
+        const int j = group.digit[c];
+        k = k * qs + y[j];
+        r -= y[j] * weight[j];
+      }
+      key[i] = k;
+      rest[i] = r;
+    }
+  };
+  const std::size_t key_digits = static_cast<std::size_t>(m.block_key_digits);
+  const auto write_state = [&] {
+    for (int i = 0; i < dim_; ++i) {
+      std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
+      const nied_matrices::block_group &group = m.block_groups[i];
+      // The key's digits: the last group.count of its row.
+      const std::uint8_t *decoded = &m.block_key_digit[(key[i] + 1) * key_digits - group.count];
+      std::uint64_t v = rest[i];
+      for (int c = 0; c < group.count; ++c) {
+        const int j = group.digit[c];
+        y[j] = decoded[c];
+        v += y[j] * weight[j];
+      }
+      value_[i] = v;
+    }
+  };
+  // What a block reads: each dimension's rest as a double and its row of
+  // the group's table.
+  const auto read_rows = [&] {
+    for (int i = 0; i < dim_; ++i) {
+      const nied_matrices::block_group &group = m.block_groups[i];
+      base[i] = as_double(rest[i]);
+      row[i] = group.count > 0 ? &m.block_table[group.table + key[i] * qs] : zeros;
+    }
+  };
+  read_state();
+  read_rows();
+  // Plain pointers for the steps of counter digit 1, which the byte stores
+  // into the digits could otherwise alias.
+  const nied_matrices::block_group *groups = m.block_groups.data();
+  const std::uint16_t *block_next = m.block_next.data();
+  const std::size_t step_count = static_cast<std::size_t>(m.block_step_count);
+  const double *block_table = m.block_table.data();
+  const std::uint8_t *outside_digit = m.block_outside_digit.data();
+  const std::uint8_t *outside_code = m.block_outside_code.data();
+  std::size_t *keys = key.data();
+  std::uint64_t *rests = rest.data();
+  double *bases = base.data();
+  const double **rows = row.data();
+  std::uint8_t *digit = digit_.data();
+  const auto block = [&, out, point_stride, coordinate_stride, scale, bases, rows](std::uint64_t k, int run,
+                                                                                   const int *difference) {
+    double *block_out = out + k * point_stride;
+    if (coordinate_stride == 1) {
+      // Rows: each point's coordinates side by side, two points at a time
+      // from each dimension's base and row.
+      int t = 0;
+      for (; t + 1 < run; t += 2, block_out += 2 * point_stride) {
+        const int d = difference[t], e = difference[t + 1];
+        double *second = block_out + point_stride;
+        for (int i = 0; i < dim_; ++i) {
+          const double b = bases[i];
+          const double *r = rows[i];
+          block_out[i] = (b + r[d]) * scale;
+          second[i] = (b + r[e]) * scale;
+        }
+      }
+      if (t < run) {
+        const int d = difference[t];
+        for (int i = 0; i < dim_; ++i) block_out[i] = (bases[i] + rows[i][d]) * scale;
+      }
+    } else {
+      for (int i = 0; i < dim_; ++i) {
+        double *o = block_out + i * coordinate_stride;
+        for (int t = 0; t < run; ++t, o += point_stride) *o = (bases[i] + rows[i][difference[t]]) * scale;
+      }
+    }
+  };
+  const auto move = [&, q, qs, digits, weight, groups, block_next, step_count, block_table, outside_digit,
+                     outside_code, keys, rests, bases, rows, digit](int a0, int run) {
+    // Counter digit 0 moves to a0 + run, or wraps to 0 and carries.
+    const int next = a0 + run < q ? a0 + run : 0;
+    if (next == 0 && a0 == 0 && counter_[1] < q - 1) {
+      // Counter digit 1 alone moves, by d.
+      const int d = f.gf_sub[counter_[1] + 1][counter_[1]];
+      ++counter_[1];
+      const int *times_d = f.gf_mul[d];
+      const std::size_t step_slot = static_cast<std::size_t>(m.block_step_slot[d]);
+      const int dim = dim_;
+      for (int i = 0; i < dim; ++i) {
+        const nied_matrices::block_group &group = groups[i];
+        const std::size_t moved = block_next[group.next + keys[i] * step_count + step_slot];
+        std::uint8_t *y = digit + static_cast<std::size_t>(i) * digits;
+        std::uint64_t change = 0;
+        for (std::uint32_t e = group.outside; e < group.outside_end; ++e) {
+          const int j = outside_digit[e];
+          const int old_digit = y[j];
+          const int new_digit = f.gf_add[old_digit][times_d[outside_code[e]]];
+          y[j] = static_cast<std::uint8_t>(new_digit);
+          // Unsigned arithmetic wraps; the sum it keeps is exact.
+          change +=
+              (static_cast<std::uint64_t>(new_digit) - static_cast<std::uint64_t>(old_digit)) * weight[j];
+        }
+        const std::uint64_t r = rests[i] + change;
+        keys[i] = moved;
+        rests[i] = r;
+        bases[i] = as_double(r);
+        rows[i] = group.count > 0 ? block_table + group.table + moved * qs : zeros;
+      }
+      return;
+    }
+    write_state();
+    move_counter(a0, run, [this](int r, int d) { step_digit(r, d); });
+    read_state();
+    read_rows();
+  };
+  walk_blocks(n, block, move);
+  write_state();
+}
+
+void nied_engine::draw_xor(std::uint64_t n, double *out, std::size_t point_stride,
+                           std::size_t coordinate_stride) {
+  const nied_matrices &m = *matrices_;
+  const gf_field &f = *field_;
+  const int q = f.Q;
+  const double scale = scale_;
+  const auto block = [&, out, point_stride, coordinate_stride, q,
+                      scale ](std::uint64_t k, int run, const int *difference) __attribute__((noinline)) {
+    for (int i = 0; i < dim_; ++i) {
+      const std::uint64_t v = value_[i];
+      const std::uint64_t *column = &m.xor_block[static_cast<std::size_t>(i) * q];
+      double *o = out + k * point_stride + i * coordinate_stride;
+      for (int t = 0; t < run; ++t, o += point_stride) *o = as_double(v ^ column[difference[t]]) * scale;
+    }
+  };
+  walk_blocks(n, block,
+              [this](int a0, int run) { move_counter(a0, run, [this](int r, int d) { step_xor(r, d); }); });
+}
+
+void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_stride,
+                           std::size_t coordinate_stride) {
+  if (n == 0) return;
+  if (hold_) {
+    point(out, coordinate_stride);
+    step();
+    out += point_stride;
+    --n;
+  }
+  const std::uint64_t steps = index_ + n < index_end_ ? n : n - 1;
+  const double scale = scale_;
+  std::uint64_t *value = value_.data();
+  const int dim = dim_;
+  if (field_->Q == 2) {
+    // One exclusive or per coordinate and step.
+    const std::uint64_t *carry = matrices_->packed_carry.data();
+    const std::size_t carry_stride = static_cast<std::size_t>(matrices_->dim);
+    std::uint64_t index = index_;
+    for (std::uint64_t k = 0; k < n; ++k, out += point_stride) {
+      if (k == steps) {
+        for (int i = 0; i < dim; ++i) out[i * coordinate_stride] = as_double(value[i]) * scale;
+        break;
+      }
+      ++index;
+      const std::uint64_t *c = carry + static_cast<std::size_t>(__builtin_ctzll(index)) * carry_stride;
+      for (int i = 0; i < dim; ++i) {
+        out[i * coordinate_stride] = as_double(value[i]) * scale;
+        value[i] ^= c[i];
+      }
+    }
+    index_ += n;
+    return;
+  }
+  if (xor_) {
+    draw_xor(n, out, point_stride, coordinate_stride);
+    return;
+  }
+  if (table_) {
+    draw_table(n, out, point_stride, coordinate_stride);
+    return;
+  }
+  if (lanes_) {
+    draw_lanes(n, out, point_stride, coordinate_stride);
+    return;
+  }
+  draw_digits(n, out, point_stride, coordinate_stride);
+}
+
+// Other bases, by blocks of counter digit 0: within a block, point a0 + t
+// differs from point a0 only on column 0's nonzero entries; the state moves
+// once per block.
+void nied_engine::draw_digits(std::uint64_t n, double *out, std::size_t point_stride,
+                              std::size_t coordinate_stride) {
+  const double scale = scale_;
+  std::uint64_t *value = value_.data();
+  const int dim = dim_;
+  const gf_field &f = *field_;
+  const int q = f.Q;
+  const bool prime = f.P == q;
+  const int(*add)[Q_MAX] = f.gf_add;
+  const nied_matrices &m = *matrices_;
+  const std::uint32_t *start = m.column_start.data();
+  const std::size_t digits = static_cast<std::size_t>(digits_);
+  const auto block = [&, out, point_stride, coordinate_stride, scale, value, dim, q, prime, add, start,
+                      digits](std::uint64_t k, int run, const int *difference) {
+    for (int i = 0; i < dim; ++i) {
+      const std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
+      // The column's entries in locals, which the stores below cannot alias.
+      int count = 0;
+      int digit[NIED_OBJECT_DIGIT_MAX];
+      int code[NIED_OBJECT_DIGIT_MAX];
+      std::uint64_t weight[NIED_OBJECT_DIGIT_MAX];
+      std::uint64_t rest = value[i];
+      for (std::uint32_t e = start[i]; e < start[i + 1]; ++e, ++count) {
+        const int j = m.column_digit[e];
+        digit[count] = y[j];
+        code[count] = m.column_code[e];
+        weight[count] = weight_[j];
+        rest -= digit[count] * weight[count];
+      }
+      double *o = out + k * point_stride + i * coordinate_stride;
+      if (prime) {
+        // In GF(q), q prime, the difference is t and digit c of point a0 + t
+        // is (digit + code * t) mod q, code * t read along one row of the
+        // table. The sums are kept in doubles: every partial sum is an
+        // integer below q^digits <= 2^53, so each is exact and the result is
+        // the integer value itself.
+        double sum[Q_MAX];
+        for (int t = 0; t < run; ++t) sum[t] = as_double(rest);
+        for (int c = 0; c < count; ++c) {
+          const int *times = f.gf_mul[code[c]];
+          const int y = digit[c];
+          const double w = as_double(weight[c]);
+          for (int t = 0; t < run; ++t) {
+            int u = y + times[t];
+            u -= u >= q ? q : 0;
+            sum[t] += static_cast<double>(u) * w;
+          }
+        }
+        for (int t = 0; t < run; ++t, o += point_stride) *o = sum[t] * scale;
+        continue;
+      }
+      for (int t = 0; t < run; ++t, o += point_stride) {
+        const int *times = f.gf_mul[difference[t]];
+        std::uint64_t v = rest;
+        for (int c = 0; c < count; ++c) v += add[digit[c]][times[code[c]]] * weight[c];
+        *o = as_double(v) * scale;
+      }
+    }
+  };
+  walk_blocks(n, block,
+              [this](int a0, int run) { move_counter(a0, run, [this](int r, int d) { step_digit(r, d); }); });
+}
+
+}  // namespace ptseq

@@ -1,0 +1,292 @@
+// The Niederreiter engine's state: seek, the single step and its column
+// updates, and scrambling.
+#include <cstring>
+#include <utility>
+
+#include "core/counter_random_internal.h"
+#include "niederreiter/niederreiter_engine_internal.h"
+
+namespace ptseq {
+
+nied_engine::nied_engine(std::shared_ptr<const gf_field> f, std::shared_ptr<const nied_matrices> m, int dim)
+    : field_(std::move(f)),
+      matrices_(std::move(m)),
+      original_(matrices_),
+      dim_(dim),
+      digits_(matrices_->digits) {
+  const std::uint64_t q = static_cast<std::uint64_t>(field_->Q);
+  weight_.assign(digits_, 1);
+  for (int j = digits_ - 2; j >= 0; --j) weight_[j] = weight_[j + 1] * q;
+  index_end_ = weight_[0] * q;
+  scale_ = 1.0 / static_cast<double>(index_end_);
+  counter_.assign(digits_, 0);
+  if (q != 2) digit_.assign(static_cast<std::size_t>(dim_) * digits_, 0);
+  value_.assign(dim_, 0);
+  choose_lanes();
+  seek(0);
+}
+
+// Lanes pay where column 0 is dense (as scrambling makes it): more than two
+// nonzero entries per dimension for each lane word; the sparse columns are
+// faster otherwise.
+void nied_engine::choose_lanes() {
+  const nied_matrices &m = *matrices_;
+  xor_ = !m.xor_block.empty();
+  table_ = !m.block_groups.empty();
+  for (int i = 0; table_ && i < dim_; ++i) table_ = m.block_groups[i].count != nied_matrices::BLOCK_NONE;
+  const std::size_t column0_entries = m.column_start[dim_] - m.column_start[0];
+  lanes_ = !table_ && m.lane_words > 0 && column0_entries > 2 * static_cast<std::size_t>(dim_) * m.lane_words;
+  lane_words_ = lanes_ ? m.lane_words : 0;
+  lane_modulus_ = m.lane_modulus;
+  lane_.assign(static_cast<std::size_t>(dim_) * lane_words_, 0);
+  lane_bias_.assign(lane_words_, 0);
+  lane_carry_.assign(static_cast<std::size_t>(lane_words_) * 256, 0);
+  if (!lanes_) return;
+  const int lanes = m.lane_split * digits_;
+  const std::uint64_t p = static_cast<std::uint64_t>(m.lane_modulus);
+  std::vector<std::uint64_t> lane_weight(lanes, 1);
+  for (int s = lanes - 2; s >= 0; --s) lane_weight[s] = lane_weight[s + 1] * p;
+  for (int s = 0; s < lanes; ++s) lane_bias_[s / 8] |= (128 - p) << (8 * (s % 8));
+  for (int w = 0; w < lane_words_; ++w) {
+    for (int b = 0; b < 256; ++b) {
+      std::uint64_t sum = 0;
+      for (int l = 0; l < 8 && 8 * w + l < lanes; ++l) {
+        if ((b >> l) & 1) sum += lane_weight[8 * w + l];
+      }
+      lane_carry_[static_cast<std::size_t>(w) * 256 + b] = sum;
+    }
+  }
+}
+
+void nied_engine::seek(std::uint64_t index) {
+  if (index >= index_end_) {
+    // The end: there is no point to compute.
+    index_ = index_end_;
+    hold_ = false;
+    return;
+  }
+  const nied_matrices &m = *matrices_;
+  const gf_field &f = *field_;
+  const std::uint64_t q = static_cast<std::uint64_t>(f.Q);
+  std::uint64_t rest = index;
+  for (int r = 0; r < digits_; ++r, rest /= q) counter_[r] = static_cast<std::uint8_t>(rest % q);
+  index_ = index;
+  hold_ = false;
+  if (q == 2) {
+    for (int i = 0; i < dim_; ++i) {
+      std::uint64_t word = 0;
+      if (!shift_.empty()) {
+        for (int j = 0; j < digits_; ++j) word |= std::uint64_t{shift_[i * digits_ + j]} << (digits_ - 1 - j);
+      }
+      for (int r = 0; r < digits_; ++r) {
+        if (counter_[r] != 0) word ^= m.packed_column[static_cast<std::size_t>(r) * m.dim + i];
+      }
+      value_[i] = word;
+    }
+    return;
+  }
+  for (int i = 0; i < dim_; ++i) {
+    std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits_];
+    if (shift_.empty()) {
+      std::memset(y, 0, digits_);
+    } else {
+      std::memcpy(y, &shift_[static_cast<std::size_t>(i) * digits_], digits_);
+    }
+    for (int r = 0; r < digits_; ++r) {
+      const int a = counter_[r];
+      if (a == 0) continue;
+      const std::size_t c = static_cast<std::size_t>(r) * m.dim + i;
+      for (std::uint32_t k = m.column_start[c]; k < m.column_start[c + 1]; ++k) {
+        std::uint8_t &digit = y[m.column_digit[k]];
+        digit = static_cast<std::uint8_t>(f.gf_add[digit][f.gf_mul[m.column_code[k]][a]]);
+      }
+    }
+    std::uint64_t v = 0;
+    for (int j = 0; j < digits_; ++j) v += y[j] * weight_[j];
+    value_[i] = v;
+    if (lanes_) put_lanes(y, m, &lane_[static_cast<std::size_t>(i) * lane_words_]);
+  }
+}
+
+// Lane sums stay below 2 p - 1 < 128 - p + 128; a lane plus the bias
+// reaches bit 7 exactly when it is p or more, and then p is taken off it.
+void nied_engine::add_lanes(int i, const std::uint64_t *column, std::uint64_t sum) {
+  std::uint64_t *y = &lane_[static_cast<std::size_t>(i) * lane_words_];
+  const std::uint64_t q = static_cast<std::uint64_t>(lane_modulus_);
+  std::uint64_t carry = 0;
+  for (int w = 0; w < lane_words_; ++w) {
+    const std::uint64_t s = y[w] + column[w];
+    const std::uint64_t h = ((s + lane_bias_[w]) >> 7) & LANE_LOW_BITS;
+    y[w] = s - h * q;
+    carry += lane_carry_[static_cast<std::size_t>(w) * 256 + ((h * LANE_GATHER) >> 56)];
+  }
+  // Unsigned arithmetic wraps; the value it keeps is exact.
+  value_[i] += sum - q * carry;
+}
+
+void nied_engine::advance(std::uint64_t count) {
+  const std::uint64_t target = index_ + count;
+  if (target >= index_end_) {
+    index_ = target;
+    return;
+  }
+  if (count > 4) {
+    seek(target);
+    return;
+  }
+  for (std::uint64_t k = 0; k < count; ++k) step();
+}
+
+// Adds d times column r of every dimension to the point's digits. The
+// column's entries of dimensions 0 ... dim - 1 are one run of the sparse
+// layout; every member is read into a local first, as the byte stores into
+// the digits could otherwise alias them.
+void nied_engine::step_digit(int r, int d) {
+  const nied_matrices &m = *matrices_;
+  const gf_field &f = *field_;
+  const int(*add)[Q_MAX] = f.gf_add;
+  // Multiplication is commutative: row d of the table is g -> g * d.
+  const int *times_d = f.gf_mul[d];
+  const std::size_t first = static_cast<std::size_t>(r) * m.dim;
+  const std::uint32_t begin = m.column_start[first];
+  const std::uint32_t end = m.column_start[first + dim_];
+  const std::uint8_t *column_dim = m.column_dim.data();
+  const std::uint8_t *column_digit = m.column_digit.data();
+  const std::uint8_t *column_code = m.column_code.data();
+  const std::uint64_t *weight = weight_.data();
+  std::uint8_t *digit = digit_.data();
+  std::uint64_t *value = value_.data();
+  const std::size_t digits = static_cast<std::size_t>(digits_);
+  for (std::uint32_t k = begin; k < end; ++k) {
+    const std::size_t i = column_dim[k];
+    const int j = column_digit[k];
+    std::uint8_t &y = digit[i * digits + j];
+    const int old_digit = y;
+    const int new_digit = add[old_digit][times_d[column_code[k]]];
+    y = static_cast<std::uint8_t>(new_digit);
+    // Unsigned arithmetic wraps; the sum it keeps is exact.
+    value[i] += (static_cast<std::uint64_t>(new_digit) - static_cast<std::uint64_t>(old_digit)) * weight[j];
+  }
+}
+
+// In base 2 the counter digits that change are the trailing zeros of the
+// new index and the packed carries add them at once; otherwise the counter
+// moves by one through the layout in use.
+void nied_engine::step_within() {
+  ++index_;
+  if (field_->Q == 2) {
+    // Counter digits 0 ... r change, r the trailing zeros of the new index.
+    const int r = __builtin_ctzll(index_);
+    const std::uint64_t *carry = &matrices_->packed_carry[static_cast<std::size_t>(r) * matrices_->dim];
+    for (int i = 0; i < dim_; ++i) value_[i] ^= carry[i];
+    return;
+  }
+  move_counter(counter_[0], 1, [this](int r, int d) {
+    if (xor_) {
+      step_xor(r, d);
+    } else if (lanes_) {
+      step_lanes(r, d);
+    } else {
+      step_digit(r, d);
+    }
+  });
+}
+
+// Adds d times column r of every dimension to the digits in lanes.
+void nied_engine::step_lanes(int r, int d) {
+  const nied_matrices &m = *matrices_;
+  const std::size_t words = static_cast<std::size_t>(lane_words_);
+  std::uint64_t column[lane_words_of(2 * NIED_OBJECT_DIGIT_MAX)];
+  for (int i = 0; i < dim_; ++i) {
+    if (r == 0) {
+      const std::size_t b = static_cast<std::size_t>(i) * field_->Q + d;
+      add_lanes(i, &m.lane_block[b * words], m.lane_block_sum[b]);
+    } else if (!m.lane_step.empty()) {
+      const std::size_t c = static_cast<std::size_t>(r) * m.dim + i;
+      add_lanes(i, &m.lane_step[c * words], m.lane_step_sum[c]);
+    } else {
+      std::uint64_t sum = 0;
+      lane_column(*field_, m, r, i, d, column, sum);
+      add_lanes(i, column, sum);
+    }
+  }
+}
+
+void nied_engine::step_xor(int r, int d) {
+  const nied_matrices &m = *matrices_;
+  for (int i = 0; i < dim_; ++i) {
+    value_[i] ^=
+        r == 0 ? m.xor_block[static_cast<std::size_t>(i) * field_->Q + d] : xor_column(*field_, m, r, i, d);
+  }
+}
+
+// q = 2^k > 2, by blocks of counter digit 0: point a0 + t is the point of
+
+bool nied_engine::step() {
+  hold_ = false;
+  if (index_ + 1 == index_end_) {
+    held_ = value_;
+    seek(0);
+    hold_ = true;
+    return false;
+  }
+  step_within();
+  return true;
+}
+
+void nied_engine::scramble(std::uint64_t seed) {
+  const gf_field &f = *field_;
+  const std::uint64_t q = static_cast<std::uint64_t>(f.Q);
+  const nied_matrices &c = *original_;
+  const std::size_t digits = static_cast<std::size_t>(digits_);
+  auto m = std::make_shared<nied_matrices>();
+  m->dim = dim_;
+  m->digits = digits_;
+  m->gen.assign(digits * dim_ * digits, 0);
+  std::vector<std::uint8_t> shift(static_cast<std::size_t>(dim_) * digits);
+  std::vector<int> lower(digits * digits);
+  for (int i = 0; i < dim_; ++i) {
+    counter_random matrix(seed, 2 * static_cast<std::uint64_t>(i));
+    for (std::size_t j = 0; j < digits; ++j) {
+      for (std::size_t k = 0; k < j; ++k) lower[j * digits + k] = static_cast<int>(matrix.below(q));
+      lower[j * digits + j] = 1 + static_cast<int>(matrix.below(q - 1));
+    }
+    counter_random digital_shift(seed, 2 * static_cast<std::uint64_t>(i) + 1);
+    for (std::size_t j = 0; j < digits; ++j)
+      shift[i * digits + j] = static_cast<std::uint8_t>(digital_shift.below(q));
+    // Column r of the new matrix: L times column r of the old one; in GF(2)
+    // digit j is the parity of row j of L and the packed column.
+    if (q == 2) {
+      std::vector<std::uint64_t> row(digits, 0);
+      for (std::size_t j = 0; j < digits; ++j) {
+        for (std::size_t k = 0; k <= j; ++k)
+          row[j] |= std::uint64_t(lower[j * digits + k]) << (digits - 1 - k);
+      }
+      for (std::size_t r = 0; r < digits; ++r) {
+        const std::uint64_t old_column = c.packed_column[r * c.dim + i];
+        std::uint8_t *new_column = &m->gen[(r * m->dim + i) * digits];
+        for (std::size_t j = 0; j < digits; ++j) {
+          new_column[j] = static_cast<std::uint8_t>(__builtin_parityll(row[j] & old_column));
+        }
+      }
+      continue;
+    }
+    for (std::size_t r = 0; r < digits; ++r) {
+      const std::uint8_t *old_column = &c.gen[(r * c.dim + i) * digits];
+      std::uint8_t *new_column = &m->gen[(r * m->dim + i) * digits];
+      for (std::size_t j = 0; j < digits; ++j) {
+        int sum = 0;
+        for (std::size_t k = 0; k <= j; ++k)
+          sum = f.gf_add[sum][f.gf_mul[lower[j * digits + k]][old_column[k]]];
+        new_column[j] = static_cast<std::uint8_t>(sum);
+      }
+    }
+  }
+  fill_layouts(f, *m);
+  matrices_ = std::move(m);
+  shift_ = std::move(shift);
+  choose_lanes();
+  if (index_ < index_end_) seek(index_);
+}
+
+}  // namespace ptseq

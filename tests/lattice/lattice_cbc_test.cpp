@@ -112,9 +112,11 @@ TEST(LatticeCbc, TheFastConstructionGivesTheDirectSearchsVectorAndCriterion) {
     const ptseq::lattice_rule fast = ptseq::detail::lattice_cbc(c.n, c.alpha, c.gamma);
     const ptseq::lattice_rule direct = direct_cbc(c.n, c.gamma, c.alpha);
     EXPECT_EQ(fast.z, direct.z);
-    EXPECT_NEAR(fast.criterion, direct.criterion, 1e-11 * direct.criterion);
+    // P = -1 + a mean near 1: sums in other orders differ by a few ulps of 1.
+    const double tolerance = 1e-11 * direct.criterion + 1e-14;
+    EXPECT_NEAR(fast.criterion, direct.criterion, tolerance);
     // The criterion given is that of the vector given.
-    EXPECT_NEAR(fast.criterion, criterion(c.n, fast.z, c.gamma, c.alpha), 1e-11 * direct.criterion);
+    EXPECT_NEAR(fast.criterion, criterion(c.n, fast.z, c.gamma, c.alpha), tolerance);
   }
 }
 

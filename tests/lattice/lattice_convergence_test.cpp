@@ -1,11 +1,12 @@
 // Randomly shifted lattice rules integrate a smooth product function with a
 // root-mean-square error that falls at least like n^-1.8 (the theory gives
 // about n^-2 for this integrand, whose Fourier coefficients decay like
-// prod 1/h_j^2).
+// prod 1/h_j^2, so that the mean square error is at most P_2 squared).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "lattice/lattice.hpp"
@@ -37,6 +38,10 @@ TEST(LatticeConvergence, TheShiftedSequenceErrorFallsAtLeastLikeNToTheMinus1Poin
   const int dim = 8, shifts = 64, m_low = 8, m_high = 16;
   ptseq::lattice_options options;
   options.m = m_high;
+  // The weights of f itself: B_2(x) / j^2 = gamma_j omega(x) with
+  // omega = 2 pi^2 B_2, so gamma_j = 1 / (2 pi^2 j^2).
+  const double pi = 3.141592653589793;
+  for (int j = 1; j <= dim; ++j) options.weights.push_back(1.0 / (2.0 * pi * pi * j * j));
   const ptseq::lattice sequence(dim, options);
   std::vector<double> sizes, rmse;
   std::vector<double> squares(m_high - m_low + 1, 0.0);

@@ -13,8 +13,10 @@ inline double coordinate(const lattice_points &points, std::uint64_t r, int j, d
   double x = points.m >= 0 ? static_cast<double>(r) * inverse
                            : static_cast<double>(r) / static_cast<double>(points.n);
   if (points.shift != nullptr) {
+    // Subtracting 0 leaves x as it is; the select keeps the loop free of
+    // a branch that the random shift makes unpredictable.
     x = x + points.shift[j];
-    if (x >= 1.0) x = x - 1.0;
+    x = x - (x >= 1.0 ? 1.0 : 0.0);
   }
   if (points.tent) x = 1.0 - std::fabs(2.0 * x - 1.0);
   return x;

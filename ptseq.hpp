@@ -8,6 +8,7 @@
 #include "generator/generator.hpp"
 #include "halton/halton.hpp"
 #include "halton/reversehalton.hpp"
+#include "lattice/lattice.hpp"
 #include "niederreiter/niederreiter.hpp"
 #include "sobol/sobol.hpp"
 

@@ -12,7 +12,7 @@ const kind_entry &entry_of(const std::string &name);
 const std::vector<const kind_entry *> &entries() {
   // Every kind, in the order help lists them: one line per family.
   static const std::vector<const kind_entry *> all = {
-      &sobol_kind(), &halton_kind(), &revhalton_kind(), &faure_kind(), &niederreiter_kind(),
+      &sobol_kind(), &halton_kind(), &revhalton_kind(), &faure_kind(), &niederreiter_kind(), &lattice_kind(),
   };
   return all;
 }

@@ -79,6 +79,8 @@ class parameter_values {
   long long integer(const std::string &name, long long fallback) const;
   std::vector<int> integers(const std::string &name) const;
   std::vector<std::uint64_t> indices(const std::string &name) const;
+  // Decimal numbers separated by commas ("1,0.25,1e-3"), each finite.
+  std::vector<double> decimals(const std::string &name) const;
   std::string text(const std::string &name) const;
 
  private:
@@ -88,6 +90,8 @@ class parameter_values {
 
 // Text of parameter values, as parameters() gives them.
 std::string integer_text(long long value);
+// The shortest decimal text that reads back as value.
+std::string decimal_text(double value);
 template <class Values>
 std::string list_text(const Values &values) {
   std::string text;
@@ -107,6 +111,7 @@ const kind_entry &halton_kind();
 const kind_entry &revhalton_kind();
 const kind_entry &faure_kind();
 const kind_entry &niederreiter_kind();
+const kind_entry &lattice_kind();
 
 }  // namespace ptseq
 

@@ -1,6 +1,8 @@
 // Reading the parameters a front door gives: names checked against the
 // kind's list, values read from their text by the parameter's type.
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/object_internal.h"
@@ -123,6 +125,31 @@ std::vector<std::uint64_t> parameter_values::indices(const std::string &name) co
     values.push_back(v);
   }
   return values;
+}
+
+std::vector<double> parameter_values::decimals(const std::string &name) const {
+  std::vector<double> values;
+  const std::string *value = find(name);
+  if (value == nullptr) return values;
+  for (const std::string &piece : pieces_of(*value)) {
+    // Decimal notation only (from_chars ignores the locale), finite values.
+    std::string digits = !piece.empty() && piece[0] == '+' ? piece.substr(1) : piece;
+    double v = 0.0;
+    const char *end = digits.data() + digits.size();
+    auto [stop, status] = std::from_chars(digits.data(), end, v, std::chars_format::general);
+    if (digits.empty() || status != std::errc() || stop != end || !std::isfinite(v))
+      throw error(errc::bad_parameter, name,
+                  compose(name, " must be a list of decimal numbers separated by commas (got '", piece,
+                          "' at position ", values.size() + 1, ")"));
+    values.push_back(v);
+  }
+  return values;
+}
+
+std::string decimal_text(double value) {
+  char text[32];
+  auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
 }
 
 std::string parameter_values::text(const std::string &name) const {

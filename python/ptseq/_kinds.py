@@ -82,6 +82,31 @@ def path_text(name: str, value: Any) -> Optional[str]:
 # The texts in use back to Python values (None: the parameter is not in use).
 
 
+def decimals_text(name: str, values: Any) -> Optional[str]:
+    """One decimal number per dimension, written so that it reads back exactly."""
+    if values is None:
+        return None
+    if isinstance(values, (str, bytes)):
+        raise TypeError(f"{name} must be a sequence of numbers (got {values!r})")
+    try:
+        return ",".join(repr(float(value)) for value in values)
+    except (TypeError, ValueError):
+        raise TypeError(f"{name} must be a sequence of numbers (got {values!r})") from None
+
+
+def flag_text(name: str, value: Any) -> Optional[str]:
+    """A yes or no as 1 or 0."""
+    return None if value is None else ("1" if value else "0")
+
+
+def as_decimals(text: Optional[str]) -> Optional[Tuple[float, ...]]:
+    return None if not text else tuple(float(v) for v in text.split(","))
+
+
+def as_flag(text: Optional[str]) -> Optional[bool]:
+    return None if text is None else text == "1"
+
+
 def as_integer(text: Optional[str]) -> Optional[int]:
     return None if text is None else int(text)
 
@@ -311,6 +336,51 @@ Examples
 >>> import ptseq
 >>> ptseq.Niederreiter(2, base=3).random(2)[1]
 array([0.33333333, 0.33333333])
+""",
+        ),
+    ),
+    Kind(
+        "Lattice",
+        "lattice",
+        (
+            Argument("size", None, True, integer_text, as_integer, "The number of points of a rule, or 0."),
+            Argument("m", None, True, integer_text, as_integer, "The extensible sequence has 2**m points."),
+            Argument("alpha", None, True, integer_text, as_integer, "The smoothness the vector is built for."),
+            Argument("weights", None, True, decimals_text, as_decimals, "The product weights, one per dimension."),
+            Argument("tent", None, True, flag_text, as_flag, "Whether the tent transform follows the shift."),
+        ),
+        _doc(
+            "Rank-1 lattice points in d dimensions, ``frac(i z / n)`` (n = ``size``), with a\n"
+            "generating vector z built by the fast component-by-component construction\n"
+            "for a weighted Korobov space; with ``size=0`` the extensible lattice sequence\n"
+            "of ``2**m`` points in radical-inverse order, every first ``2**k`` points a rule.",
+            """size : int, optional
+    The number of points, a prime or a power of 2 up to 2**24; None or 0
+    (the default) for the extensible sequence.
+m : int, optional
+    The extensible sequence has ``2**m`` points, m from 1 to 24 (default 20).
+alpha : {2, 4, 6}, optional
+    The smoothness of the space the vector is built for (default 2).
+weights : sequence of float, optional
+    One positive product weight per dimension (None: 1/j**2).
+tent : bool, optional
+    Apply the tent (baker's) transform after the shift.
+""",
+            "a uniform random shift modulo 1",
+            """
+References
+----------
+D. Nuyens and R. Cools, "Fast algorithms for component-by-component
+construction of rank-1 lattice rules in shift-invariant reproducing kernel
+Hilbert spaces", Math. Comp. 75 (2006).
+R. Cools, F. Y. Kuo and D. Nuyens, "Constructing embedded lattice rules for
+multivariate integration", SIAM J. Sci. Comput. 28 (2006).
+
+Examples
+--------
+>>> import ptseq
+>>> ptseq.Lattice(2, size=8).random(2)[0]
+array([0., 0.])
 """,
         ),
     ),

@@ -34,6 +34,8 @@ GENERATORS = [
     ("revhalton", "revhalton", 2, {}),
     ("faure", "faure", 3, {}),
     ("niederreiter", "niederreiter", 2, {"base": "3"}),
+    ("lattice rule", "lattice", 3, {"size": "1021"}),
+    ("lattice sequence", "lattice", 2, {"m": "10", "weights": "1,0.5"}),
 ]
 
 # Steps relative to the last index M: ("seek", offset from M) or
@@ -68,6 +70,8 @@ REFUSED_MAKINGS = [
     ("niederreiter dim 0", "niederreiter", 0, {}),
     ("niederreiter dim 51", "niederreiter", 51, {}),
     ("niederreiter base 6", "niederreiter", 2, {"base": "6"}),
+    ("lattice size 6", "lattice", 2, {"size": "6"}),
+    ("lattice alpha 3", "lattice", 2, {"alpha": "3"}),
     ("unknown parameter", "halton", 2, {"table": "2008"}),
 ]
 
@@ -136,6 +140,7 @@ PYTHON_ARGUMENTS = {
     "revhalton": ("ReverseHalton", {"bases": integers}),
     "faure": ("Faure", {"base": int}),
     "niederreiter": ("Niederreiter", {"base": int}),
+    "lattice": ("Lattice", {"size": int, "m": int, "alpha": int, "weights": lambda t: [float(v) for v in t.split(",")]}),
 }
 
 

@@ -411,7 +411,11 @@ struct argument_case {
 // The host's own argument errors, for arguments of the wrong shape.
 TEST_F(gateway_test, object_arguments_of_the_wrong_shape_are_refused) {
   mh::variable id = made("sobol", 2);
-  const std::string set = "{\"sobol\", \"halton\", \"revhalton\", \"faure\", \"niederreiter\"}";
+  // The kinds of the registry, in its order.
+  std::string set;
+  for (std::size_t k = 0; ptseq_kind_name(k) != nullptr; ++k)
+    set += std::string(k == 0 ? "{" : ", ") + "\"" + ptseq_kind_name(k) + "\"";
+  set += "}";
   const argument_case cases[] = {
       {{mh::string("sobel"), num(2), mh::empty(), mh::empty()},
        objnew,

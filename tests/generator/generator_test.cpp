@@ -110,7 +110,7 @@ TEST(Registry, UnknownKindsAndParametersAreRefusedByName) {
        2,
        {},
        "kind",
-       "unknown kind 'sobel' (the kinds are sobol, halton, revhalton, faure, niederreiter)"},
+       "unknown kind 'sobel' (the kinds are sobol, halton, revhalton, faure, niederreiter, lattice)"},
       {"halton",
        2,
        {{"table", "2008"}},

@@ -55,7 +55,7 @@ TEST(Handle, DrawsSeeksAndRefusesWithTheCodeOfTheCause) {
 TEST(Handle, RefusedMakingLeavesNoHandleAndCutsTheText) {
   ptseq_generator_t *g = nullptr;
   char small[8];
-  EXPECT_EQ(ptseq_generator_new(&g, "lattice", 2, nullptr, nullptr, 0, small, sizeof small), PTSEQ_ERROR);
+  EXPECT_EQ(ptseq_generator_new(&g, "grid", 2, nullptr, nullptr, 0, small, sizeof small), PTSEQ_ERROR);
   EXPECT_EQ(g, nullptr);
   EXPECT_STREQ(small, "unknown");
   EXPECT_EQ(ptseq_generator_new(nullptr, "sobol", 2, nullptr, nullptr, 0, nullptr, 0), PTSEQ_ERROR);

@@ -46,10 +46,10 @@ TEST(ToolHelp, SubcommandsOfRegisteredKindsAndOfAnUndescribedOne) {
     EXPECT_NE(help.summary, kind.title) << kind.name << ": the tool's own summary";
     EXPECT_NE(help.examples.find("Examples:\n  ptseq " + kind.name + " "), std::string::npos) << kind.name;
   }
-  const ptseq::kind_info unknown{"lattice", "rank-1 lattice points", "", {}};
+  const ptseq::kind_info unknown{"grid", "points of a grid", "", {}};
   ptseq_tool::subcommand_help help = ptseq_tool::help_of(unknown);
-  EXPECT_EQ(help.summary, "rank-1 lattice points");
-  EXPECT_EQ(help.examples, "Examples:\n  ptseq lattice -d 2 -n 8\n");
+  EXPECT_EQ(help.summary, "points of a grid");
+  EXPECT_EQ(help.examples, "Examples:\n  ptseq grid -d 2 -n 8\n");
 }
 
 }  // namespace

@@ -473,7 +473,7 @@ class LastIndex(unittest.TestCase):
 
 
 class Help(unittest.TestCase):
-    SUBCOMMANDS = ["sobol", "halton", "revhalton", "faure", "niederreiter"]
+    SUBCOMMANDS = ["sobol", "halton", "revhalton", "faure", "niederreiter", "lattice"]
 
     def help_text(self, *args):
         status, out, err = run(*args, "--help")

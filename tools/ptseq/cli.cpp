@@ -115,11 +115,41 @@ bool per_dimension(ptseq::parameter_type type) {
   return type == ptseq::parameter_type::integer_list || type == ptseq::parameter_type::index_list;
 }
 
-// The kind's parameters given, in the registry's order, as typed.
+// A number of an integer parameter in the tool's own notation (1e6, 2^20)
+// as the plain decimal the library reads; anything else as typed, for the
+// library to judge.
+std::string plain_number(const std::string &text) {
+  if (text.find_first_of("eE^.") == std::string::npos) return text;
+  try {
+    return std::to_string(parse_count(text, ""));
+  } catch (const usage_error &) {
+    return text;
+  }
+}
+
+std::string plain_numbers(const std::string &text, ptseq::parameter_type type) {
+  if (type == ptseq::parameter_type::integer) return plain_number(text);
+  if (!per_dimension(type)) return text;
+  std::string out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    out += plain_number(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) return out;
+    out += ',';
+    start = comma + 1;
+  }
+}
+
+// The kind's parameters given, in the registry's order, integers in the
+// tool's notation made plain.
 ptseq::parameter_list given_parameters(const subcommand &sub) {
   ptseq::parameter_list given;
-  for (std::size_t i = 0; i < sub.options.size(); i++)
-    if (sub.options[i]->count() > 0) given.push_back({sub.kind->parameters[i].name, sub.values[i]});
+  for (std::size_t i = 0; i < sub.options.size(); i++) {
+    if (sub.options[i]->count() == 0) continue;
+    const ptseq::parameter_info &info = sub.kind->parameters[i];
+    given.push_back({info.name, plain_numbers(sub.values[i], info.type)});
+  }
   return given;
 }
 

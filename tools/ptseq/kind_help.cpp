@@ -73,6 +73,23 @@ const help_row HELP_TABLE[] = {
      "read the irreducible polynomials from this table file (with --arithmetic-file), e.g. "
      "--polynomial-file gfplys.txt",
      ""},
+    {"lattice", "", "", "", "rank-1 lattice points, the generating vector built by fast CBC",
+     "Examples:\n"
+     "  ptseq lattice -d 8 -n 1024 --size 1024\n"
+     "  ptseq lattice -d 20 -n 2^16 --m 16 --scramble 5 --replicates 16 -o shifts.npy\n"
+     "  ptseq lattice -d 4 -n 4096 --weights 1,0.5,0.25,0.125 --tent 1\n"},
+    {"lattice", "size", "", "N",
+     "the points of a lattice rule, a prime or a power of 2 up to 2^24, e.g. --size 1021 (default 0: the "
+     "extensible sequence)",
+     ""},
+    {"lattice", "m", "", "M",
+     "the extensible sequence has 2^m points, m from 1 to 24, e.g. --m 16 (default 20)", ""},
+    {"lattice", "alpha", "", "A",
+     "the smoothness of the space the vector is built for: 2, 4 or 6, e.g. --alpha 4 (default 2)", ""},
+    {"lattice", "weights", "", "LIST",
+     "one positive product weight per dimension, e.g. --weights 1,0.5,0.25 (default 1/j^2)", ""},
+    {"lattice", "tent", "", "0|1",
+     "1 folds the shifted points by the tent (baker's) transform, e.g. --tent 1 (default 0)", ""},
 };
 
 const help_row *find_row(const std::string &kind, const std::string &parameter) {

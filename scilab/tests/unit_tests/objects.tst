@@ -129,7 +129,7 @@ ptseq_check_equal(x, [zeros(1, 21201); 0.5 * ones(1, 21201)], "2008 table in 212
 
 // For every kind, the same scrambling seed gives the same points; another
 // seed others.
-for kind = ["sobol" "halton" "revhalton" "faure" "niederreiter"]
+for kind = ["sobol" "halton" "revhalton" "faure" "niederreiter" "lattice"]
     s1 = ptseq_points(kind, 64, 3, "seed", 11);
     s2 = ptseq_points(kind, 64, 3, "seed", 11);
     s3 = ptseq_points(kind, 64, 3, "seed", 12);
@@ -171,7 +171,7 @@ end
 // dimension and every value, in one sentence after the function's name.
 g = ptseq_new("sobol", 2);
 bad = [
-    "ptseq_new(""sobel"", 2)", "ptseq_new: Wrong value for input argument #1: Must be in the set {""sobol"", ""halton"", ""revhalton"", ""faure"", ""niederreiter""}."
+    "ptseq_new(""sobel"", 2)", "ptseq_new: Wrong value for input argument #1: Must be in the set {""sobol"", ""halton"", ""revhalton"", ""faure"", ""niederreiter"", ""lattice""}."
     "ptseq_new(1, 2)", "ptseq_new: Wrong type for input argument #1: A string expected."
     "ptseq_new([""sobol"" ""halton""], 2)", "ptseq_new: Wrong size for input argument #1: A single string expected."
     "ptseq_new(""sobol"", cat(3, 2, 99))", "ptseq_new: Wrong type for input argument #2: A real scalar expected."

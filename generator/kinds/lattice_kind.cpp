@@ -51,7 +51,8 @@ const kind_entry &lattice_kind() {
   static const kind_entry entry{
       {"lattice",
        "rank-1 lattice points with a generating vector built for the weights",
-       "A rank-1 lattice rule of n = size points x_i = frac(i z / n), n a prime or a power of 2 up to 2^24, or "
+       "A rank-1 lattice rule of n = size points x_i = frac(i z / n), n a prime or a power of 2 up to 2^24, "
+       "or "
        "(size 0) the extensible lattice sequence of 2^m points in radical-inverse order, every 2^k first "
        "points a lattice rule. The vector z is built by the fast component-by-component construction "
        "(FFT) minimising the worst-case error P_alpha in the weighted Korobov space; powers of 2 are "

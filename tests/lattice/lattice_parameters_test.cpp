@@ -34,7 +34,8 @@ TEST(LatticeParameters, BadValuesAreRefusedByName) {
   const bad_case cases[] = {
       {"dim 0", 0, with(0, 20, 2), "dim", "dim must be at least 1 (got 0)"},
       {"n 6", 2, with(6, 20, 2), "size",
-       "size must be a prime or a power of 2 between 2 and 16777216, or 0 for the extensible sequence (got 6)"},
+       "size must be a prime or a power of 2 between 2 and 16777216, or 0 for the extensible sequence (got "
+       "6)"},
       {"n 1", 2, with(1, 20, 2), "size", "(got 1)"},
       {"n 2^25", 2, with(std::uint64_t{1} << 25, 20, 2), "size", "(got 33554432)"},
       {"a prime past 2^24", 2, with(16777259, 20, 2), "size", "(got 16777259)"},

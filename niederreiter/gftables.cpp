@@ -561,7 +561,7 @@ int gfplys(const char *aritfile, const char *plysfile) {
   return 1;
 }
 
-std::vector<gf_poly> read_polynomials(const char *file, int Q, int count) {
+std::vector<gf_poly> read_polynomials(const char *file, int Q, int count, std::vector<int> *lines) {
   number_reader in(file);
   if (!in.is_open())
     fail_file("cannot be opened", 0, "niederreiter - calcc - Error!\n", "  Could not open the input file: \"",
@@ -597,8 +597,69 @@ std::vector<gf_poly> read_polynomials(const char *file, int Q, int count) {
                 " in the input file: \"", file, "\"\n");
     }
     polys.push_back(p);
+    if (lines != nullptr) lines->push_back(in.line());
   }
   return polys;
+}
+
+namespace {
+
+// Whether the monic b divides a, over f: long division by b, which needs
+// only subtraction and multiplication since b's leading coefficient is 1.
+bool divides(const gf_field &f, const gf_poly &b, gf_poly a) {
+  for (int top = a.deg; top >= b.deg; --top) {
+    const int c = a.coef[top];
+    if (c == 0) continue;
+    for (int k = 0; k <= b.deg; ++k) {
+      int &t = a.coef[top - b.deg + k];
+      t = f.gf_sub[t][f.gf_mul[c][b.coef[k]]];
+    }
+  }
+  for (int k = 0; k < b.deg; ++k)
+    if (a.coef[k] != 0) return false;
+  return true;
+}
+
+// A monic p of degree d is irreducible when no monic polynomial of degree
+// 1 ... d / 2 divides it; there are Q^k of degree k, few for the degrees
+// of the first POLY_COUNT irreducible polynomials.
+bool irreducible(const gf_field &f, const gf_poly &p) {
+  for (int k = 1; 2 * k <= p.deg; ++k) {
+    long count = 1;
+    for (int j = 0; j < k; ++j) count *= f.Q;
+    for (long code = 0; code < count; ++code) {
+      gf_poly g;
+      g.deg = k;
+      long rest = code;
+      for (int j = 0; j < k; ++j, rest /= f.Q) g.coef[j] = static_cast<int>(rest % f.Q);
+      g.coef[k] = 1;
+      if (divides(f, g, p)) return false;
+    }
+  }
+  return true;
+}
+
+bool equal(const gf_poly &a, const gf_poly &b) {
+  if (a.deg != b.deg) return false;
+  for (int k = 0; k <= a.deg; ++k)
+    if (a.coef[k] != b.coef[k]) return false;
+  return true;
+}
+
+}  // namespace
+
+void check_irreducible_and_distinct(const gf_field &f, const std::vector<gf_poly> &polys,
+                                    const std::vector<int> &lines) {
+  for (std::size_t i = 0; i < polys.size(); ++i) {
+    const int line = i < lines.size() ? lines[i] : 0;
+    if (!irreducible(f, polys[i]))
+      throw table_file_error("", compose("has a polynomial that is reducible over GF(", f.Q, ")"), line);
+    for (std::size_t j = 0; j < i; ++j) {
+      if (!equal(polys[i], polys[j])) continue;
+      const int first = j < lines.size() ? lines[j] : 0;
+      throw table_file_error("", compose("repeats the polynomial of line ", first, " for q = ", f.Q), line);
+    }
+  }
 }
 
 const computed_tables &tables_in_memory(int Q) {

@@ -60,7 +60,12 @@ int gfplys(const char *aritfile, const char *plysfile);
 // polynomial-table file and returns its first count polynomials, each of
 // degree 1 ... DEG_MAX with coefficients 0 ... Q-1 and leading coefficient 1.
 // Throws table_file_error with CALCC's texts.
-std::vector<gf_poly> read_polynomials(const char *file, int Q, int count);
+std::vector<gf_poly> read_polynomials(const char *file, int Q, int count, std::vector<int> *lines = nullptr);
+// Throws table_file_error (for the line of the polynomial to blame) unless
+// every polynomial is irreducible over f and no two are equal: a reducible
+// or repeated polynomial gives generator matrices whose columns repeat.
+void check_irreducible_and_distinct(const gf_field &f, const std::vector<gf_poly> &polys,
+                                    const std::vector<int> &lines);
 
 // What both table files hold for one order, computed in memory.
 struct computed_tables {

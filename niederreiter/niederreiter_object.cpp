@@ -56,7 +56,9 @@ nied_engine engine_on_files(int dim, int base, const std::string &arithmetic_fil
   }
   std::vector<gf_poly> polys;
   try {
-    polys = read_polynomials(polynomial_file.c_str(), base, dim);
+    std::vector<int> lines;
+    polys = read_polynomials(polynomial_file.c_str(), base, dim, &lines);
+    check_irreducible_and_distinct(*field, polys, lines);
   } catch (const table_file_error &e) {
     fail_table_file("polynomial_file", polynomial_file, e);
   }

@@ -245,6 +245,15 @@ TEST(NiederreiterObjectErrors, TableFilesThatCannotBeReadAreNamedWithTheirFault)
   nied_test::write_file(bad_entry, "4\n0 1 2 3\n1 0 3 9\n");
   const std::string bad_coefficient = dir.file("bad_coefficient.txt");
   nied_test::write_file(bad_coefficient, "2\n1 0 1\n1 1 9\n");
+  // Polynomials that would repeat columns: one repeated, one reducible over
+  // GF(2) (x^2 = x x), one reducible over GF(4) only through its field
+  // tables (x^2 + 1 = (x + 1)^2 in characteristic 2).
+  const std::string repeated = dir.file("repeated.txt");
+  nied_test::write_file(repeated, "2\n1 0 1\n1 1 1\n1 0 1\n");
+  const std::string reducible = dir.file("reducible.txt");
+  nied_test::write_file(reducible, "2\n1 0 1\n2 0 0 1\n");
+  const std::string reducible_four = dir.file("reducible_four.txt");
+  nied_test::write_file(reducible_four, "4\n2 1 0 1\n");
   const std::string arith = files().arith, plys = files().plys;
   const ptseq::errc bad = ptseq::errc::bad_parameter, file = ptseq::errc::file;
   const std::string together =
@@ -280,6 +289,26 @@ TEST(NiederreiterObjectErrors, TableFilesThatCannotBeReadAreNamedWithTheirFault)
   for (const auto &c : cases) {
     EXPECT_EQ(refusal_of([&] { ptseq::niederreiter g(2, c.base, c.arithmetic, c.polynomial); }), c.expected);
   }
+  const struct {
+    int base, dim;
+    std::string polynomial;
+    std::string text;
+  } unsound[] = {
+      {2, 3, repeated,
+       "polynomial_file '" + repeated + "' repeats the polynomial of line 2 for q = 2 at line 4"},
+      {2, 2, reducible,
+       "polynomial_file '" + reducible + "' has a polynomial that is reducible over GF(2) at line 3"},
+      {4, 1, reducible_four,
+       "polynomial_file '" + reducible_four + "' has a polynomial that is reducible over GF(4) at line 2"},
+  };
+  for (const auto &c : unsound) {
+    EXPECT_EQ(refusal_of([&] { ptseq::niederreiter g(c.dim, c.base, arith, c.polynomial); }),
+              (refusal{file, "polynomial_file", c.text}));
+  }
+  // The same polynomials, distinct and irreducible, are taken.
+  const std::string sound = dir.file("sound.txt");
+  nied_test::write_file(sound, "2\n1 0 1\n1 1 1\n2 1 1 1\n");
+  EXPECT_EQ(ptseq::niederreiter(3, 2, arith, sound).dim(), 3);
   // Both names empty: the tables in memory.
   EXPECT_EQ(at(2, 4, 9).index(), ptseq::niederreiter(2, 4, "", "").index() + 9);
 }

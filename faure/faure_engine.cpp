@@ -9,6 +9,10 @@
 // linearity every coordinate i then gains P^i (1, ..., 1, 0, ...) modulo q,
 // a vector kept per carry c. Only digits 0 .. c change, and so only the
 // Horner partials of coordinate 0 from digit c down.
+//
+// Every coordinate is below 1: where the rounded sum of an index with many
+// trailing digits q - 1 reaches 1 (or a rounding above), it is the largest
+// double below 1 instead, in every path.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -27,7 +31,7 @@ namespace {
 constexpr int TILE_POINTS = 16;
 // Scrambled digits reach this far: q^-K <= 2^-53.
 constexpr std::uint64_t SCRAMBLE_RESOLUTION = std::uint64_t{1} << 53;
-// The largest double below 1, where a scrambled point's rounded sum stops.
+// The largest double below 1, where a point's rounded sum stops.
 constexpr double BELOW_ONE = 1.0 - 1.0 / 9007199254740992.0;
 
 }  // namespace
@@ -141,7 +145,7 @@ void point(faure_work &w, std::uint64_t k, double *out, std::size_t stride) {
     // Radical inverse by Horner's rule from the highest digit.
     double h = digits[top_digit];
     for (int j = top_digit - 1; j >= 0; j--) h = digits[j] + over_base(w, h);
-    out[0] = over_base(w, h);
+    out[0] = std::min(over_base(w, h), BELOW_ONE);
   }
 
   // Each new digit j uses the previous coordinate's digits j .. top_digit,
@@ -162,7 +166,7 @@ void point(faure_work &w, std::uint64_t k, double *out, std::size_t stride) {
       scramble_coordinate(w, i, digits, 1, top_digit, true, z, 1);
       r = scrambled_value(w, z, 1);
     }
-    out[i * stride] = r;
+    out[i * stride] = std::min(r, BELOW_ONE);
   }
 }
 
@@ -252,7 +256,7 @@ void write_run_point(const faure_work &w, double *row) {
   const std::size_t dim = static_cast<std::size_t>(w.dim);
   const std::int32_t *y = w.run_digits.data();
   const double *weights = w.weights.data();
-  row[0] = over_base(w, w.run_horner[0]);
+  row[0] = std::min(over_base(w, w.run_horner[0]), BELOW_ONE);
   if (dim == 1) return;
   for (std::size_t i = 1; i < dim; i++) row[i] = static_cast<double>(y[i]) * weights[0];
   for (int j = 1; j <= w.run_top; j++) {
@@ -260,6 +264,7 @@ void write_run_point(const faure_work &w, double *row) {
     const double weight = weights[j];
     for (std::size_t i = 1; i < dim; i++) row[i] = static_cast<double>(digit[i]) * weight + row[i];
   }
+  for (std::size_t i = 1; i < dim; i++) row[i] = std::min(row[i], BELOW_ONE);
 }
 
 // The scrambled digits of the current point of a run, from its digits.

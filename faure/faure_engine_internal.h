@@ -20,8 +20,9 @@
 // as the index needs. Precision: a coordinate is a double formed from its
 // digits in a fixed order (coordinate 0 by Horner's rule from the top
 // digit, the others by adding digit j times q^-(j + 1) for j = 0 up; a
-// scrambled one from its K digits, kept below 1), so within a rounding or
-// two of the exact digit expansion and the same on every platform.
+// scrambled one from its K digits), so within a rounding or two of the
+// exact digit expansion and the same on every platform; a sum that rounds
+// to 1 or above is the largest double below 1.
 #ifndef PTSEQ_FAURE_FAURE_ENGINE_INTERNAL_H
 #define PTSEQ_FAURE_FAURE_ENGINE_INTERNAL_H
 

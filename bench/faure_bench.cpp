@@ -2,10 +2,17 @@
 // per-point draw, and Boost.Random's Faure engine on the same work (same
 // dimension, and so the same base, the same count and the same first index),
 // sequentially from a small index (seq) and from a large one (far); jump
-// draws single points whose digit count changes every time.
+// draws single points whose digit count changes every time. scramble_memory
+// gives the time and the resident memory beyond the output of a scrambled
+// object's construction and first draw.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "faure/faure.h"
@@ -102,6 +109,46 @@ void object_construct(benchmark::State &st) {
   }
 }
 
+// Resident bytes of the process, from /proc/self/statm (0 where absent).
+double resident_bytes() {
+  std::FILE *f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0.0;
+  unsigned long size = 0, resident = 0;
+  const int got = std::fscanf(f, "%lu %lu", &size, &resident);
+  std::fclose(f);
+  return got == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) : 0.0;
+}
+
+// A scrambled object in dim d and its smallest base, and its first draw of
+// SCRAMBLE_POINTS points. rss_delta is the growth of the resident memory
+// over the first construction and draw, the output (allocated and touched
+// before) left out; the time is that of each further construction and draw.
+constexpr std::uint64_t SCRAMBLE_POINTS = 16;
+
+void scramble_memory(benchmark::State &st) {
+  const int dim = static_cast<int>(st.range(0));
+  std::vector<double> out(SCRAMBLE_POINTS * static_cast<std::uint64_t>(dim), 0.5);
+#if defined(__GLIBC__)
+  // Memory freed by earlier runs goes back first, so that the first
+  // construction's pages are counted.
+  malloc_trim(0);
+#endif
+  const double before = resident_bytes();
+  {
+    ptseq::faure first(dim);
+    first.scramble(7);
+    first.draw(SCRAMBLE_POINTS, out.data());
+    st.counters["rss_delta_MB"] = (resident_bytes() - before) / (1 << 20);
+  }
+  for (auto _ : st) {
+    ptseq::faure g(dim);
+    g.scramble(7);
+    g.draw(SCRAMBLE_POINTS, out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 #define FAURE_DIMS Arg(1)->Arg(10)->Arg(40)->Arg(1000)
 
 BENCHMARK_CAPTURE(object_draw, seq, SEQ_FIRST, false)->Name("faure/ptseq/seq")->FAURE_DIMS;
@@ -118,6 +165,7 @@ BENCHMARK(object_construct)
     ->Arg(13500)
     ->Arg(1000000)
     ->Arg(2147483647);
+BENCHMARK(scramble_memory)->Name("faure/ptseq_scrambled/construct_draw")->Arg(1000)->Arg(21201);
 
 #ifdef PTSEQ_HAVE_BOOST_FAURE
 // Boost's engine gives one coordinate per call, point after point.

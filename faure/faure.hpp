@@ -2,6 +2,17 @@
 // the dimension for every coordinate, point k built from the base-q digits
 // of the 64-bit index k, with as many digits as k needs. The arithmetic is
 // in faure_engine_internal.h.
+//
+// Memory per coordinate: a construction keeps none. A scrambling keeps
+// K (K + 1) / 2 + K entries of 1, 2 or 4 bytes (bases up to 256, up to
+// 65,536, above), q^-K <= 2^-53: 1,484 bytes in base 2, 54 at 1,000 dims
+// (base 1,009), 28 at 21,201 (base 21,211), 36 at 10^6; copies, and every
+// object scrambled with the same dim, base and seed, share them. A run of
+// consecutive points keeps at most 4 (D + D (D + 1) / 2 + K (D + 1)) bytes
+// (D the base-q digits of a 64-bit index, K = 0 unscrambled: 176 bytes at
+// 21,201 dims scrambled), 8 (D + 1) more scrambled in base 2 and 128 more
+// in column layout; where that and the tables would pass 64 MiB, the
+// points are made one at a time, with nothing kept per coordinate.
 #ifndef PTSEQ_FAURE_FAURE_HPP
 #define PTSEQ_FAURE_FAURE_HPP
 
@@ -58,7 +69,8 @@ class PTSEQ_API faure {
   // prime to q; the digits of e_d are below(q) of counter_random(seed,
   // 2 d + 1), e_0 first.
   // Throws ptseq::error (no_memory), changing nothing, when the matrices
-  // of every coordinate would take more than 4 GiB.
+  // and shifts of every coordinate would take more than 64 MiB (above
+  // about 1.86 million dims in the smallest base).
   void scramble(std::uint64_t seed);
   bool scrambled() const;
   // The seed of the scrambling; 0 when not scrambled.

@@ -9,13 +9,16 @@
 // linearity every coordinate i then gains P^i (1, ..., 1, 0, ...) modulo q,
 // a vector kept per carry c. Only digits 0 .. c change, and so only the
 // Horner partials of coordinate 0 from digit c down.
+//
+// Every coordinate is below 1: where the rounded sum of an index with many
+// trailing digits q - 1 reaches 1 (or a rounding above), it is the largest
+// double below 1 instead, in every path.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <numeric>
+#include <memory>
 #include <utility>
 
-#include "core/counter_random_internal.h"
 #include "core/intutil.h"
 #include "faure/faure_engine_internal.h"
 #include "faure/faure_internal.h"
@@ -25,9 +28,7 @@ namespace {
 // Points of a run in column layout are formed row by row in a tile of this
 // many points, then copied out column by column.
 constexpr int TILE_POINTS = 16;
-// Scrambled digits reach this far: q^-K <= 2^-53.
-constexpr std::uint64_t SCRAMBLE_RESOLUTION = std::uint64_t{1} << 53;
-// The largest double below 1, where a scrambled point's rounded sum stops.
+// The largest double below 1, where a point's rounded sum stops.
 constexpr double BELOW_ONE = 1.0 - 1.0 / 9007199254740992.0;
 
 }  // namespace
@@ -75,22 +76,39 @@ std::uint64_t take_digit(const faure_work &w, std::uint64_t *k) {
   return digit;
 }
 
-// Digits z_j, j < K, of coordinate i from its digits y_l = y[l * ystride],
+// Digits z_j, j < K, of a coordinate with the table entries m (as
+// faure_scramble_tables holds them) from its digits y_l = y[l * ystride],
 // l <= top: (L y + e)_j modulo q, or (L y)_j without the shift; into
 // z[j * zstride]. K products below q^2 and a shift stay in 64 bits.
-template <typename Digit>
-void scramble_coordinate(const faure_work &w, std::size_t i, const Digit *y, std::size_t ystride, int top,
-                         bool shifted, std::int32_t *z, std::size_t zstride) {
-  const int k = w.scramble_digits;
-  const std::uint64_t uq = static_cast<std::uint64_t>(w.base);
-  const std::uint64_t *lms = w.lms.data() + i * k * k;
-  const std::uint64_t *e = w.shifts.data() + i * k;
+template <typename Entry, typename Digit>
+void scramble_with(const Entry *m, int k, std::uint64_t uq, const Digit *y, std::size_t ystride, int top,
+                   bool shifted, std::int32_t *z, std::size_t zstride) {
+  const Entry *e = m + k * (k + 1) / 2;
   const int used = top < k - 1 ? top : k - 1;
   for (int j = 0; j < k; j++) {
     std::uint64_t sum = shifted ? e[j] : 0;
+    const Entry *row = m + j * (j + 1) / 2;
     const int last = j < used ? j : used;
-    for (int l = 0; l <= last; l++) sum += lms[j * k + l] * static_cast<std::uint64_t>(y[l * ystride]);
+    for (int l = 0; l <= last; l++)
+      sum += static_cast<std::uint64_t>(row[l]) * static_cast<std::uint64_t>(y[l * ystride]);
     z[j * zstride] = static_cast<std::int32_t>(sum % uq);
+  }
+}
+
+// The same for coordinate i of the scrambling of w, in its entries' width.
+template <typename Digit>
+void scramble_coordinate(const faure_work &w, std::size_t i, const Digit *y, std::size_t ystride, int top,
+                         bool shifted, std::int32_t *z, std::size_t zstride) {
+  const ptseq::detail::faure_scramble_tables &t = *w.tables;
+  const std::size_t at = i * t.stride();
+  const int k = w.scramble_digits;
+  const std::uint64_t uq = static_cast<std::uint64_t>(w.base);
+  if (!t.narrow.empty()) {
+    scramble_with(t.narrow.data() + at, k, uq, y, ystride, top, shifted, z, zstride);
+  } else if (!t.middle.empty()) {
+    scramble_with(t.middle.data() + at, k, uq, y, ystride, top, shifted, z, zstride);
+  } else {
+    scramble_with(t.wide.data() + at, k, uq, y, ystride, top, shifted, z, zstride);
   }
 }
 
@@ -133,7 +151,7 @@ void point(faure_work &w, std::uint64_t k, double *out, std::size_t stride) {
 
   const double qd = static_cast<double>(q);
   const bool scrambled = w.scramble_digits > 0;
-  std::int32_t *z = w.scrambled.data();
+  std::int32_t *z = w.point_scrambled.data();
   if (scrambled) {
     scramble_coordinate(w, 0, digits, 1, top_digit, true, z, 1);
     out[0] = scrambled_value(w, z, 1);
@@ -141,7 +159,7 @@ void point(faure_work &w, std::uint64_t k, double *out, std::size_t stride) {
     // Radical inverse by Horner's rule from the highest digit.
     double h = digits[top_digit];
     for (int j = top_digit - 1; j >= 0; j--) h = digits[j] + over_base(w, h);
-    out[0] = over_base(w, h);
+    out[0] = std::min(over_base(w, h), BELOW_ONE);
   }
 
   // Each new digit j uses the previous coordinate's digits j .. top_digit,
@@ -162,7 +180,7 @@ void point(faure_work &w, std::uint64_t k, double *out, std::size_t stride) {
       scramble_coordinate(w, i, digits, 1, top_digit, true, z, 1);
       r = scrambled_value(w, z, 1);
     }
-    out[i * stride] = r;
+    out[i * stride] = std::min(r, BELOW_ONE);
   }
 }
 
@@ -252,7 +270,7 @@ void write_run_point(const faure_work &w, double *row) {
   const std::size_t dim = static_cast<std::size_t>(w.dim);
   const std::int32_t *y = w.run_digits.data();
   const double *weights = w.weights.data();
-  row[0] = over_base(w, w.run_horner[0]);
+  row[0] = std::min(over_base(w, w.run_horner[0]), BELOW_ONE);
   if (dim == 1) return;
   for (std::size_t i = 1; i < dim; i++) row[i] = static_cast<double>(y[i]) * weights[0];
   for (int j = 1; j <= w.run_top; j++) {
@@ -260,6 +278,7 @@ void write_run_point(const faure_work &w, double *row) {
     const double weight = weights[j];
     for (std::size_t i = 1; i < dim; i++) row[i] = static_cast<double>(digit[i]) * weight + row[i];
   }
+  for (std::size_t i = 1; i < dim; i++) row[i] = std::min(row[i], BELOW_ONE);
 }
 
 // The scrambled digits of the current point of a run, from its digits.
@@ -333,7 +352,7 @@ void bit_step(faure_work &w) {
 }
 
 void write_bit_point(const faure_work &w, double *row) {
-  const double scale = 1.0 / static_cast<double>(SCRAMBLE_RESOLUTION);
+  const double scale = 1.0 / static_cast<double>(ptseq::detail::FAURE_SCRAMBLE_RESOLUTION);
   for (std::size_t i = 0; i < static_cast<std::size_t>(w.dim); i++)
     row[i] = static_cast<double>(static_cast<std::int64_t>(w.bits[i])) * scale;
 }
@@ -387,6 +406,41 @@ void consecutive(faure_work &w, std::uint64_t k, std::uint64_t n, double *out, p
   }
 }
 
+// The most bytes a run of consecutive points keeps, in dimension d with D
+// digits and K scrambled ones: the current point's digits (D d) and the
+// increments of every carry (d D (D + 1) / 2); scrambled, the K d scrambled
+// digits and K d D scrambled increments; all 4-byte digits. In base 2 a
+// scrambled run adds d words and d D word increments of 8 bytes, and a
+// column draw a tile of TILE_POINTS points.
+std::uint64_t run_bytes(const faure_work &w, ptseq::layout order) {
+  const std::uint64_t d = static_cast<std::uint64_t>(w.dim);
+  const std::uint64_t digits = static_cast<std::uint64_t>(w.digit_max);
+  const std::uint64_t k = static_cast<std::uint64_t>(w.scramble_digits);
+  std::uint64_t bytes = 4 * (digits * d + d * digits * (digits + 1) / 2 + k * d + k * d * digits);
+  if (k > 0 && w.base == 2) bytes += 8 * (d + d * digits);
+  if (order == ptseq::layout::columns) bytes += sizeof(double) * TILE_POINTS * d;
+  return bytes;
+}
+
+// Whether a run and the scrambling tables stay within the bound of a draw.
+bool run_fits(const faure_work &w, ptseq::layout order) {
+  const std::uint64_t tables = w.tables ? ptseq::detail::faure_table_bytes(w.dim, w.base) : 0;
+  return tables + run_bytes(w, order) <= ptseq::detail::FAURE_DRAW_BYTES_MAX;
+}
+
+// Gives back what runs keep per coordinate, for draws point by point.
+void release_runs(faure_work &w) {
+  std::vector<std::int32_t>().swap(w.run_digits);
+  std::vector<std::int32_t>().swap(w.steps);
+  std::vector<std::int32_t>().swap(w.scrambled);
+  std::vector<std::int32_t>().swap(w.scrambled_steps);
+  std::vector<std::uint64_t>().swap(w.bits);
+  std::vector<std::uint64_t>().swap(w.bit_steps);
+  w.steps_top = -1;
+  w.scrambled_steps_top = -1;
+  w.bit_steps_top = -1;
+}
+
 }  // namespace
 
 namespace ptseq {
@@ -417,7 +471,9 @@ faure_work faure_work_for(int dim, int base) {
 void faure_draw(faure_work &w, std::uint64_t index, std::uint64_t n, double *out, layout order,
                 std::uint64_t leap) {
   if (n == 0) return;
-  if (n > 1 && leap == 0) {
+  // A run steps from point to point; where its state would pass the bound
+  // of a draw, the points are made one by one, to the same bytes.
+  if (n > 1 && leap == 0 && run_fits(w, order)) {
     consecutive(w, index, n, out, order);
     return;
   }
@@ -428,45 +484,20 @@ void faure_draw(faure_work &w, std::uint64_t index, std::uint64_t n, double *out
   for (std::uint64_t p = 0; p < n; p++) point(w, index + p * (leap + 1), out + p * point_step, stride);
 }
 
-int faure_scramble_digits(int base) {
-  const std::uint64_t uq = static_cast<std::uint64_t>(base);
-  int k = 1;
-  for (std::uint64_t power = uq; power < SCRAMBLE_RESOLUTION; k++)
-    power = power > SCRAMBLE_RESOLUTION / uq ? SCRAMBLE_RESOLUTION : power * uq;
-  return k;
-}
-
 void faure_scramble(faure_work &w, std::uint64_t seed) {
-  const std::uint64_t uq = static_cast<std::uint64_t>(w.base);
-  const int k = faure_scramble_digits(w.base);
-  const std::size_t kk = static_cast<std::size_t>(k);
-  const std::size_t dim = static_cast<std::size_t>(w.dim);
-  std::vector<std::uint64_t> lms(dim * kk * kk, 0), shifts(dim * kk);
-  for (std::size_t d = 0; d < dim; d++) {
-    counter_random entries(seed, 2 * d), shift(seed, 2 * d + 1);
-    std::uint64_t *l = lms.data() + d * kk * kk;
-    for (std::size_t j = 0; j < kk; j++) {
-      for (std::size_t c = 0; c < j; c++) l[j * kk + c] = entries.below(uq);
-      std::uint64_t diagonal;
-      do {
-        diagonal = entries.below(uq);
-      } while (std::gcd(diagonal, uq) != 1);
-      l[j * kk + j] = diagonal;
-    }
-    for (std::size_t j = 0; j < kk; j++) shifts[d * kk + j] = shift.below(uq);
-  }
-  std::vector<std::int32_t> scrambled(kk * dim, 0);
+  std::shared_ptr<const faure_scramble_tables> tables = faure_tables_for(w.dim, w.base, seed);
+  std::vector<std::int32_t> point_scrambled(static_cast<std::size_t>(tables->digits), 0);
   prepare_runs(w);
   // Nothing below allocates: a scrambling that runs out of memory above
   // leaves the draws as they were.
-  w.lms = std::move(lms);
-  w.shifts = std::move(shifts);
-  w.scramble_digits = k;
-  w.scrambled = std::move(scrambled);
+  w.scramble_digits = tables->digits;
+  w.tables = std::move(tables);
+  w.point_scrambled = std::move(point_scrambled);
   w.scrambled_steps.clear();
   w.scrambled_steps_top = -1;
   w.bit_steps.clear();
   w.bit_steps_top = -1;
+  if (!run_fits(w, layout::rows)) release_runs(w);
 }
 
 }  // namespace detail

@@ -20,19 +20,47 @@
 // as the index needs. Precision: a coordinate is a double formed from its
 // digits in a fixed order (coordinate 0 by Horner's rule from the top
 // digit, the others by adding digit j times q^-(j + 1) for j = 0 up; a
-// scrambled one from its K digits, kept below 1), so within a rounding or
-// two of the exact digit expansion and the same on every platform.
+// scrambled one from its K digits), so within a rounding or two of the
+// exact digit expansion and the same on every platform; a sum that rounds
+// to 1 or above is the largest double below 1.
 #ifndef PTSEQ_FAURE_FAURE_ENGINE_INTERNAL_H
 #define PTSEQ_FAURE_FAURE_ENGINE_INTERNAL_H
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/object.hpp"
 
 namespace ptseq {
 namespace detail {
+
+// Scrambled digits reach this far: q^-K <= 2^-53.
+constexpr std::uint64_t FAURE_SCRAMBLE_RESOLUTION = std::uint64_t{1} << 53;
+
+// The most a draw needs beyond its output: the scrambling tables and the
+// state of a run of consecutive points. A run that would need more is drawn
+// point by point, which keeps no state per coordinate; a scrambling whose
+// tables alone would need more is refused by the objects.
+constexpr std::uint64_t FAURE_DRAW_BYTES_MAX = std::uint64_t{64} << 20;
+
+// The random linear matrix scrambling of every coordinate in dimension dim
+// and base q from one seed, immutable once made. Coordinate i's entries
+// start at i * stride(): row j of its lower-triangular K x K matrix L,
+// columns 0 .. j, from j (j + 1) / 2, then its shift digits e_0 .. e_{K-1}.
+// Every entry is below q, held in the narrowest of the three vectors that
+// holds q - 1 (1, 2 or 4 bytes); the other two are empty.
+struct faure_scramble_tables {
+  int digits = 0;
+  std::vector<std::uint8_t> narrow;
+  std::vector<std::uint16_t> middle;
+  std::vector<std::uint32_t> wide;
+  std::size_t stride() const {
+    const std::size_t k = static_cast<std::size_t>(digits);
+    return k * (k + 1) / 2 + k;
+  }
+};
 
 // The whole state of a Faure generator in dimension dim and base q.
 struct faure_work {
@@ -70,14 +98,15 @@ struct faure_work {
 
   // Scrambling, when scramble_digits (K) > 0: digits 0 .. K - 1 of every
   // coordinate become z = L y + e modulo q for coordinate i's
-  // lower-triangular matrix L at lms[(i * K + j) * K + l] (row j, column
-  // l <= j) and its shift e at shifts[i * K + j]. In a run,
+  // lower-triangular matrix L and shift e in tables, shared with the
+  // copies and with every object scrambled alike. point_scrambled holds
+  // the K digits of one coordinate drawn point by point. In a run,
   // scrambled[j * dim + i] is digit j of coordinate i of the current point,
   // and scrambled_steps holds from c * K * dim, for each carry c up to
   // scrambled_steps_top, the K rows of dim digits L v that the carry adds.
   int scramble_digits = 0;
-  std::vector<std::uint64_t> lms;
-  std::vector<std::uint64_t> shifts;
+  std::shared_ptr<const faure_scramble_tables> tables;
+  std::vector<std::int32_t> point_scrambled;
   std::vector<std::int32_t> scrambled;
   std::vector<std::int32_t> scrambled_steps;
   int scrambled_steps_top = -1;
@@ -106,8 +135,15 @@ int faure_scramble_digits(int base);
 void faure_draw(faure_work &w, std::uint64_t index, std::uint64_t n, double *out, layout order,
                 std::uint64_t leap);
 
-// From now on, draws give the points under the scrambling made from seed
-// (as ptseq::faure::scramble documents it).
+// The bytes of the scrambling tables in dimension dim and base q.
+std::uint64_t faure_table_bytes(int dim, int base);
+
+// The tables of the scrambling from seed (as ptseq::faure::scramble
+// documents it): those of a live object scrambled alike, else new ones.
+// The caller has checked that faure_table_bytes fits.
+std::shared_ptr<const faure_scramble_tables> faure_tables_for(int dim, int base, std::uint64_t seed);
+
+// From now on, draws give the points under the scrambling made from seed.
 void faure_scramble(faure_work &w, std::uint64_t seed);
 
 }  // namespace detail

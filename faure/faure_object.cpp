@@ -12,8 +12,6 @@ namespace {
 
 // The last index: 2^64 - 2, so that the end (one past it) is a 64-bit value.
 constexpr std::uint64_t INDEX_MAX = std::numeric_limits<std::uint64_t>::max() - 1;
-// The most the scrambling matrices and shifts of all coordinates may take.
-constexpr std::uint64_t SCRAMBLE_BYTES_MAX = std::uint64_t{1} << 32;
 
 bool is_prime(std::int64_t n) {
   if (n < 2) return false;
@@ -51,15 +49,15 @@ int checked_base(int dim, int base) {
 }
 
 // Refuses, before anything is allocated, a scrambling whose matrices and
-// shifts (dim * K * (K + 1) 64-bit entries) would pass SCRAMBLE_BYTES_MAX.
+// shifts would pass the bound of a draw beyond its output.
 void check_scramble_size(int dim, int base) {
-  const std::uint64_t k = static_cast<std::uint64_t>(ptseq::detail::faure_scramble_digits(base));
-  const std::uint64_t bytes = static_cast<std::uint64_t>(dim) * k * (k + 1) * sizeof(std::uint64_t);
-  if (bytes <= SCRAMBLE_BYTES_MAX) return;
+  const std::uint64_t bytes = ptseq::detail::faure_table_bytes(dim, base);
+  const std::uint64_t most = ptseq::detail::FAURE_DRAW_BYTES_MAX;
+  if (bytes <= most) return;
   throw ptseq::error(ptseq::errc::no_memory, "dim",
                      ptseq::compose("scrambling dim ", dim, " in base ", base, " would need ", bytes,
-                                    " bytes of matrices, more than the ", SCRAMBLE_BYTES_MAX,
-                                    " a scrambling may take; use a smaller dim"));
+                                    " bytes of matrices, more than the ", most,
+                                    " a draw may take beyond its output; use a smaller dim"));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // process-wide module and against the sequence's closed form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +22,7 @@ namespace {
 
 const double SENTINEL = -7.5;
 const std::uint64_t U64_MAX = UINT64_MAX;
+const double BELOW_ONE = std::nextafter(1.0, 0.0);
 
 std::uint64_t power_mod(std::uint64_t b, std::uint64_t e, std::uint64_t q) {
   std::uint64_t r = 1 % q;
@@ -55,7 +58,7 @@ std::uint64_t binomial_mod(std::uint64_t n, std::uint64_t k, std::uint64_t q) {
 //   sum over l >= j of C(l, j) i^(l - j) a_l  (mod q)
 // for the base-q digits a of k. The doubles are formed as the generator
 // forms them: coordinate 0 by Horner's rule from the top digit, the others
-// by adding digit j times q^-(j + 1) for j = 0 up.
+// by adding digit j times q^-(j + 1) for j = 0 up, each kept below 1.
 std::vector<double> closed_form_point(int q, int dim, std::uint64_t k) {
   const std::uint64_t uq = static_cast<std::uint64_t>(q);
   std::vector<std::uint64_t> a;
@@ -68,7 +71,7 @@ std::vector<double> closed_form_point(int q, int dim, std::uint64_t k) {
   std::vector<double> r(dim);
   double z = static_cast<double>(a[top]);
   for (int j = top - 1; j >= 0; j--) z = static_cast<double>(a[j]) + z / qd;
-  r[0] = z / qd;
+  r[0] = std::min(z / qd, BELOW_ONE);
   for (int i = 1; i < dim; i++) {
     double x = 1.0 / qd, value = 0.0;
     for (int j = 0; j <= top; j++) {
@@ -80,7 +83,7 @@ std::vector<double> closed_form_point(int q, int dim, std::uint64_t k) {
       value = static_cast<double>(digit) * x + value;
       x = x / qd;
     }
-    r[i] = value;
+    r[i] = std::min(value, BELOW_ONE);
   }
   return r;
 }

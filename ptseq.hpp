@@ -10,5 +10,6 @@
 #include "halton/reversehalton.hpp"
 #include "niederreiter/niederreiter.hpp"
 #include "sobol/sobol.hpp"
+#include "transform/transform.hpp"
 
 #endif

@@ -73,7 +73,10 @@ double ppnd16(double p, double q) {
   return q < 0.0 ? -x : x;
 }
 
+// 1/sqrt(2) and sqrt(2) = sqrt2_hi + sqrt2_lo (double-double).
 constexpr double sqrt_half = 0.70710678118654752440;
+constexpr double sqrt2_hi = 1.4142135623730951;
+constexpr double sqrt2_lo = -9.6672933134529135e-17;
 constexpr double inv_sqrt_2pi = 0.39894228040143267794;
 
 }  // namespace
@@ -84,15 +87,21 @@ double ndtri(double p) {
   if (p == 1.0) return std::numeric_limits<double>::infinity();
   const double q = p - 0.5;
   const double x = ppnd16(p, q);
-  double residual;  // Phi(x) - p
-  if (std::fabs(q) <= 0.425)
-    residual = 0.5 * std::erf(x * sqrt_half) - q;
-  else if (q < 0.0)
-    residual = 0.5 * std::erfc(-x * sqrt_half) - p;
-  else
-    residual = (1.0 - p) - 0.5 * std::erfc(x * sqrt_half);
+  // Phi is evaluated at y sqrt(2), y = x / sqrt(2) rounded; the rounding
+  // (x - y sqrt(2), exact to a few ulp of it by one fused multiply-add) is
+  // added back through the density, else it alone costs an ulp of x.
+  const double y = x * sqrt_half;
+  const double moved = std::fma(-y, sqrt2_hi, x) - y * sqrt2_lo;
   const double density = inv_sqrt_2pi * std::exp(-0.5 * x * x);
   if (density == 0.0) return x;
+  double residual;  // Phi(x) - p
+  if (std::fabs(q) <= 0.425)
+    residual = 0.5 * std::erf(y) - q;
+  else if (q < 0.0)
+    residual = 0.5 * std::erfc(-y) - p;
+  else
+    residual = (1.0 - p) - 0.5 * std::erfc(y);
+  residual += density * moved;
   const double t = residual / density;
   return x - t / (1.0 + 0.5 * x * t);
 }

@@ -54,7 +54,7 @@ class EngineProtocol:
             )
         return self.random(n)
 
-    def integers(self, l_bounds, u_bounds=None, n: int = 1, endpoint: bool = False) -> np.ndarray:
+    def integers(self, l_bounds, *, u_bounds=None, n: int = 1, endpoint: bool = False) -> np.ndarray:
         """Draw n points of integers in ``[l_bounds, u_bounds)`` (``]`` with
         endpoint=True), as SciPy's ``QMCEngine.integers``: each coordinate
         of the next points scaled to the box and rounded down. With one

@@ -23,7 +23,8 @@ void discrepancy_cd(benchmark::State &st) {
   const std::vector<double> x = points(n, 10);
   const unsigned threads = static_cast<unsigned>(st.range(0));
   for (auto _ : st)
-    benchmark::DoNotOptimize(ptseq::discrepancy(x.data(), n, 10, ptseq::discrepancy_method::centered, false, threads));
+    benchmark::DoNotOptimize(
+        ptseq::discrepancy(x.data(), n, 10, ptseq::discrepancy_method::centered, false, threads));
 }
 BENCHMARK(discrepancy_cd)->Arg(1)->Arg(2)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -31,7 +32,8 @@ void discrepancy_l2_star(benchmark::State &st) {
   const std::size_t n = 10000;
   const std::vector<double> x = points(n, 10);
   for (auto _ : st)
-    benchmark::DoNotOptimize(ptseq::discrepancy(x.data(), n, 10, ptseq::discrepancy_method::l2_star, false, 1));
+    benchmark::DoNotOptimize(
+        ptseq::discrepancy(x.data(), n, 10, ptseq::discrepancy_method::l2_star, false, 1));
 }
 BENCHMARK(discrepancy_l2_star)->Unit(benchmark::kMillisecond);
 

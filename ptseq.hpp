@@ -11,5 +11,6 @@
 #include "lattice/lattice.hpp"
 #include "niederreiter/niederreiter.hpp"
 #include "sobol/sobol.hpp"
+#include "transform/transform.hpp"
 
 #endif

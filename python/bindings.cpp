@@ -20,6 +20,9 @@
 
 namespace py = pybind11;
 
+// The functions after the points (transform_bindings.cpp).
+void add_transforms(py::module_ &m);
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -239,6 +242,7 @@ PYBIND11_MODULE(_ptseq, m) {
   m.add_object("RangeError", py::handle(range_error));
   py::register_exception_translator(translate);
 
+  add_transforms(m);
   m.def("kinds", &registry,
         "The registry's kinds: (name, title, [(parameter, type, default, help), ...]) for each.");
 

@@ -22,11 +22,27 @@ standard error. :mod:`ptseq.dask` spreads a large draw over a Dask cluster.
 from ._ptseq import RangeError
 from ._kinds import CLASSES as _CLASSES
 from ._estimate import Estimate, estimate
+from ._scipy import register as _register
+from ._transform import brownian, discrepancy, ndtri, normal, scale, update_discrepancy
 
 # Sobol, Halton, ReverseHalton, Faure, Niederreiter: one per entry of the table.
 globals().update(_CLASSES)
 
-__all__ = [*_CLASSES, "RangeError", "Estimate", "estimate"]
+# Every class is a scipy.stats.qmc.QMCEngine when SciPy is installed.
+_register(_CLASSES.values())
+
+__all__ = [
+    *_CLASSES,
+    "RangeError",
+    "Estimate",
+    "estimate",
+    "scale",
+    "ndtri",
+    "normal",
+    "brownian",
+    "discrepancy",
+    "update_discrepancy",
+]
 
 
 def _rebuild(cls, kwargs, index):

@@ -18,6 +18,7 @@ import secrets
 from typing import Any, Callable, NamedTuple, Optional, Tuple
 
 from . import _ptseq
+from ._scipy import EngineProtocol, seed_from
 
 UINT64_MAX = 2**64 - 1
 
@@ -391,7 +392,7 @@ array([0., 0.])
 # What every class shares beside the extension class.
 
 
-class _Generator(_ptseq.Generator):
+class _Generator(EngineProtocol, _ptseq.Generator):
     """What every generator class shares; the classes set ``_entry``."""
 
     _entry: Kind
@@ -455,7 +456,8 @@ def _make_class(entry: Kind) -> type:
                 parameters[argument.name] = text
         seed = None
         if values["scramble"]:
-            seed = values["seed"] if values["seed"] is not None else secrets.randbits(64)
+            seed = seed_from(values["seed"])
+            seed = seed if seed is not None else secrets.randbits(64)
         _ptseq.Generator.__init__(self, entry.kind, _integer_of("d", values["d"]), parameters, seed)
 
     __init__.__signature__ = signature

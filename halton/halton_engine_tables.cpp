@@ -192,9 +192,17 @@ void scramble_digit_tables(digit_tables &t, std::uint64_t seed) {
                         " MB a generator may hold; scramble fewer dimensions or smaller bases (base b ",
                         "takes about 2 * b bytes per digit position and dimension)"));
   }
+  // Reserved to their size, so that no growth holds two copies at once.
+  std::size_t entries = 0, tail_entries = 0;
+  for (int d = 0; d < dims; d++) {
+    entries += static_cast<std::size_t>(t.positions[d]) * static_cast<std::size_t>(t.bases[d]);
+    tail_entries += static_cast<std::size_t>(t.positions[d]) + 1;
+  }
   std::vector<std::uint16_t> permutations;
+  permutations.reserve(entries);
   std::vector<std::size_t> permutation_runs;
   std::vector<double> tails;
+  tails.reserve(tail_entries);
   std::vector<std::size_t> tail_runs;
   std::vector<std::uint16_t> p;
   for (int d = 0; d < dims; d++) {
@@ -225,6 +233,13 @@ void scramble_digit_tables(digit_tables &t, std::uint64_t seed) {
   std::vector<int> low_digits;
   std::vector<std::size_t> low_runs;
   std::vector<double> low_values;
+  std::size_t low_entries = 0;
+  for (int d = 0; d < dims; d++) {
+    std::uint64_t size = 0;
+    const int low = scrambled_low_digits(static_cast<std::uint64_t>(t.bases[d]), size);
+    if (low > 1) low_entries += size * static_cast<std::size_t>(low);
+  }
+  low_values.reserve(low_entries);
   for (int d = 0; d < dims; d++) {
     const std::uint64_t b = static_cast<std::uint64_t>(t.bases[d]);
     std::uint64_t size = 0;

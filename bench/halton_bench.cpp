@@ -6,6 +6,7 @@
 // starting index, when GSL is found. GSL's sequence starts at index 1 (its
 // first point is that of index 1); ours is moved there too.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -141,6 +142,67 @@ void halton_construct(benchmark::State &state, int dim) {
   }
 }
 
+// The memory of a construction (and scrambling) in many dimensions and its
+// first one-point draw: rss_mb is what they add to the process, the time is
+// theirs; a scrambling past the bound is refused up front (refused = 1).
+template <typename Object>
+void memory_case(benchmark::State &state, std::vector<int> bases, bool scrambled) {
+  std::vector<double> out(bases.size());
+  double refused = 0.0;
+  auto once = [&] {
+    Object g(static_cast<int>(bases.size()), bases);
+    try {
+      if (scrambled) g.scramble(2024);
+    } catch (const ptseq::error &) {
+      refused = 1.0;
+    }
+    g.draw(1, out.data());
+    benchmark::DoNotOptimize(out.data());
+  };
+  for (auto _ : state) once();
+  malloc_trim(0);  // what earlier cases freed is not counted as ours
+  const double before = resident_mb();
+  {
+    Object g(static_cast<int>(bases.size()), bases);
+    try {
+      if (scrambled) g.scramble(2024);
+    } catch (const ptseq::error &) {
+    }
+    g.draw(1, out.data());
+    state.counters["rss_mb"] = resident_mb() - before;
+  }
+  state.counters["refused"] = refused;
+}
+
+void register_memory_cases() {
+  const struct {
+    const char *name;
+    std::vector<int> bases;
+    bool scrambled;
+  } cases[] = {
+      {"base2/60000", std::vector<int>(60000, 2), false},
+      {"primes/21201", ptseq::halton(21201).bases(), false},
+      {"scrambled/base2/10000", std::vector<int>(10000, 2), true},
+      {"scrambled/primes/1000", ptseq::halton(1000).bases(), true},
+      {"scrambled/base65521/100", std::vector<int>(100, 65521), true},
+      {"scrambled/base65521/1600", std::vector<int>(1600, 65521), true},
+  };
+  for (const auto &c : cases) {
+    const std::vector<int> bases = c.bases;
+    const bool scrambled = c.scrambled;
+    benchmark::RegisterBenchmark(
+        (std::string("halton/memory/") + c.name).c_str(),
+        [=](benchmark::State &st) { memory_case<ptseq::halton>(st, bases, scrambled); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark(
+        (std::string("revhalton/memory/") + c.name).c_str(),
+        [=](benchmark::State &st) { memory_case<ptseq::reverse_halton>(st, bases, scrambled); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  }
+}
+
 #ifdef PTSEQ_HAVE_GSL
 // GSL keeps the count of points drawn as the first word of its state; a
 // generator is moved to index first by setting that count to first - 1
@@ -168,6 +230,7 @@ void gsl_draw(benchmark::State &state, const gsl_qrng_type *type, int dim, std::
 
 struct registrar {
   registrar() {
+    register_memory_cases();
     for (int dim : {10000, 100000}) {
       benchmark::RegisterBenchmark(("halton/ptseq_module_start/base2/" + std::to_string(dim)).c_str(),
                                    [=](benchmark::State &st) { halton_module_start(st, dim); })

@@ -10,12 +10,14 @@ namespace ptseq {
 
 namespace {
 
-// The largest double below 1: a scrambled coordinate whose rounded sum
-// reaches 1 is given this instead, so that every coordinate stays in [0, 1).
+// The largest double below 1. A number whose digits are nearly all b - 1
+// has a radical inverse within an ulp of 1, and its rounded sum can reach
+// or pass 1 (base 5 at 5^27 - 1 gives 1 + 2^-52); every path gives this
+// instead, so that every coordinate stays in [0, 1).
 const double ONE_BELOW = std::nextafter(1.0, 0.0);
 
-// A sum below 1 as it is, one that rounded to 1 as ONE_BELOW (no sum
-// exceeds 1); a minimum, so that the loops carry no branch for it.
+// A sum below 1 as it is, one that rounded to 1 or more as ONE_BELOW; a
+// minimum, so that the loops carry no branch for it.
 inline double below_one(double r) { return std::min(r, ONE_BELOW); }
 
 // The digits of a number, least significant first, with every entry past
@@ -220,24 +222,25 @@ struct dimension_view {
     const double *terms = c.terms;
     switch (c.count) {
       case 0:
-        for (std::uint64_t j = 0; j < length; j++, low += step) out[j * stride] = value(low);
+        for (std::uint64_t j = 0; j < length; j++, low += step) out[j * stride] = below_one(value(low));
         return;
       case 1: {
         const double t0 = terms[0];
-        for (std::uint64_t j = 0; j < length; j++, low += step) out[j * stride] = add(value(low), t0);
+        for (std::uint64_t j = 0; j < length; j++, low += step)
+          out[j * stride] = below_one(add(value(low), t0));
         return;
       }
       case 2: {
         const double t0 = terms[0], t1 = terms[1];
         for (std::uint64_t j = 0; j < length; j++, low += step)
-          out[j * stride] = add(add(value(low), t0), t1);
+          out[j * stride] = below_one(add(add(value(low), t0), t1));
         return;
       }
       default:
         for (std::uint64_t j = 0; j < length; j++, low += step) {
           double r = value(low);
           for (int k = 0; k < c.count; k++) r = add(r, terms[k]);
-          out[j * stride] = r;
+          out[j * stride] = below_one(r);
         }
     }
   }
@@ -292,6 +295,11 @@ constexpr std::uint64_t BLOCK_VALUES = 131072;
 
 }  // namespace
 
+// A cursor and its high digits, its step's and its terms.
+std::size_t cursor_bytes(int positions) {
+  return sizeof(cursor) + static_cast<std::size_t>(positions) * (2 * sizeof(uint32_t) + sizeof(double));
+}
+
 double radical_inverse(const digit_tables &t, int d, uint32_t n) {
   const fixed_divisor &divide = t.divide[d];
   const double *x = t.weights.data() + t.runs[d];
@@ -302,7 +310,7 @@ double radical_inverse(const digit_tables &t, int d, uint32_t n) {
     r = static_cast<double>(digit) * *x++ + r;
     n = quotient;
   }
-  return r;
+  return below_one(r);
 }
 
 // A zero digit adds 0.0, which leaves the sum unchanged bit for bit and
@@ -319,7 +327,7 @@ double mirrored_inverse(const digit_tables &t, int d, uint32_t n) {
     const uint32_t mirrored = (divide.divisor - a) & keep;
     s = s + static_cast<double>(static_cast<int>(mirrored)) * *x;
   }
-  return s;
+  return below_one(s);
 }
 
 // The cursors of every dimension and the blocks of a draw over them.

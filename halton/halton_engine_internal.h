@@ -139,11 +139,25 @@ const low_sums &low_sums_of(int b, digit_map map);
 // Per-dimension constants for these bases (each at least 2).
 void build_digit_tables(digit_tables &t, std::vector<int> bases, digit_map map);
 
+// The most a scrambling may hold: its permutations, the sums read with them
+// and the digits a bulk draw keeps, for all dimensions together.
+constexpr std::size_t SCRAMBLE_BYTES_MAX = std::size_t{64} << 20;
+
+// The bytes a scrambling of these tables holds (see SCRAMBLE_BYTES_MAX).
+// Per dimension of base b with P digit positions: the permutations, P * b
+// 16-bit entries (dominant from base 16 on); the tails, P + 1 doubles; the
+// low terms of a base up to 64, at most 64 * 6 doubles; the kept digits.
+std::size_t scrambled_bytes(const digit_tables &t);
+
+// The workspace of a bulk draw for a dimension of that many digit positions.
+std::size_t cursor_bytes(int positions);
+
 // Random digit permutations from seed: the one of dimension d (from 0) at
 // digit position k (from 0, weight b^-(k + 1)) is a Fisher-Yates shuffle of
 // the identity driven by counter_random(seed, 64 * d + k): for i = b - 1
 // down to 1, swap entries i and below(i + 1). Throws ptseq::error (no_memory,
-// "bases") for a base above SCRAMBLE_BASE_MAX.
+// "bases"), having built nothing, for a base above SCRAMBLE_BASE_MAX or when
+// scrambled_bytes passes SCRAMBLE_BYTES_MAX.
 void scramble_digit_tables(digit_tables &t, std::uint64_t seed);
 
 // The first count primes 2, 3, 5, ... (count up to PRIMES_MAX), from a sieve

@@ -25,6 +25,19 @@ constexpr int LOW_BASE_MAX = 64;
 // terms of the low digits of every low number below b^LOW <= this.
 constexpr std::uint64_t SCRAMBLED_LOW_TABLE_MAX = 64;
 
+// The scrambled low digits of base b: their count, and the low numbers
+// (b^count) of the table of their terms, 1 and b for a base without one.
+int scrambled_low_digits(std::uint64_t b, std::uint64_t &size) {
+  int low = 1;
+  size = b;
+  if (b > SCRAMBLED_LOW_TABLE_MAX) return low;
+  while (size * b <= SCRAMBLED_LOW_TABLE_MAX) {
+    size *= b;
+    low++;
+  }
+  return low;
+}
+
 // The unscrambled sum over the first LOW digits of every number below b^LOW,
 // for a base that has such a table (LOW = 1 otherwise, and no table).
 low_sums make_low_sums(int b, digit_map map) {
@@ -145,6 +158,20 @@ void build_digit_tables(digit_tables &t, std::vector<int> bases, digit_map map) 
   }
 }
 
+std::size_t scrambled_bytes(const digit_tables &t) {
+  std::size_t bytes = 0;
+  for (std::size_t d = 0; d < t.bases.size(); d++) {
+    const std::uint64_t b = static_cast<std::uint64_t>(t.bases[d]);
+    const std::size_t positions = static_cast<std::size_t>(t.positions[d]);
+    std::uint64_t size = 0;
+    const int low = scrambled_low_digits(b, size);
+    bytes += positions * b * sizeof(std::uint16_t) + (positions + 1) * sizeof(double) +
+             (low > 1 ? size * static_cast<std::size_t>(low) * sizeof(double) : 0) +
+             cursor_bytes(t.positions[d]);
+  }
+  return bytes;
+}
+
 void scramble_digit_tables(digit_tables &t, std::uint64_t seed) {
   const int dims = static_cast<int>(t.bases.size());
   for (int d = 0; d < dims; d++) {
@@ -155,9 +182,27 @@ void scramble_digit_tables(digit_tables &t, std::uint64_t seed) {
                   "in memory (got bases[", d, "] = ", t.bases[d], ")"));
     }
   }
+  // Bases up to SCRAMBLE_BASE_MAX, so the sum cannot wrap.
+  const std::size_t bytes = scrambled_bytes(t);
+  if (bytes > SCRAMBLE_BYTES_MAX) {
+    const std::size_t mb = std::size_t{1} << 20;
+    throw error(errc::no_memory, "bases",
+                compose("scrambling these ", dims, " dimensions needs ", (bytes + mb - 1) / mb,
+                        " MB of digit permutations, more than the ", SCRAMBLE_BYTES_MAX / mb,
+                        " MB a generator may hold; scramble fewer dimensions or smaller bases (base b ",
+                        "takes about 2 * b bytes per digit position and dimension)"));
+  }
+  // Reserved to their size, so that no growth holds two copies at once.
+  std::size_t entries = 0, tail_entries = 0;
+  for (int d = 0; d < dims; d++) {
+    entries += static_cast<std::size_t>(t.positions[d]) * static_cast<std::size_t>(t.bases[d]);
+    tail_entries += static_cast<std::size_t>(t.positions[d]) + 1;
+  }
   std::vector<std::uint16_t> permutations;
+  permutations.reserve(entries);
   std::vector<std::size_t> permutation_runs;
   std::vector<double> tails;
+  tails.reserve(tail_entries);
   std::vector<std::size_t> tail_runs;
   std::vector<std::uint16_t> p;
   for (int d = 0; d < dims; d++) {
@@ -188,16 +233,17 @@ void scramble_digit_tables(digit_tables &t, std::uint64_t seed) {
   std::vector<int> low_digits;
   std::vector<std::size_t> low_runs;
   std::vector<double> low_values;
+  std::size_t low_entries = 0;
+  for (int d = 0; d < dims; d++) {
+    std::uint64_t size = 0;
+    const int low = scrambled_low_digits(static_cast<std::uint64_t>(t.bases[d]), size);
+    if (low > 1) low_entries += size * static_cast<std::size_t>(low);
+  }
+  low_values.reserve(low_entries);
   for (int d = 0; d < dims; d++) {
     const std::uint64_t b = static_cast<std::uint64_t>(t.bases[d]);
-    int low = 1;
-    std::uint64_t size = b;
-    if (b <= SCRAMBLED_LOW_TABLE_MAX) {
-      while (size * b <= SCRAMBLED_LOW_TABLE_MAX) {
-        size *= b;
-        low++;
-      }
-    }
+    std::uint64_t size = 0;
+    const int low = scrambled_low_digits(b, size);
     low_digits.push_back(low);
     low_runs.push_back(low_values.size());
     if (low == 1) continue;

@@ -16,7 +16,7 @@ extern "C" {
 /* Validates and copies dim entries of base; reports a start already done,
  * a dimension below 1 or a base below 2. */
 PTSEQ_API void reversehalton_start(int dim, const int *base);
-/* Fills r[0..dim-1] with the point of index i; reports a missing start or a refused base. */
+/* Fills r[0..dim-1] with the point of index i; reports a missing or failed start. */
 PTSEQ_API void reversehalton(int i, double *r);
 /* The same as n calls of reversehalton(i, point), the index advanced by
  * 1 + max(leap, 0) after each, with point k written into out[k + j * n]

@@ -1,6 +1,9 @@
 // Reverse Halton generator objects: coordinate d of point k mirrors the
 // base-b digits of k (b = bases()[d]), each nonzero digit a replaced by
 // b - a, with the digits of a 64-bit index.
+//
+// Memory per dimension as for halton (halton.hpp), less its offsets and
+// steps: about 32 bytes unscrambled, the same scrambled tables and bound.
 #ifndef PTSEQ_HALTON_REVERSEHALTON_HPP
 #define PTSEQ_HALTON_REVERSEHALTON_HPP
 

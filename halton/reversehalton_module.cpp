@@ -61,6 +61,15 @@ namespace {
 
 ptseq::reverse_halton_module state;
 
+// The one failed-start policy: a start refused for any parameter, its
+// dimension too, leaves the module started but not complete, and every draw
+// is refused with a text until a stop and a new start.
+bool may_draw() {
+  return state.life.may_draw("reversehalton - reversehalton - Error!\n  revhal_startup is not done.\n",
+                             "reversehalton - reversehalton - Error!\n"
+                             "  revhal_startup did not succeed; stop and start again.\n");
+}
+
 }  // namespace
 
 extern "C" {
@@ -82,14 +91,8 @@ void reversehalton_start(int dim, const int *base) {
   state.life.finish_start();
 }
 
-// A start refused for its dimension leaves no coordinates to fill, and a
-// draw then does nothing and reports nothing.
 void reversehalton(int i, double *r) {
-  if (state.life.started && state.dim == 0) return;
-  if (!state.life.may_draw("reversehalton - reversehalton - Error!\n  revhal_startup is not done.\n",
-                           "reversehalton - reversehalton - Error!\n"
-                           "  revhal_startup did not succeed; stop and start again.\n"))
-    return;
+  if (!may_draw()) return;
   const uint32_t n = i > 0 ? static_cast<uint32_t>(i) : 0u;
   for (int d = 0; d < state.dim; d++) r[d] = ptseq::mirrored_inverse(state.tables(), d, n);
 }
@@ -99,11 +102,7 @@ void reversehalton(int i, double *r) {
 // index below 0, or one that wraps) point by point.
 void reversehalton_columns(int i, int n, int leap, double *out) {
   if (n <= 0) return;
-  if (state.life.started && state.dim == 0) return;
-  if (!state.life.may_draw("reversehalton - reversehalton - Error!\n  revhal_startup is not done.\n",
-                           "reversehalton - reversehalton - Error!\n"
-                           "  revhal_startup did not succeed; stop and start again.\n"))
-    return;
+  if (!may_draw()) return;
   const uint32_t step = 1 + static_cast<uint32_t>(leap > 0 ? leap : 0);
   const std::size_t count = static_cast<std::size_t>(n);
   const std::int64_t last = static_cast<std::int64_t>(i) + static_cast<std::int64_t>(n - 1) * step;

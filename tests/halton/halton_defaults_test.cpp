@@ -4,6 +4,8 @@
 // words offsets, steps and seed, and the last index drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,12 +19,13 @@ namespace {
 
 // The digit loop on a 64-bit number, digits least significant first, each
 // added as digit * x + r (plain) or r + (b - a) * x for a nonzero a
-// (mirrored), with x = 1 / b, then x / b.
+// (mirrored), with x = 1 / b, then x / b; a sum that rounds to 1 or more is
+// the largest double below 1.
 double plain_inverse(std::uint64_t n, int base) {
   const std::uint64_t b = static_cast<std::uint64_t>(base);
   double x = 1.0 / base, r = 0.0;
   for (; n != 0; n /= b, x = x / base) r = static_cast<double>(n % b) * x + r;
-  return r;
+  return std::min(r, std::nextafter(1.0, 0.0));
 }
 
 double mirrored_inverse(std::uint64_t n, int base) {
@@ -31,7 +34,7 @@ double mirrored_inverse(std::uint64_t n, int base) {
   for (; n != 0; n /= b, x = x / base) {
     if (n % b != 0) s = s + static_cast<double>(b - n % b) * x;
   }
-  return s;
+  return std::min(s, std::nextafter(1.0, 0.0));
 }
 
 // The first count primes by trial division.

@@ -3,7 +3,9 @@
 // refusals that write nothing, and the C handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -27,7 +29,8 @@ const double UNTOUCHED = -99.0;
 
 // The digit loop written out plainly on a 64-bit number: digits by the
 // hardware's division, least significant first, each added as digit * x + r
-// with x = 1 / b, then x / b.
+// with x = 1 / b, then x / b; a sum that rounds to 1 or more is the largest
+// double below 1.
 double radical_inverse(uint64_t n, int base) {
   const uint64_t b = static_cast<uint64_t>(base);
   double x = 1.0 / base;
@@ -37,7 +40,7 @@ double radical_inverse(uint64_t n, int base) {
     n /= b;
     x = x / base;
   }
-  return r;
+  return std::min(r, std::nextafter(1.0, 0.0));
 }
 
 // The reversed-digit sum: s + (b - a) * x for every nonzero digit a.
@@ -51,7 +54,7 @@ double mirrored_inverse(uint64_t n, int base) {
     if (a != 0) s = s + static_cast<double>(b - a) * x;
     x = x / base;
   }
-  return s;
+  return std::min(s, std::nextafter(1.0, 0.0));
 }
 
 std::vector<double> draw(ptseq::halton &g, uint64_t n, ptseq::layout order = ptseq::layout::rows,
@@ -607,13 +610,24 @@ TEST_F(HaltonObjects, ColumnsStopAtTheFirstError) {
   halton_stop();
   reversehalton_stop();
 
-  // A refused dimension leaves reverse Halton nothing to fill and nothing to say.
-  channel.clear();
-  reversehalton_start(0, nullptr);
-  channel.clear();
+  // A refused dimension is a failed start like any other: after a good run
+  // and a stop, the draws are refused with the text and write nothing.
+  const int good[] = {2, 3, 5};
+  reversehalton_start(3, good);
   reversehalton_columns(0, 10, 0, out.data());
-  EXPECT_TRUE(channel.errors().empty());
-  EXPECT_EQ(out, std::vector<double>(30, UNTOUCHED));
+  reversehalton_stop();
+  for (int dim : {0, -1}) {
+    std::fill(out.begin(), out.end(), UNTOUCHED);
+    reversehalton_start(dim, nullptr);
+    channel.clear();
+    reversehalton_columns(0, 10, 0, out.data());
+    reversehalton(4, out.data());
+    const std::string failed =
+        "reversehalton - reversehalton - Error!\n  revhal_startup did not succeed; stop and start again.\n";
+    EXPECT_EQ(channel.errors(), (std::vector<std::string>{failed, failed})) << "dim " << dim;
+    EXPECT_EQ(out, std::vector<double>(30, UNTOUCHED)) << "dim " << dim;
+    reversehalton_stop();
+  }
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_F(ReverseHalton, LifeCycle) {
 }
 
 // A failed start: its report, the generator left started, the bases held,
-// what a draw does, and a stop that makes a new start possible. The caller's
+// a draw refused with a text and writing nothing, and a stop that makes a new start possible. The caller's
 // array ends at the bad entry, so reading on would show under the sanitizer.
 TEST_F(ReverseHalton, RefusedStarts) {
   struct {
@@ -149,19 +149,18 @@ TEST_F(ReverseHalton, RefusedStarts) {
     std::string text;
     int dim_after;
     std::vector<int> held;
-    bool draw_refused;  // false: nothing to fill and nothing reported
   } cases[] = {
       // clang-format off
       {"dimension 0", 0, {},
-       "reversehalton - revhal_dimset - Error!\n  Negative dimension dim = 0\n", 0, {}, false},
+       "reversehalton - revhal_dimset - Error!\n  Negative dimension dim = 0\n", 0, {}},
       {"dimension -2", -2, {},
-       "reversehalton - revhal_dimset - Error!\n  Negative dimension dim = -2\n", 0, {}, false},
+       "reversehalton - revhal_dimset - Error!\n  Negative dimension dim = -2\n", 0, {}},
       {"base 0 at 2", 4, {2, 3, 0},
-       "reversehalton - revhal_baseset - Error!\n  Negative prime base at index idim=2, newbase[i] = 0\n", 4, {2, 3}, true},
+       "reversehalton - revhal_baseset - Error!\n  Negative prime base at index idim=2, newbase[i] = 0\n", 4, {2, 3}},
       {"negative base", 2, {-5},
-       "reversehalton - revhal_baseset - Error!\n  Negative prime base at index idim=0, newbase[i] = -5\n", 2, {}, true},
+       "reversehalton - revhal_baseset - Error!\n  Negative prime base at index idim=0, newbase[i] = -5\n", 2, {}},
       {"base 1", 3, {7, 1},
-       "reversehalton - revhal_baseset - Error!\n  Prime base lower than 2 at index idim=1, newbase[i] = 1\n", 3, {7}, true},
+       "reversehalton - revhal_baseset - Error!\n  Prime base lower than 2 at index idim=1, newbase[i] = 1\n", 3, {7}},
       // clang-format on
   };
 
@@ -176,10 +175,9 @@ TEST_F(ReverseHalton, RefusedStarts) {
     channel.clear();
     std::vector<double> r(5, UNTOUCHED);
     reversehalton(3, r.data());
-    EXPECT_EQ(channel.last_error(), c.draw_refused
-                                        ? "reversehalton - reversehalton - Error!\n"
-                                          "  revhal_startup did not succeed; stop and start again.\n"
-                                        : "")
+    EXPECT_EQ(
+        channel.last_error(),
+        "reversehalton - reversehalton - Error!\n  revhal_startup did not succeed; stop and start again.\n")
         << c.name;
     EXPECT_EQ(r, std::vector<double>(5, UNTOUCHED)) << c.name;
 

@@ -54,7 +54,8 @@ class PTSEQ_API sobol {
   // of core/range.hpp).
   void draw(std::uint64_t n, double *out, layout order = layout::rows, std::uint64_t leap = 0);
   // With 30 bits, the same points as the single-precision values i4_sobol
-  // gives; with 62 bits it throws (a float cannot hold the extra digits).
+  // gives (below 1: a coordinate that would round to 1 is the largest float
+  // below 1); with 62 bits it throws (a float cannot hold the extra digits).
   void draw(std::uint64_t n, float *out, layout order = layout::rows, std::uint64_t leap = 0);
 
   // From now on, draws give the points under a random linear matrix

@@ -39,6 +39,18 @@ inline int sobol_trailing_zeros(std::uint64_t x) { return __builtin_ctzll(x); }
 // The number of bits of x: 0 for 0.
 inline int sobol_bit_length(std::uint64_t x) { return x == 0 ? 0 : 64 - __builtin_clzll(x); }
 
+// The largest float below 1.
+constexpr float SOBOL_FLOAT_BELOW_ONE = 0x1.fffffep-1f;
+
+// The single-precision coordinate of a 30-bit numerator, scale being 2^-30.
+// A float holds 24 bits, so numerators of 2^30 - 32 or more round to 2^30;
+// those give the largest float below 1 instead, keeping every coordinate in
+// [0, 1). Every other numerator gives its rounded value unchanged.
+inline float sobol_single(std::uint32_t numerator, float scale) {
+  const float value = static_cast<float>(static_cast<std::int32_t>(numerator)) * scale;
+  return value < 1.0f ? value : SOBOL_FLOAT_BELOW_ONE;
+}
+
 template <typename Word>
 class sobol_engine {
  public:

@@ -44,9 +44,7 @@ int all_ones(int n) {
 }
 
 // The single-precision coordinate of a numerator.
-float coordinate(std::uint32_t numerator) {
-  return static_cast<float>(static_cast<std::int32_t>(numerator)) * state.scale;
-}
+float coordinate(std::uint32_t numerator) { return ptseq::sobol_single(numerator, state.scale); }
 
 // The first index that is too large: beyond it a step would need a column
 // past maxcol.

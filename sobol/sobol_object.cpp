@@ -101,7 +101,7 @@ void draw_points(sobol_engine<Word> &engine, std::uint64_t index, std::uint64_t 
 }
 
 double to_double_32(std::uint32_t x) { return static_cast<double>(static_cast<std::int32_t>(x)) * 0x1p-30; }
-float to_float_32(std::uint32_t x) { return static_cast<float>(static_cast<std::int32_t>(x)) * 0x1p-30f; }
+float to_float_32(std::uint32_t x) { return sobol_single(x, 0x1p-30f); }
 // The 62-bit numerator cut to its leading 53 bits, so that the double is
 // exact and below 1.
 double to_double_64(std::uint64_t x) {

@@ -66,7 +66,7 @@ class sobol_engine {
   // numerators over 2^columns: cell (r, j) = m_(j+1) * 2^(columns - 1 - j).
   // No column is expanded yet (see cover); the running point goes back to
   // index 0, unscrambled.
-  void prepare(sobol_table table, int dim, int columns) {
+  void prepare(const sobol_source &table, int dim, int columns) {
     table_ = table;
     dim_ = dim;
     columns_ = columns;
@@ -78,7 +78,7 @@ class sobol_engine {
   }
 
   // prepare, with every column expanded.
-  void expand(sobol_table table, int dim, int columns) {
+  void expand(const sobol_source &table, int dim, int columns) {
     prepare(table, dim, columns);
     expand_columns(columns);
   }
@@ -102,7 +102,7 @@ class sobol_engine {
   // Replaces the table of the current rows by the unscaled initial values m_k
   // alone (column k - 1; zeros after them), keeping the running point and its
   // index: the table a refused start of a module leaves behind.
-  void load_unexpanded(sobol_table table) {
+  void load_unexpanded(const sobol_source &table) {
     expanded_ = columns_;
     directions_.assign(static_cast<std::size_t>(dim_) * static_cast<std::size_t>(columns_), 0);
     for (int r = 0; r < dim_; r++) {
@@ -318,7 +318,7 @@ class sobol_engine {
   // Dimensions drawn together by run_rows.
   static constexpr std::size_t ROW_GROUP = 8;
 
-  sobol_table table_ = sobol_table::joe_kuo_2003;
+  sobol_source table_;
   int dim_ = 0;
   int columns_ = 0;
   // Columns 0 ... expanded_ - 1, column j of dimension i + 1 at

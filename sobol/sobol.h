@@ -14,11 +14,14 @@ extern "C" {
 #endif
 
 /* Expands the direction table for dim_num dimensions; reports a start
- * already done or dim_num outside 1 ... 1111 (the generator stays started). */
+ * already done or dim_num outside 1 ... 1111 (the generator stays started,
+ * and its draws are refused until a stop and a valid start). */
 PTSEQ_API void i4_sobol_start(int dim_num);
 /* Writes the point of index *seed (a negative seed becomes 0) into
- * quasi[0 ... dim_num - 1] and adds 1 to *seed; reports a missing start or
- * a seed of 2^30 - 1 or more. */
+ * quasi[0 ... dim_num - 1] and adds 1 to *seed; reports a missing or
+ * failed start or a seed of 2^30 - 1 or more, writing nothing. A coordinate
+ * that rounds to 1 in single precision (a numerator of 2^30 - 32 or more)
+ * is the largest float below 1. */
 PTSEQ_API void i4_sobol(int *seed, float quasi[]);
 /* The same as n calls of i4_sobol(seed, point), each followed by adding
  * max(leap, 0) to *seed, with point k written widened to double into

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/object.hpp"
 #include "core/range.hpp"
@@ -16,8 +17,51 @@ namespace ptseq {
 
 // The direction-number table of a Sobol object: Joe and Kuo's 2003 table
 // (1111 dimensions, the one the process-wide module uses) or their 2008
-// table (21201 dimensions, better two-dimensional projections).
-enum class sobol_table { joe_kuo_2003 = 2003, joe_kuo_2008 = 2008 };
+// table (21201 dimensions, better two-dimensional projections); own for
+// direction numbers of one's own (sobol_directions).
+enum class sobol_table { own = 0, joe_kuo_2003 = 2003, joe_kuo_2008 = 2008 };
+
+// Direction numbers of one's own, in Joe and Kuo's layout: for each
+// dimension d = 2, 3, ... the primitive polynomial
+// x^s + a_1 x^(s-1) + ... + a_(s-1) x + 1 of degree s, coded as
+// a = a_1 ... a_(s-1) in binary (a_(s-1) the lowest bit), and its initial
+// direction numbers m_1 ... m_s, each m_k odd and below 2^k. Dimension 1 is
+// implicit (all m_k = 1). Checked once, when made; immutable and cheap to
+// copy after that (copies share the rows).
+class PTSEQ_API sobol_directions {
+ public:
+  struct row {
+    int degree = 0;                // s, 1 ... degree_max
+    std::uint64_t a = 0;           // below 2^(s - 1)
+    std::vector<std::uint64_t> m;  // m_1 ... m_s
+  };
+  // The highest degree accepted: a 30-bit point reads m_1 ... m_30 only.
+  static constexpr int degree_max = 30;
+  // The most dimensions accepted (rows + 1).
+  static constexpr int dim_limit = 1 << 20;
+
+  // rows[i] holds dimension i + 2. Throws ptseq::error (bad_parameter,
+  // "directions") naming the first bad row's dimension.
+  explicit sobol_directions(const std::vector<row> &rows);
+  // Reads a file in Joe and Kuo's text format: a header line, then one line
+  // "d s a m_1 ... m_s" per dimension from d = 2 on, in order (blank lines
+  // are skipped). Throws ptseq::error: file ("directions") when the file
+  // cannot be read, bad_parameter ("directions") with the file name and
+  // the line number of the first bad line.
+  static sobol_directions read(const std::string &path);
+
+  // The number of dimensions: the rows and the implicit first.
+  int dim_max() const;
+  // The file read, or "" for rows given in memory.
+  const std::string &source() const;
+
+  // The rows in the engine's coding; for the library only.
+  struct data;
+  const std::shared_ptr<const data> &rows() const;
+
+ private:
+  std::shared_ptr<const data> data_;
+};
 
 // "2003" or "2008"; anything else throws ptseq::error ("table").
 PTSEQ_API sobol_table sobol_table_from_name(const std::string &name);
@@ -33,9 +77,14 @@ PTSEQ_API int sobol_table_dim_max(sobol_table table);
 class PTSEQ_API sobol {
  public:
   explicit sobol(int dim, sobol_table table = sobol_table::joe_kuo_2003, int bits = 30);
+  // The same points from direction numbers of one's own (dim at most
+  // directions.dim_max()); table() is then sobol_table::own.
+  sobol(int dim, const sobol_directions &directions, int bits = 30);
 
   int dim() const;
   sobol_table table() const;
+  // The direction numbers of one's own in use; null with a built-in table.
+  const sobol_directions *directions() const;
   int bits() const;
   // The index of the next point drawn.
   std::uint64_t index() const;
@@ -54,7 +103,8 @@ class PTSEQ_API sobol {
   // of core/range.hpp).
   void draw(std::uint64_t n, double *out, layout order = layout::rows, std::uint64_t leap = 0);
   // With 30 bits, the same points as the single-precision values i4_sobol
-  // gives; with 62 bits it throws (a float cannot hold the extra digits).
+  // gives (below 1: a coordinate that would round to 1 is the largest float
+  // below 1); with 62 bits it throws (a float cannot hold the extra digits).
   void draw(std::uint64_t n, float *out, layout order = layout::rows, std::uint64_t leap = 0);
 
   // From now on, draws give the points under a random linear matrix

@@ -20,7 +20,7 @@ namespace ptseq {
 // with c_k the coefficient of x^(s-k), in Word arithmetic. The values do
 // not depend on how many are asked for.
 template <typename Word>
-void sobol_row_values(sobol_table table, int r, std::vector<Word> &m) {
+void sobol_row_values(const sobol_source &table, int r, std::vector<Word> &m) {
   const int count = static_cast<int>(m.size());
   if (r == 0) {
     m.assign(m.size(), 1);

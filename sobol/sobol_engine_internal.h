@@ -3,7 +3,8 @@
 // objects. The construction is Sobol's (1967) in the Gray-code order of
 // Antonov and Saleev, as implemented by Bratley and Fox (1988), with the
 // primitive polynomials and initial direction numbers of Joe and Kuo (2003:
-// 1111 dimensions; 2008: 21201); the optional randomization is a linear
+// 1111 dimensions; 2008: 21201) or direction numbers of one's own in their
+// layout (sobol_source); the optional randomization is a linear
 // matrix scrambling with a digital shift (Matousek 1998, Owen 2003).
 //
 // Word is the cell type: 32 bits for B = 30 direction columns, 64 bits for
@@ -39,6 +40,18 @@ inline int sobol_trailing_zeros(std::uint64_t x) { return __builtin_ctzll(x); }
 // The number of bits of x: 0 for 0.
 inline int sobol_bit_length(std::uint64_t x) { return x == 0 ? 0 : 64 - __builtin_clzll(x); }
 
+// The largest float below 1.
+constexpr float SOBOL_FLOAT_BELOW_ONE = 0x1.fffffep-1f;
+
+// The single-precision coordinate of a 30-bit numerator, scale being 2^-30.
+// A float holds 24 bits, so numerators of 2^30 - 32 or more round to 2^30;
+// those give the largest float below 1 instead, keeping every coordinate in
+// [0, 1). Every other numerator gives its rounded value unchanged.
+inline float sobol_single(std::uint32_t numerator, float scale) {
+  const float value = static_cast<float>(static_cast<std::int32_t>(numerator)) * scale;
+  return value < 1.0f ? value : SOBOL_FLOAT_BELOW_ONE;
+}
+
 template <typename Word>
 class sobol_engine {
  public:
@@ -54,7 +67,7 @@ class sobol_engine {
   // numerators over 2^columns: cell (r, j) = m_(j+1) * 2^(columns - 1 - j).
   // No column is expanded yet (see cover); the running point goes back to
   // index 0, unscrambled.
-  void prepare(sobol_table table, int dim, int columns) {
+  void prepare(const sobol_source &table, int dim, int columns) {
     table_ = table;
     dim_ = dim;
     columns_ = columns;
@@ -66,7 +79,7 @@ class sobol_engine {
   }
 
   // prepare, with every column expanded.
-  void expand(sobol_table table, int dim, int columns) {
+  void expand(const sobol_source &table, int dim, int columns) {
     prepare(table, dim, columns);
     expand_columns(columns);
   }
@@ -90,7 +103,7 @@ class sobol_engine {
   // Replaces the table of the current rows by the unscaled initial values m_k
   // alone (column k - 1; zeros after them), keeping the running point and its
   // index: the table a refused start of a module leaves behind.
-  void load_unexpanded(sobol_table table) {
+  void load_unexpanded(const sobol_source &table) {
     expanded_ = columns_;
     directions_.assign(static_cast<std::size_t>(dim_) * static_cast<std::size_t>(columns_), 0);
     for (int r = 0; r < dim_; r++) {
@@ -306,7 +319,7 @@ class sobol_engine {
   // Dimensions drawn together by run_rows.
   static constexpr std::size_t ROW_GROUP = 8;
 
-  sobol_table table_ = sobol_table::joe_kuo_2003;
+  sobol_source table_;
   int dim_ = 0;
   int columns_ = 0;
   // Columns 0 ... expanded_ - 1, column j of dimension i + 1 at

@@ -1,12 +1,14 @@
 // The process-wide Sobol generator: one Sobol engine (sobol_engine_internal.h)
 // on the 1111-dimension table, with 30 direction columns, and the life cycle
-// around it. The engine's running point is the module's pending point, and
+// around it (core/lifecycle_internal.h: draws after a refused start are
+// refused). The engine's running point is the module's pending point, and
 // its index is one past the index of the last draw.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
 #include "core/intutil.h"
+#include "core/lifecycle_internal.h"
 #include "core/report_internal.h"
 #include "sobol/sobol.h"
 #include "sobol/sobol_engine_internal.h"
@@ -20,8 +22,16 @@ constexpr int DIM_MAX = ptseq::SOBOL_DIM_MAX;
 constexpr int LOG_MAX = 30;
 constexpr ptseq::sobol_table TABLE = ptseq::sobol_table::joe_kuo_2003;
 
+const char *const ALREADY_STARTED = "sobol - i4_sobol_start - Fatal error!\n  startup is already done.\n";
+const char *const NOT_STARTED = "sobol - i4_sobol - Fatal error!\n  startup is not done.\n";
+const char *const FAILED_START =
+    "sobol - i4_sobol - Fatal error!\n  startup did not succeed; stop and start again.\n";
+const char *const STOP_NOT_STARTED = "sobol - i4_sobol_stop - Fatal error!\n  startup is not done.\n";
+
 struct sobol_state {
-  bool started = false;
+  // Started from a start to the following stop; complete only after a
+  // valid start, so that draws after a refused one are refused too.
+  ptseq::life_cycle life;
   // Set by the first start: from then on the rows that no valid start
   // expanded read as their initial values, before it as 0.
   bool loaded = false;
@@ -29,8 +39,9 @@ struct sobol_state {
   int maxcol = 0;      // direction columns in use: LOG_MAX after a valid start
   float scale = 0.0f;  // 2^-30 after a valid start
   // Rows 0 ... dim_num - 1 of the direction table (expanded and scaled by
-  // the last valid start, or only the initial values after a refused one)
-  // and the pending point, whose index is previous_seed + 1.
+  // the last valid start, or only the initial values after a refused one,
+  // which the getters read and no draw uses) and the pending point, whose
+  // index is previous_seed + 1.
   ptseq::sobol_engine<std::uint32_t> engine;
 };
 
@@ -44,9 +55,7 @@ int all_ones(int n) {
 }
 
 // The single-precision coordinate of a numerator.
-float coordinate(std::uint32_t numerator) {
-  return static_cast<float>(static_cast<std::int32_t>(numerator)) * state.scale;
-}
+float coordinate(std::uint32_t numerator) { return ptseq::sobol_single(numerator, state.scale); }
 
 // The first index that is too large: beyond it a step would need a column
 // past maxcol.
@@ -62,11 +71,7 @@ void report_too_large(int seed) {
 extern "C" {
 
 void i4_sobol_start(int dim_num) {
-  if (state.started) {
-    ptseq::report("sobol - i4_sobol_start - Fatal error!\n", "  startup is already done.\n");
-    return;
-  }
-  state.started = true;
+  if (!state.life.begin_start(ALREADY_STARTED)) return;
   state.loaded = true;
   if (dim_num < 1 || dim_num > DIM_MAX) {
     // The pending point and the last index stay; the table loses its expansion.
@@ -81,13 +86,11 @@ void i4_sobol_start(int dim_num) {
   state.maxcol = i4_bit_hi1(all_ones(LOG_MAX));
   state.engine.expand(TABLE, dim_num, state.maxcol);
   state.scale = static_cast<float>(1.0 / static_cast<double>(std::int64_t{1} << state.maxcol));
+  state.life.finish_start();
 }
 
 void i4_sobol(int *seed, float quasi[]) {
-  if (!state.started) {
-    ptseq::report("sobol - i4_sobol - Fatal error!\n", "  startup is not done.\n");
-    return;
-  }
+  if (!state.life.may_draw(NOT_STARTED, FAILED_START)) return;
   if (*seed < 0) *seed = 0;
   if (*seed >= seed_limit()) {
     report_too_large(*seed);
@@ -102,11 +105,7 @@ void i4_sobol(int *seed, float quasi[]) {
 // The seeds of the n calls are known in advance, so the points before the
 // first too-large one are drawn in one run and the error comes after them.
 void i4_sobol_columns(int *seed, int n, int leap, double *out) {
-  if (n <= 0) return;
-  if (!state.started) {
-    ptseq::report("sobol - i4_sobol - Fatal error!\n", "  startup is not done.\n");
-    return;
-  }
+  if (n <= 0 || !state.life.may_draw(NOT_STARTED, FAILED_START)) return;
   if (*seed < 0) *seed = 0;
   const std::int64_t first = *seed;
   const std::int64_t stride = 1 + std::int64_t{std::max(leap, 0)};
@@ -134,17 +133,11 @@ void i4_sobol_columns(int *seed, int n, int leap, double *out) {
   if (good < n) report_too_large(*seed);
 }
 
-void i4_sobol_stop(void) {
-  if (!state.started) {
-    ptseq::report("sobol - i4_sobol_stop - Fatal error!\n", "  startup is not done.\n");
-    return;
-  }
-  state.started = false;
-}
+void i4_sobol_stop(void) { state.life.stop(STOP_NOT_STARTED); }
 
 int i4_sobol_dimget(void) { return state.dim_num; }
 
-bool i4_sobol_isstart(void) { return state.started; }
+bool i4_sobol_isstart(void) { return state.life.started; }
 
 }  // extern "C"
 

@@ -3,6 +3,7 @@
 // 62 in 64-bit cells. The columns are expanded as the draws reach them.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/report_internal.h"
@@ -50,6 +51,13 @@ void check_dim(int dim, sobol_table table) {
   throw error(errc::bad_parameter, "dim",
               compose("dim must be between 1 and ", dim_max, " with the ", static_cast<int>(table),
                       " table (got ", dim, ")", hint));
+}
+
+void check_own_dim(int dim, const sobol_directions &directions) {
+  if (dim >= 1 && dim <= directions.dim_max()) return;
+  throw error(errc::bad_parameter, "dim",
+              compose("dim must be between 1 and ", directions.dim_max(),
+                      " with these direction numbers (got ", dim, ")"));
 }
 
 range_limits limits_of(int bits) {
@@ -101,7 +109,7 @@ void draw_points(sobol_engine<Word> &engine, std::uint64_t index, std::uint64_t 
 }
 
 double to_double_32(std::uint32_t x) { return static_cast<double>(static_cast<std::int32_t>(x)) * 0x1p-30; }
-float to_float_32(std::uint32_t x) { return static_cast<float>(static_cast<std::int32_t>(x)) * 0x1p-30f; }
+float to_float_32(std::uint32_t x) { return sobol_single(x, 0x1p-30f); }
 // The 62-bit numerator cut to its leading 53 bits, so that the double is
 // exact and below 1.
 double to_double_64(std::uint64_t x) {
@@ -130,18 +138,31 @@ struct sobol::state {
   std::uint64_t index = 0;
   bool scrambled = false;
   std::uint64_t seed = 0;
+  // Set with table sobol_table::own.
+  std::optional<sobol_directions> directions;
+
+  state(sobol_table table_in, int bits_in, int dim, const sobol_source &source)
+      : table(table_in), bits(bits_in) {
+    if (bits == BITS_SHORT) {
+      short_engine.prepare(source, dim, BITS_SHORT);
+    } else {
+      long_engine.prepare(source, dim, BITS_LONG);
+    }
+  }
 };
 
 sobol::sobol(int dim, sobol_table table, int bits) {
   check_table(table);
   check_bits(bits);
   check_dim(dim, table);
-  state_.reset(new state{table, bits, {}, {}, 0, false, 0});
-  if (bits == BITS_SHORT) {
-    state_->short_engine.prepare(table, dim, BITS_SHORT);
-  } else {
-    state_->long_engine.prepare(table, dim, BITS_LONG);
-  }
+  state_.reset(new state(table, bits, dim, sobol_source(table)));
+}
+
+sobol::sobol(int dim, const sobol_directions &directions, int bits) {
+  check_bits(bits);
+  check_own_dim(dim, directions);
+  state_.reset(new state(sobol_table::own, bits, dim, sobol_source(directions.rows())));
+  state_->directions = directions;
 }
 
 sobol::sobol(const sobol &other) : state_(new state(*other.state_)) {}
@@ -157,6 +178,9 @@ int sobol::dim() const {
   return state_->bits == BITS_SHORT ? state_->short_engine.dim() : state_->long_engine.dim();
 }
 sobol_table sobol::table() const { return state_->table; }
+const sobol_directions *sobol::directions() const {
+  return state_->directions ? &*state_->directions : nullptr;
+}
 int sobol::bits() const { return state_->bits; }
 std::uint64_t sobol::index() const { return state_->index; }
 std::uint64_t sobol::index_max() const { return limits_of(state_->bits).index_max; }

@@ -7,6 +7,9 @@
 #define PTSEQ_SOBOL_SOBOL_TABLES_INTERNAL_H
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "sobol/sobol.hpp"
 
@@ -53,6 +56,30 @@ inline int sobol_degree(int p) {
 int sobol_polynomial(sobol_table table, int r);
 int sobol_initial_count(sobol_table table, int r);
 std::uint32_t sobol_initial(sobol_table table, int r, int k);
+
+// Direction numbers of one's own in the layout of the 2008 table: the
+// polynomial codes (dimension 1 carries 1), and the initial values of row r
+// in initial[offsets[r]] up to before [offsets[r + 1]].
+struct sobol_directions::data {
+  std::string source;
+  std::vector<std::uint32_t> polynomials;
+  std::vector<std::uint32_t> offsets;
+  std::vector<std::uint32_t> initial;
+};
+
+// The rows an engine reads: a built-in table, or one's own (own set, table
+// sobol_table::own). Copies share the rows of one's own.
+struct sobol_source {
+  sobol_source(sobol_table built_in = sobol_table::joe_kuo_2003) : table(built_in) {}
+  explicit sobol_source(std::shared_ptr<const sobol_directions::data> rows)
+      : table(sobol_table::own), own(std::move(rows)) {}
+  sobol_table table;
+  std::shared_ptr<const sobol_directions::data> own;
+};
+
+int sobol_polynomial(const sobol_source &source, int r);
+int sobol_initial_count(const sobol_source &source, int r);
+std::uint32_t sobol_initial(const sobol_source &source, int r, int k);
 
 }  // namespace ptseq
 

@@ -10,6 +10,8 @@ namespace ptseq {
 namespace {
 
 parameter_list describe(const sobol &s) {
+  if (s.directions() != nullptr)
+    return {{"directions", s.directions()->source()}, {"bits", integer_text(s.bits())}};
   return {{"table", integer_text(static_cast<int>(s.table()))}, {"bits", integer_text(s.bits())}};
 }
 
@@ -23,6 +25,14 @@ int bits_of(long long bits) {
 
 std::unique_ptr<generator_model> make(int dim, const parameter_values &values) {
   const int bits = bits_of(values.integer("bits", 30));
+  if (values.given("directions")) {
+    // The default table may be named beside it (a door that always sends
+    // its defaults does); any other table is a contradiction.
+    if (values.integer("table", 2003) != 2003)
+      throw error(errc::bad_parameter, "directions",
+                  "table and directions both choose the direction numbers: give one of them");
+    return make_model("sobol", sobol(dim, sobol_directions::read(values.text("directions")), bits), describe);
+  }
   const sobol_table table = sobol_table_from_name(std::to_string(values.integer("table", 2003)));
   return make_model("sobol", sobol(dim, table, bits), describe);
 }
@@ -36,9 +46,13 @@ const kind_entry &sobol_kind() {
        "Sobol's (t, s)-sequence in base 2 with Joe and Kuo's direction numbers: table 2003 has up to 1111 "
        "dimensions, table 2008 up to 21201. With bits 30 a coordinate is a 30-bit numerator over 2^30 and "
        "the indices are 0 ... 2^30 - 1; with bits 62 the same points go on to index 2^62 - 1, coordinates "
-       "cut to 53 bits. Scrambling: a random linear matrix scrambling with a digital shift.",
+       "cut to 53 bits. Direction numbers of one's own come from a file in Joe and Kuo's format (a header "
+       "line, then d s a m_1 ... m_s for each dimension from 2 on). Scrambling: a random linear matrix "
+       "scrambling with a digital shift.",
        {{"table", parameter_type::integer, "2003", "the direction-number table: 2003 or 2008"},
-        {"bits", parameter_type::integer, "30", "the digits of a point: 30 or 62"}}},
+        {"bits", parameter_type::integer, "30", "the digits of a point: 30 or 62"},
+        {"directions", parameter_type::text, "",
+         "a direction-number file in Joe and Kuo's format, instead of a table"}}},
       make};
   return entry;
 }

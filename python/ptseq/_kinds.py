@@ -180,6 +180,9 @@ KINDS: Tuple[Kind, ...] = (
         (
             Argument("table", "2003", False, word_text, as_text, "The direction-number table: '2003' or '2008'."),
             Argument("bits", 30, True, integer_text, as_integer, "The digits of a point: 30 or 62."),
+            Argument(
+                "directions", None, True, path_text, as_text, "The direction-number file read, or None."
+            ),
         ),
         _doc(
             "Sobol points in d dimensions, in Gray-code order.",
@@ -191,6 +194,10 @@ bits : {30, 62}, optional
     30 (the default): coordinates are 30-bit numerators over 2**30 and the
     indices are 0 ... 2**30 - 1; 62: the same points below index 2**30, and
     indices up to 2**62 - 1 (coordinates cut to 53 bits).
+directions : str or path, optional
+    A direction-number file in Joe and Kuo's format (a header line, then
+    ``d s a m_1 ... m_s`` for each dimension from 2 on) to use instead of
+    a table; None (the default) uses the table.
 """,
             "a random linear matrix scrambling with a digital shift",
             """

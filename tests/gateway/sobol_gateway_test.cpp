@@ -1,4 +1,6 @@
 // The Sobol host functions through the host.
+#include <cmath>
+
 #include "sobol/sobol.h"
 #include "tests/gateway/gateway_harness.h"
 
@@ -76,6 +78,25 @@ TEST_F(gateway_test, sobol_life_cycle_and_library_errors) {
   EXPECT_FALSE(r.has_value);
   EXPECT_EQ(r.error(), 999);
   EXPECT_EQ(r.error_text().rfind("Ptseq: Error at the library level:\n", 0), 0u) << r.error_text();
+}
+
+// Numerators of 2^30 - 32 or more round to 1 in single precision; the host
+// function gives the largest float below 1 there (coordinate 37 of the point
+// of seed 537040992, 2^30 - 13 over 2^30), and the single-precision values of
+// the library's points elsewhere.
+TEST_F(gateway_test, sobol_points_stay_below_one) {
+  const int dim = 37, seed = 537040992;
+  ASSERT_TRUE(run(sobolfstart, {num(dim)}).errors.empty());
+  mh::call_result r = run(sobolfnext, {num(seed - 1), num(3), num(0)});
+  expect_matrix(r, 3, dim, "three points around the edge");
+  std::vector<std::vector<float>> points = library_points(dim, {seed - 1, seed, seed + 1});
+  for (int i = 0; i < 3; i++) {
+    for (int j = 0; j < dim; j++) {
+      EXPECT_LT(at(r.value, i, j), 1.0) << "row " << i << " column " << j;
+      EXPECT_EQ(at(r.value, i, j), static_cast<double>(points[i][j])) << "row " << i << " column " << j;
+    }
+  }
+  EXPECT_EQ(at(r.value, 1, dim - 1), static_cast<double>(std::nextafter(1.0f, 0.0f)));
 }
 
 }  // namespace

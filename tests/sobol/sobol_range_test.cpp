@@ -13,6 +13,7 @@
 
 #include "core/counter_random_internal.h"
 #include "sobol/sobol.hpp"
+#include "sobol/sobol_handle.h"
 #include "tests/sobol/sobol_reference.h"
 
 using sobol_test::reference_directions;
@@ -215,6 +216,52 @@ TEST(SobolRange, RefusalsWriteNothingAndKeepTheIndex) {
                  "float draw");
   EXPECT_EQ(f, std::vector<float>(2, -1.0f));
   EXPECT_EQ(wide.index(), 0u);
+}
+
+// A draw whose n * dim doubles pass the address range is refused before
+// anything is written, in both layouts, through the object and the handle:
+// also where n * dim * 8 wraps to a small number or to 0, which a caller
+// computing its buffer size the same way would have allocated.
+TEST(SobolRange, DrawsPastTheAddressRangeAreRefusedUnwritten) {
+  struct {
+    int dim;
+    std::uint64_t n;
+    ptseq::sobol_table table;
+  } cases[] = {
+      {8, std::uint64_t{1} << 61, T2003},        // 2^64 bytes: wraps to 0
+      {4, std::uint64_t{1} << 62, T2003},        // 2^67 bytes: wraps to 0
+      {3, std::uint64_t{1} << 61, T2003},        // 3 * 2^64 bytes: wraps to 0
+      {5, (std::uint64_t{1} << 61) + 1, T2003},  // wraps to 40 bytes
+      {1, (std::uint64_t{1} << 60) + 1, T2003},  // 2^63 + 8 bytes: no wrap, past the address range
+      {21201, std::uint64_t{1} << 50, T2008},
+  };
+  const std::vector<double> sentinel(16, -1.0);
+  for (const auto &c : cases) {
+    const std::string text = "n " + std::to_string(c.n) + " points of " + std::to_string(c.dim) +
+                             " coordinates do not fit in memory";
+    for (ptseq::layout order : {ptseq::layout::rows, ptseq::layout::columns}) {
+      const std::string label = text + (order == ptseq::layout::rows ? " (rows)" : " (columns)");
+      ptseq::sobol g(c.dim, c.table, 62);
+      std::vector<double> x = sentinel;
+      expect_refusal(refusal_of([&] { g.draw(c.n, x.data(), order); }), ptseq::errc::no_memory, "n", text,
+                     label);
+      EXPECT_EQ(x, sentinel) << label;
+      EXPECT_EQ(g.index(), 0u) << label;
+    }
+    if (c.table != T2003) continue;
+    ptseq_sobol64_t *h = nullptr;
+    char err[256] = "";
+    ASSERT_EQ(ptseq_sobol64_new(&h, c.dim, 2003, err, sizeof err), PTSEQ_OK) << err;
+    for (int order : {PTSEQ_ROWS, PTSEQ_COLUMNS}) {
+      const std::string label = text + " (handle, layout " + std::to_string(order) + ")";
+      std::vector<double> x = sentinel;
+      EXPECT_EQ(ptseq_sobol64_next(h, c.n, 0, order, x.data(), err, sizeof err), PTSEQ_NO_MEMORY) << label;
+      EXPECT_EQ(std::string(err), text) << label;
+      EXPECT_EQ(x, sentinel) << label;
+      EXPECT_EQ(ptseq_sobol64_index(h), 0u) << label;
+    }
+    ptseq_sobol64_free(h);
+  }
 }
 
 TEST(SobolRange, ConstructionRefusals) {

@@ -34,6 +34,23 @@ inline std::vector<std::uint64_t> reference_directions(int dim, int bits) {
   return v;
 }
 
+// The index of the point whose coordinate in dimension dim has the given
+// bits-bit numerator. Column j of the directions has its lowest set bit at
+// bits - 1 - j (m_(j+1) is odd), so the Gray code follows bit by bit from the
+// lowest bit of the numerator up; the index is the inverse Gray code.
+inline std::uint64_t index_of_numerator(int dim, int bits, std::uint64_t numerator) {
+  const std::vector<std::uint64_t> v = reference_directions(dim, bits);
+  std::uint64_t gray = 0;
+  for (int b = 0; b < bits; b++) {
+    if (((numerator >> b) & 1u) == 0) continue;
+    numerator ^= v[bits - 1 - b];
+    gray |= std::uint64_t{1} << (bits - 1 - b);
+  }
+  std::uint64_t n = 0;
+  for (std::uint64_t g = gray; g != 0; g >>= 1) n ^= g;
+  return n;
+}
+
 // The 30-bit numerators of the first dim_num coordinates of the point of
 // index n: the exclusive OR of the directions selected by the Gray code of n.
 inline std::vector<std::int32_t> reference_numerators(int dim_num, std::uint32_t n) {

@@ -210,14 +210,18 @@ TEST(Sobol, LargestSeedAndTooLargeSeeds) {
   EXPECT_TRUE(capture.errors().empty());
 }
 
-// Numerators of 2^30 - 32 or more round to 2^30 in single precision. In
-// dimension 1 the numerator of index n is the Gray code of n with its 30
-// bits reversed, so the index of a given numerator is known.
-TEST(Sobol, SinglePrecisionRoundsToOne) {
+// Numerators of 2^30 - 32 or more round to 2^30 in single precision, and
+// give the largest float below 1 instead. In dimension 1 the numerator of
+// index n is the Gray code of n with its 30 bits reversed, so the index of a
+// given numerator is known.
+TEST(Sobol, SinglePrecisionStaysBelowOne) {
   struct {
     std::uint32_t numerator;
     float expected;
-  } cases[] = {{(1u << 30) - 1, 1.0f}, {(1u << 30) - 32, 1.0f}, {(1u << 30) - 33, 1.0f - 0x1p-24f}};
+  } cases[] = {{(1u << 30) - 1, 1.0f - 0x1p-24f},
+               {(1u << 30) - 32, 1.0f - 0x1p-24f},
+               {(1u << 30) - 33, 1.0f - 0x1p-24f},
+               {(1u << 30) - 97, 1.0f - 0x1p-23f}};
   channel_capture capture;
   restart(capture, 1);
   for (const auto &c : cases) {

@@ -89,8 +89,16 @@ void i4_sobol_start(int dim_num) {
   state.life.finish_start();
 }
 
+// Draws after a refused start are refused, writing nothing. Before any valid
+// start there is no table to draw from either, and the refusal keeps the text
+// it always had: with MAXCOL 0 every seed is too large.
+static bool may_draw() {
+  if (state.life.started && state.maxcol == 0) return true;
+  return state.life.may_draw(NOT_STARTED, FAILED_START);
+}
+
 void i4_sobol(int *seed, float quasi[]) {
-  if (!state.life.may_draw(NOT_STARTED, FAILED_START)) return;
+  if (!may_draw()) return;
   if (*seed < 0) *seed = 0;
   if (*seed >= seed_limit()) {
     report_too_large(*seed);
@@ -105,7 +113,7 @@ void i4_sobol(int *seed, float quasi[]) {
 // The seeds of the n calls are known in advance, so the points before the
 // first too-large one are drawn in one run and the error comes after them.
 void i4_sobol_columns(int *seed, int n, int leap, double *out) {
-  if (n <= 0 || !state.life.may_draw(NOT_STARTED, FAILED_START)) return;
+  if (n <= 0 || !may_draw()) return;
   if (*seed < 0) *seed = 0;
   const std::int64_t first = *seed;
   const std::int64_t stride = 1 + std::int64_t{std::max(leap, 0)};

@@ -261,22 +261,18 @@ TEST(Sobol, RefusedStartLeavesTheGeneratorStarted) {
     i4_sobol_start(2);
     EXPECT_EQ(capture.last_error(), STARTED_ERROR) << "DIM_NUM " << bad;
     EXPECT_EQ(i4_sobol_dimget(), dim_num);
-    // Draws still run on the former dimension, scale, pending point and
-    // last index, but with the unexpanded table: each reaches its index as
-    // one step per index would.
-    draw_model model{{}, reference_numerators(dim_num, last + 1), last};
-    for (int i = 0; i < dim_num; i++) {
-      model.directions.emplace_back(30, 0);
-      for (int k = 0; k < ptseq::SOBOL_DEGREE_MAX; k++)
-        model.directions[i][k] = ptseq::sobol_initial_directions[i][k];
+    // Draws after the refused start are refused, writing nothing and keeping
+    // the seed: the table is the unexpanded one.
+    for (int s : {128, 0, 1000}) {
+      capture.clear();
+      seed = s;
+      EXPECT_EQ(draw(seed, dim_num), std::vector<float>(dim_num, -1.0f))
+          << "DIM_NUM " << bad << ", seed " << s;
+      EXPECT_EQ(capture.last_error(),
+                "sobol - i4_sobol - Fatal error!\n  startup did not succeed; stop and start again.\n");
+      EXPECT_EQ(seed, s);
     }
     capture.clear();
-    for (int s : {128, 129, 300, 299, 299, 0, 1, 1000, 1073741822, 5}) {
-      seed = s;
-      EXPECT_EQ(draw(seed, dim_num), model.draw(s)) << "DIM_NUM " << bad << ", seed " << s;
-      EXPECT_EQ(seed, s + 1);
-    }
-    EXPECT_TRUE(capture.errors().empty());
     i4_sobol_stop();
     EXPECT_FALSE(i4_sobol_isstart());
     i4_sobol_start(dim_num);

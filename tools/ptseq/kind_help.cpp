@@ -33,6 +33,10 @@ const help_row HELP_TABLE[] = {
      "30: 30-bit points, indices 0 ... 2^30 - 1; 62: the same points going on to index 2^62 - 1, e.g. "
      "--bits 62 (default 30)",
      ""},
+    {"sobol", "directions", "", "FILE",
+     "a direction-number file in Joe and Kuo's format (a header line, then d s a m_1 ... m_s per dimension) "
+     "instead of a table, e.g. --directions new-joe-kuo-6.21201",
+     ""},
     {"halton", "", "", "", "Halton points: per-dimension bases, offsets and steps",
      "Examples:\n"
      "  ptseq halton -d 2 -n 5\n"

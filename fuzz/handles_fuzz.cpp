@@ -57,6 +57,16 @@ PTSEQ_FUZZ_HANDLE(niederreiter)
 
 int dimension(ptseq_fuzz::input &in) { return in.byte() % 8 == 0 ? in.int32() : in.small(-1, 60); }
 
+// Halton objects take the default primes in any dimension up to the last
+// whose primes fit an int, and such a construction costs time and memory in
+// proportion: beyond the dimensions a run can afford within the fuzzer's
+// second, a dimension stands for the largest affordable one.
+constexpr int HALTON_DIM_AFFORDABLE = 1 << 16;
+constexpr int HALTON_DIM_MAX = 105097565;
+int halton_dimension(int dim) {
+  return dim > HALTON_DIM_AFFORDABLE && dim <= HALTON_DIM_MAX ? HALTON_DIM_AFFORDABLE : dim;
+}
+
 // Coordinates of the largest draw made, dimensions of the largest scramble.
 constexpr std::size_t COORDINATES_MAX = std::size_t{1} << 16;
 constexpr int SCRAMBLE_DIM_MAX = 1 << 12;
@@ -80,10 +90,12 @@ std::vector<std::uint64_t> row64(ptseq_fuzz::input &in, int dim) {
 
 // A new handle of the generator the bytes choose, or null when refused.
 std::unique_ptr<handle> make(ptseq_fuzz::input &in) {
-  const int dim = dimension(in);
+  const int drawn = dimension(in);
   int status = PTSEQ_ERROR;
   std::unique_ptr<handle> made;
-  switch (in.small(0, 5)) {
+  const int kind = in.small(0, 5);
+  const int dim = kind == 2 || kind == 3 ? halton_dimension(drawn) : drawn;
+  switch (kind) {
     case 0: {
       ptseq_sobol_t *g = nullptr;
       status = ptseq_sobol_new(&g, dim, in.small(0, 3) == 3 ? 2008 : 0, err, sizeof err);

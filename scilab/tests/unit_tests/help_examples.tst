@@ -1,5 +1,8 @@
+// <-- CLI SHELL MODE -->
+// <-- NO CHECK REF -->
 // Every example of every help page runs without error, so the examples
 // never go stale; the generators are left as the examples found them.
+exec(fullfile(string(ptseqlib)(1), "..", "tests", "ptseq_checks.sce"), -1);
 pages = findfiles(fullfile(ptseq_tests_dir, "..", "help", "en_US"), "*.xml");
 ptseq_check(size(pages, "*") >= 6, "help pages found");
 for page = pages'

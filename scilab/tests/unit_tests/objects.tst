@@ -1,7 +1,10 @@
+// <-- CLI SHELL MODE -->
+// <-- NO CHECK REF -->
 // The user-level functions on the generator objects: points as the
 // process-wide generators give them, parameters by name and read back, the
 // end of the range, independence, seek, free, display and the refusal of
 // bad input. Every process-wide generator started here is stopped again.
+exec(fullfile(string(ptseqlib)(1), "..", "tests", "ptseq_checks.sce"), -1);
 
 // The same points as the process-wide generators: each object against the
 // module started with the same parameters.

@@ -1,4 +1,7 @@
+// <-- CLI SHELL MODE -->
+// <-- NO CHECK REF -->
 // Loading the toolbox and the gateway's startup and shutdown.
+exec(fullfile(string(ptseqlib)(1), "..", "tests", "ptseq_checks.sce"), -1);
 library_error = "Ptseq: Error at the library level:\n";
 names = ["_ptseq_startup" "_ptseq_shutdown" "_ptseq_sobolfnext" "_ptseq_sobolfstart" ..
     "_ptseq_sobolfstop" "_ptseq_sobolfdimget" "_ptseq_sobolfisstart" "_ptseq_haltonfnext" ..

@@ -61,7 +61,8 @@ int get_parameters(const char *name, int names_arg, generator_request *request);
 // another process is refused.
 struct live_generator {
   ptseq_generator_t *g = nullptr;
-  // The heap bytes the library took to make it (0 where not measured).
+  // The heap bytes in use after making it less those before: what it took,
+  // less any temporary it freed (0 where glibc cannot say).
   std::size_t memory = 0;
 };
 // A random integer below 2^53, drawn once per process.

@@ -15,7 +15,7 @@ end
 
 // The source tree's loader reads PTSEQ_BUILD_DIR; a build's copy of the
 // toolbox or an install has only its own loader, which the lines above check.
-source_tree = isfile(fullfile(ptseq_tests_dir, "..", "etc", "ptseq.start")) & isdir(fullfile(ptseq_tests_dir, "..", "..", "gateway"));
+source_tree = isfile(fullfile(ptseq_tests_dir, "..", "..", "CMakeLists.txt")) & isdir(fullfile(ptseq_tests_dir, "..", "..", "gateway"));
 if source_tree then
     saved = getenv("PTSEQ_BUILD_DIR", "");
     missing = fullfile(TMPDIR, "ptseq_no_build_here");

@@ -10,17 +10,21 @@ function x = ptseq_next(g, n, leap)
     // last index is refused, and g stays where it was.
 
     // The gateway checks every argument, so a good call costs one gateway
-    // call; the argument that failed is named only after a refusal.
-    if argn(2) < 3 then
-        leap = 0;
-    end
+    // call (nargin, a variable, is cheaper than argn, a call); the argument
+    // that failed is named only after a refusal.
     try
-        x = _ptseq_objnext(g.id, n, leap);
+        if nargin == 2 then
+            x = _ptseq_objnext(g.id, n);
+        else
+            x = _ptseq_objnext(g.id, n, leap);
+        end
     catch
         [message, number] = lasterror(%t);
         fname = "ptseq_next";
-        rhs = argn(2);
-        if rhs < 2 then
+        if nargin < 3 then
+            leap = 0;
+        end
+        if nargin < 2 then
             error(msprintf("%s: Wrong number of input arguments: %d to %d expected.", fname, 2, 3), 77);
         end
         if typeof(g) <> "ptseq" then

@@ -39,11 +39,17 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ptseq.pc DESTINATION ${CMAKE_INSTALL_L
 if(TARGET ptseqscilab6)
   install(TARGETS ptseqscilab6 LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
   set(PTSEQ_SCILAB_DIR ${CMAKE_INSTALL_DATADIR}/ptseq/scilab)
-  install(DIRECTORY scilab/etc scilab/macros scilab/help scilab/demos scilab/tests
+  # The macros as the build compiled them (sources, lib, names, .bin), and
+  # the help jar when the build could make one.
+  install(DIRECTORY scilab/etc scilab/help scilab/demos scilab/tests
           DESTINATION ${PTSEQ_SCILAB_DIR})
+  install(DIRECTORY ${PROJECT_BINARY_DIR}/scilab/macros ${PROJECT_BINARY_DIR}/scilab/jar
+          DESTINATION ${PTSEQ_SCILAB_DIR} OPTIONAL)
   file(RELATIVE_PATH PTSEQ_SCILAB_TO_LIB /prefix/${PTSEQ_SCILAB_DIR} /prefix/${CMAKE_INSTALL_LIBDIR})
   ptseq_write_install_loader(${PROJECT_BINARY_DIR}/scilab/install/loader.sce ${PTSEQ_SCILAB_TO_LIB})
-  install(FILES scilab/DESCRIPTION scilab/README.md ${PROJECT_BINARY_DIR}/scilab/functions.sce
+  install(FILES scilab/DESCRIPTION scilab/README.md scilab/license.txt scilab/changelog.txt
+                scilab/builder.sce scilab/cleaner.sce scilab/unloader.sce
+                ${PROJECT_BINARY_DIR}/scilab/functions.sce
                 ${PROJECT_BINARY_DIR}/scilab/install/loader.sce
           DESTINATION ${PTSEQ_SCILAB_DIR})
 endif()

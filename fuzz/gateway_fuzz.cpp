@@ -120,8 +120,16 @@ std::string word(ptseq_fuzz::input &in) {
   return WORDS[in.byte() % std::size(WORDS)];
 }
 
+// The last result a call gave: a generator handle [number, session key]
+// after _ptseq_objnew (or rows of them after _ptseq_objlist), which no
+// byte string could spell, so that the objects' functions reach live
+// generators.
+mh::variable last_result = mh::empty();
+
 mh::variable argument(ptseq_fuzz::input &in) {
-  switch (in.small(0, 7)) {
+  switch (in.small(0, 8)) {
+    case 8:
+      return last_result;
     case 6:
       return mh::string(word(in));
     case 7: {
@@ -164,11 +172,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::vector<mh::variable> inputs(static_cast<std::size_t>(in.small(0, 7)));
     for (mh::variable &v : inputs) v = argument(in);
     const int lhs = in.small(0, 2);
-    if (in.byte() % 16 == 0) {
-      mh::call_with_count(ptseqgateway_, fin, inputs, in.small(-2, 8), lhs);
-    } else {
-      mh::call(ptseqgateway_, fin, inputs, lhs);
-    }
+    mh::call_result r = in.byte() % 16 == 0
+                            ? mh::call_with_count(ptseqgateway_, fin, inputs, in.small(-2, 8), lhs)
+                            : mh::call(ptseqgateway_, fin, inputs, lhs);
+    if (r.has_value) last_result = r.value;
   }
   return 0;
 }

@@ -2,6 +2,8 @@
 // generators of any kind in the library's registry, each one handle of
 // generator/generator.h, known to the host by its number. The reading of
 // a generator is in objects_fields.cpp.
+#include <malloc.h>
+
 #include <string>
 #include <vector>
 
@@ -13,9 +15,19 @@ using namespace ptseq_gateway;
 
 namespace {
 
+// The heap bytes in use, as glibc counts them (0 elsewhere).
+std::size_t heap_in_use() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#else
+  return 0;
+#endif
+}
+
 // Makes the generator of the request, at its index and scrambled with its
 // seed when they are given; null after error 999 with the library's text.
-ptseq_generator_t *make_generator(const char *name, const generator_request &r) {
+ptseq_generator_t *make_generator(const char *name, const generator_request &r, std::size_t *memory) {
   std::vector<const char *> names;
   std::vector<const char *> values;
   for (std::size_t i = 0; i < r.names.size(); ++i) {
@@ -24,11 +36,16 @@ ptseq_generator_t *make_generator(const char *name, const generator_request &r) 
   }
   char err[ERROR_TEXT_SIZE] = "";
   ptseq_generator_t *g = nullptr;
+  const std::size_t before = heap_in_use();
   int status = ptseq_generator_new(&g, r.kind.c_str(), r.dim, names.data(), values.data(), names.size(), err,
                                    sizeof err);
   if (status == PTSEQ_OK && r.has_index) status = ptseq_generator_seek(g, r.index, err, sizeof err);
   if (status == PTSEQ_OK && r.has_seed) status = ptseq_generator_scramble(g, r.seed, err, sizeof err);
-  if (status == PTSEQ_OK) return g;
+  if (status == PTSEQ_OK) {
+    const std::size_t after = heap_in_use();
+    *memory = after > before ? after - before : 0;
+    return g;
+  }
   ptseq_generator_free(g);
   report_text(name, err);
   return nullptr;
@@ -39,7 +56,7 @@ ptseq_generator_t *make_generator(const char *name, const generator_request &r) 
 extern "C" {
 
 // kind, dim, names, values (1 x k rows of strings, or [] for none) -> the
-// number of a new generator. The names are the kind's parameters in the
+// handle [number, session key] of a new generator. The names are the kind's parameters in the
 // registry and "index" (the first point's) and "seed" (the scrambling's);
 // each value is its text ("2008", "2,3,5", a file name, "12").
 int sci_ptseq_objnew(char *fname, unsigned long fname_len) {
@@ -47,14 +64,16 @@ int sci_ptseq_objnew(char *fname, unsigned long fname_len) {
   generator_request request;
   if (!get_kind_arg(fname, 1, &request.kind) || !get_scalar_int_arg(fname, 2, &request.dim)) return 0;
   if (!get_parameters(fname, 3, &request)) return 0;
-  ptseq_generator_t *g = make_generator(fname, request);
+  std::size_t memory = 0;
+  ptseq_generator_t *g = make_generator(fname, request, &memory);
   if (g == nullptr) return 0;
   double *data = nullptr;
-  if (!create_matrix_output(fname, 1, 1, 1, &data)) {
+  if (!create_matrix_output(fname, 1, 1, 2, &data)) {
     ptseq_generator_free(g);
     return 0;
   }
-  data[0] = add_generator(g);
+  data[0] = add_generator(g, memory);
+  data[1] = session_key();
   return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,14 +55,26 @@ struct generator_request {
 // error 999.
 int get_parameters(const char *name, int names_arg, generator_request *request);
 
-// The live generators. A number names a generator from add_generator to
-// remove_generator; numbers count up from 1 and are never reused.
-double add_generator(ptseq_generator_t *g);
-// The generator argument arg names, or null after error 999: a number that
-// names no live generator is refused, never followed.
+// The live generators. A generator's handle is the host row [number, key]:
+// numbers count up from 1 from add_generator to remove_generator and are
+// never reused; the key is this process's session key, so a handle from
+// another process is refused.
+struct live_generator {
+  ptseq_generator_t *g = nullptr;
+  // The heap bytes in use after making it less those before: what it took,
+  // less any temporary it freed (0 where glibc cannot say).
+  std::size_t memory = 0;
+};
+// A random integer below 2^53, drawn once per process.
+double session_key();
+double add_generator(ptseq_generator_t *g, std::size_t memory);
+// The generator argument arg names, or null after error 999: a handle that
+// names no live generator of this session is refused, never followed.
 ptseq_generator_t *get_generator_arg(const char *name, int arg);
 // Frees the generator argument arg names and forgets its number.
 int free_generator_arg(const char *name, int arg);
+// Every live generator by number.
+const std::map<std::uint64_t, live_generator> &live_generators();
 
 }  // namespace ptseq_gateway
 

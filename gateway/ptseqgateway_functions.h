@@ -49,7 +49,8 @@
   F(objnext)         /* Objects: generator, n [, leap] -> the next n x dim points; the generator moves on. */ \
   F(objseek)         /* Objects: generator, index -> 0. */ \
   F(objfree)         /* Objects: generator -> 0; the generator is released. */ \
-  F(objget)          /* Objects: generator, field name -> the field as a row (a text as its codes). */
+  F(objget)          /* Objects: generator, field name -> the field as a row (a text as its codes). */ \
+  F(objlist)         /* Objects: -> one row [number, key, dim, index, memory] per live generator. */
 /* clang-format on */
 
 #endif

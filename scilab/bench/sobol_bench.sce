@@ -46,3 +46,6 @@ mprintf("  zeros:             %8.3f s  %7.2f ns per coordinate\n", t_zeros, t_ze
 mprintf("  rand / ptseq_next: %.1f times\n", t_rand / t_next);
 mprintf("  rand / _ptseq_sobolfnext: %.1f times, zeros / _ptseq_sobolfnext: %.2f times\n", t_rand / t_sobol, t_zeros / t_sobol);
 mprintf("  rand / _ptseq_haltonfnext: %.1f times\n", t_rand / t_halton);
+
+// The cost of one call of ptseq_next for one point.
+exec(fullfile(get_absolute_file_path("sobol_bench.sce"), "next_bench.sce"), -1);

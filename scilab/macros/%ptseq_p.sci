@@ -1,14 +1,14 @@
-// Displays a generator: its kind, dimension, parameters, scrambling seed
-// and index, all as the library reports them.
 function %ptseq_p(g)
+    // Displays a generator: its kind, dimension, parameters, scrambling
+    // seed and index, all as the library reports them.
     try
         kind = ptseq_get(g, "kind");
     catch
         lasterror(%t);
-        mprintf("  ptseq generator %d (freed)\n", g.id);
+        mprintf("  ptseq generator %d (freed)\n", g.id(1));
         return
     end
-    mprintf("  ptseq generator %d: %s in %d dimension(s)\n", g.id, kind, ptseq_get(g, "dim"));
+    mprintf("  ptseq generator %d: %s in %d dimension(s)\n", g.id(1), kind, ptseq_get(g, "dim"));
     for name = ptseq_get(g, "parameters")
         value = ptseq_get(g, name);
         if type(value) == 1 then
@@ -23,7 +23,7 @@ function %ptseq_p(g)
     end
     // Indices past 2^53 have no exact double: the last one shows only below.
     last = ptseq_get(g, "index_max");
-    if last <= ptseq_arg_exact_max() then
+    if last <= 2^53 then
         mprintf("  index: %.0f (last index %.0f)\n", ptseq_get(g, "index"), last);
     else
         mprintf("  index: %.0f\n", ptseq_get(g, "index"));

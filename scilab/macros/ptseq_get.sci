@@ -1,20 +1,33 @@
-// value = ptseq_get(g, name): what g is and where it stands. "kind" (a
-// string), "dim", "index" (of the next point), "index_max" (the last
-// drawable), "scrambled" (a boolean), "seed" (0 when not scrambled),
-// "parameters" (the names of the kind's parameters, a string row) and each
-// parameter by name: a real row when it holds integers, else a string.
 function value = ptseq_get(g, name)
+    // What a generator is and where it stands
+    //
+    // Calling Sequence
+    //   value = ptseq_get(g, name)
+    //
+    // name is "kind" (a string), "dim", "index" (of the next point),
+    // "index_max" (the last drawable), "scrambled" (a boolean), "seed" (0
+    // when not scrambled), "parameters" (the names of the kind's
+    // parameters, a string row) or a parameter by name: a real row when it
+    // holds integers, else a string.
     fname = "ptseq_get";
-    [lhs, rhs] = argn(0);
-    if rhs <> 2 then
+    if argn(2) <> 2 then
         error(msprintf("%s: Wrong number of input arguments: %d expected.", fname, 2), 77);
     end
-    ptseq_arg_generator(fname, g, 1);
-    name = ptseq_arg_string(fname, name, 2);
+    if typeof(g) <> "ptseq" then
+        error(msprintf("%s: Wrong type for input argument #%d: A ptseq generator expected.", fname, 1), 999);
+    end
+    if type(name) <> 10 then
+        error(msprintf("%s: Wrong type for input argument #%d: A string expected.", fname, 2), 999);
+    end
+    if size(name, "*") <> 1 then
+        error(msprintf("%s: Wrong size for input argument #%d: A single string expected.", fname, 2), 999);
+    end
     try
         value = _ptseq_objget(g.id, name);
     catch
-        ptseq_arg_rethrow(fname);
+        [message, number] = lasterror(%t);
+        message(1) = strsubst(message(1), "/^_ptseq_obj[a-z]+:/", fname + ":", "r");
+        error(message, number);
     end
     // The gateway gives a text as the codes of its bytes.
     select name
@@ -29,14 +42,14 @@ function value = ptseq_get(g, name)
         end
     else
         if ~or(name == ["dim" "index" "index_max" "seed"]) then
-            value = ptseq_arg_value(ascii(value));
+            value = parameter_value(ascii(value));
         end
     end
 endfunction
 
 // A parameter's text as a real row when it is a list of integers
 // ("2,3,5"), else the text itself (a file name).
-function value = ptseq_arg_value(text)
+function value = parameter_value(text)
     value = text;
     if isempty(regexp(text, "/^-?[0-9]+(,-?[0-9]+)*$/")) then
         return

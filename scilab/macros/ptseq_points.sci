@@ -1,12 +1,26 @@
-// x = ptseq_points(kind, n, dim, name, value, ...): the first n points of a
-// generator made with the same options, which is released again.
 function x = ptseq_points(kind, n, dim, varargin)
+    // The first n points of a generator, in one call
+    //
+    // Calling Sequence
+    //   x = ptseq_points(kind, n, dim)
+    //   x = ptseq_points(kind, n, dim, name, value, ...)
+    //
+    // The generator is made as ptseq_new(kind, dim, name, value, ...)
+    // makes it, drawn from and released again.
     fname = "ptseq_points";
-    [lhs, rhs] = argn(0);
-    if rhs < 3 then
+    if argn(2) < 3 then
         error(msprintf("%s: Wrong number of input arguments: at least %d expected.", fname, 3), 77);
     end
-    n = ptseq_arg_integer(fname, n, 2, 0, 2147483647);
+    if type(n) <> 1 | ~isreal(n) | ndims(n) > 2 then
+        error(msprintf("%s: Wrong type for input argument #%d: A real scalar expected.", fname, 2), 999);
+    end
+    if size(n, "*") <> 1 then
+        error(msprintf("%s: Wrong size for input argument #%d: A real scalar expected.", fname, 2), 999);
+    end
+    if ~(n >= 0 & n <= 2147483647 & floor(n) == n) then
+        error(msprintf("%s: Wrong value for input argument #%d: An integer in [%.0f, %.0f] expected.", ..
+            fname, 2, 0, 2147483647), 999);
+    end
     // ptseq_new numbers kind and dim 1 and 2: its messages are renumbered.
     try
         g = ptseq_new(kind, dim, varargin(:));

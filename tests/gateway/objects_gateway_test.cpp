@@ -1,8 +1,8 @@
-// The generator objects' host functions: a generator is a number that the
-// gateway looks up among the live ones, so freed, unknown and forged numbers
-// are errors; parameters go by name and value text; library errors arrive
-// once as error 999 naming the function, and a refused call changes
-// nothing. The library's own C handle is the oracle of points and texts.
+// The generator objects' host functions: a generator is a handle [number,
+// session key] that the gateway looks up among the live ones, so freed,
+// unknown, forged and other sessions' handles are errors; parameters go by name and value text; library
+// errors arrive once as error 999 naming the function, and a refused call changes nothing. The library's own
+// C handle is the oracle of points and texts.
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +17,7 @@ namespace {
 using namespace gw;
 
 // Function numbers of the objects' functions, after the 34.
-enum object_fn : int { objnew = niedfisstart + 1, objnext, objseek, objfree, objget };
+enum object_fn : int { objnew = niedfisstart + 1, objnext, objseek, objfree, objget, objlist };
 
 const std::string LIVE = "A live ptseq generator expected (this one is freed or unknown).\n";
 const char *const KINDS[] = {"sobol", "halton", "revhalton", "faure", "niederreiter"};
@@ -36,12 +36,18 @@ mh::call_result make(const std::string &kind, double dim, const parameters &p = 
   return run(objnew, {mh::string(kind), num(dim), mh::strings(1, k, names), mh::strings(1, k, values)});
 }
 
-// The number of a new generator, NaN (naming nothing) when making failed.
+// The handle of a new generator, NaNs (naming nothing) when making failed.
 mh::variable made(const std::string &kind, double dim, const parameters &p = {}) {
   mh::call_result r = make(kind, dim, p);
   EXPECT_TRUE(r.errors.empty()) << kind << ": " << r.error_text();
-  return num(r.has_value ? at(r.value, 0, 0) : std::nan(""));
+  if (!r.has_value) return mh::row({std::nan(""), std::nan("")});
+  EXPECT_EQ(r.value.rows, 1) << kind;
+  EXPECT_EQ(r.value.columns, 2) << kind;
+  return r.value;
 }
+
+// The handle of number `number` with the key of `like`.
+mh::variable handle(double number, const mh::variable &like) { return mh::row({number, at(like, 0, 1)}); }
 
 mh::call_result draw(const mh::variable &id, double n, double leap = 0) {
   return run(objnext, {id, num(n), num(leap)});
@@ -391,14 +397,72 @@ TEST_F(gateway_test, object_draws_seeks_and_frees) {
                "free twice");
 }
 
-TEST_F(gateway_test, forged_generator_numbers_are_refused) {
+TEST_F(gateway_test, forged_generator_handles_are_refused) {
+  mh::variable id = made("sobol", 2);
   for (double forged : {0.0, -1.0, 0.5, 1e6, 9007199254740994.0, std::nan(""), HUGE_VAL}) {
-    expect_error(run(objnext, {num(forged), num(1)}), 999,
+    expect_error(run(objnext, {handle(forged, id), num(1)}), 999,
                  "_ptseq_objnext: Wrong value for input argument #1: " + LIVE, std::to_string(forged));
   }
   expect_error(run(objget, {mh::string("1"), mh::string("dim")}), 204,
                "_ptseq_objget: Wrong type for input argument #1: Matrix expected.\n",
                "a string as generator");
+  expect_error(run(objget, {num(at(id, 0, 0)), mh::string("dim")}), 999,
+               "_ptseq_objget: Wrong number of columns in argument #1: found 1 columns but 2 columns "
+               "expected.\n",
+               "a number without its key");
+  run(objfree, {id});
+}
+
+// A handle saved in another session carries that session's key: its number
+// may name a live generator here, which it must not reach.
+TEST_F(gateway_test, another_sessions_handle_is_refused) {
+  mh::variable id = made("halton", 2);
+  const double key = at(id, 0, 1);
+  EXPECT_TRUE(key >= 1 && key < 9007199254740992.0 && std::floor(key) == key) << key;
+  mh::variable second = made("sobol", 1);
+  EXPECT_EQ(at(second, 0, 1), key) << "one key per session";
+  run(objfree, {second});
+  const std::string other = ": this generator belongs to another Scilab session\n";
+  for (double foreign : {key + 1, key - 1, 0.0, std::nan("")}) {
+    const mh::variable h = mh::row({at(id, 0, 0), foreign});
+    const std::string label = std::to_string(foreign);
+    expect_error(run(objnext, {h, num(1)}), 999, "_ptseq_objnext" + other, label);
+    expect_error(run(objfree, {h}), 999, "_ptseq_objfree" + other, label);
+    expect_error(run(objget, {h, mh::string("dim")}), 999, "_ptseq_objget" + other, label);
+  }
+  EXPECT_EQ(number(id, "dim"), 2) << "still live after the refusals";
+  run(objfree, {id});
+}
+
+// The list holds one row [number, key, dim, index, memory] per live
+// generator, in the order they were made, and forgets the freed ones.
+TEST_F(gateway_test, live_generators_are_listed) {
+  mh::call_result before = run(objlist);
+  ASSERT_TRUE(before.errors.empty()) << before.error_text();
+  const int k = before.value.rows;
+  mh::variable a = made("halton", 3);
+  mh::variable b = made("faure", 2, {{"index", "7"}});
+  draw(a, 5);
+  mh::call_result listed = run(objlist);
+  expect_matrix(listed, k + 2, 5, "two more");
+  const mh::variable *made_ones[] = {&a, &b};
+  const double dims[] = {3, 2};
+  const double indices[] = {5, 7};
+  for (int i = 0; i < 2; ++i) {
+    const int r = k + i;
+    EXPECT_EQ(at(listed.value, r, 0), at(*made_ones[i], 0, 0)) << i;
+    EXPECT_EQ(at(listed.value, r, 1), at(*made_ones[i], 0, 1)) << i;
+    EXPECT_EQ(at(listed.value, r, 2), dims[i]) << i;
+    EXPECT_EQ(at(listed.value, r, 3), indices[i]) << i;
+    EXPECT_GE(at(listed.value, r, 4), 0) << i;
+  }
+  run(objfree, {a});
+  mh::call_result after = run(objlist);
+  expect_matrix(after, k + 1, 5, "one freed");
+  EXPECT_EQ(at(after.value, k, 0), at(b, 0, 0));
+  run(objfree, {b});
+  expect_error(run(objlist, {num(1)}), 77, "_ptseq_objlist: Wrong number of input argument(s): 0 expected.\n",
+               "an argument");
 }
 
 struct argument_case {

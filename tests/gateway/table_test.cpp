@@ -56,6 +56,7 @@ const signature table[] = {
     {"_ptseq_objseek", 2, 2},
     {"_ptseq_objfree", 1, 1},
     {"_ptseq_objget", 2, 2},
+    {"_ptseq_objlist", 0, 0},
 };
 static_assert(sizeof(table) / sizeof(table[0]) == PTSEQ_GATEWAY_SIZE, "one row per host function");
 

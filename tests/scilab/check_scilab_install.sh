@@ -5,10 +5,12 @@
 # in a fresh scilab-cli started in another directory runs the installed
 # loader, draws points from a generator object and checks them against the
 # process-wide generator of the same parameters; then etc/ptseq.quit removes
-# the user-level functions.
+# the user-level functions. Then the installed tests pass against the
+# install, through the installed run_tests.sce and through test_run.
 set -eu
 scilab=$1
 build=$2
+here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 prefix="$scratch/pre'fix"
@@ -27,3 +29,9 @@ exec(\"$(dirname "$quoted")/etc/ptseq.quit\", -1); ok = ok & ~exists(\"ptseq_new
 if ok then mprintf(\"installed toolbox draws points\n\"); end; exit(0);" 2>&1 </dev/null) || true
 printf '%s\n' "$out"
 printf '%s\n' "$out" | grep -q "installed toolbox draws points"
+"$here/run_scilab_test.sh" "$scilab" "$loader" "$prefix/share/ptseq/scilab/tests/run_tests.sce"
+# test_run puts the toolbox path into a Scilab literal unquoted: an install
+# under a plain path.
+plain="$scratch/plain"
+cmake --install "$build" --prefix "$plain" >/dev/null
+"$here/run_test_run.sh" "$scilab" "$plain/share/ptseq/scilab"

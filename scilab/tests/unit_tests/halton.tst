@@ -1,4 +1,7 @@
+// <-- CLI SHELL MODE -->
+// <-- NO CHECK REF -->
 // Halton host functions: life cycle, points, getters and argument checks.
+exec(fullfile(string(ptseqlib)(1), "..", "tests", "ptseq_checks.sce"), -1);
 
 // Reference: coordinate of index i in base b, the base-b digits of i
 // mirrored behind the radix point.

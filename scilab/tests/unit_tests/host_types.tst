@@ -1,7 +1,10 @@
+// <-- CLI SHELL MODE -->
+// <-- NO CHECK REF -->
 // The Scilab 6 host layer refuses what a Scilab 5 gateway never saw as a
 // plain matrix: a hypermatrix is a wrong type (error 204), not its first two
 // dimensions with the rest of its data dropped. And the objects' host
 // functions meet wrong input of every kind with an error, never a crash.
+exec(fullfile(string(ptseqlib)(1), "..", "tests", "ptseq_checks.sce"), -1);
 hyper = cat(3, 2, 99);
 strings3 = matrix(["a" "b"], 1, 1, 2);
 cases = [

@@ -1,5 +1,8 @@
+// <-- CLI SHELL MODE -->
+// <-- NO CHECK REF -->
 // Niederreiter host functions: life cycle, table files, points, getters
 // and argument checks.
+exec(fullfile(string(ptseqlib)(1), "..", "tests", "ptseq_checks.sce"), -1);
 library_error = "Ptseq: Error at the library level:\n";
 arithmetic = fullfile(TMPDIR, "ptseq_gfarit.txt");
 polynomials = fullfile(TMPDIR, "ptseq_gfplys.txt");

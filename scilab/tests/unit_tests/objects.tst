@@ -1,7 +1,10 @@
+// <-- CLI SHELL MODE -->
+// <-- NO CHECK REF -->
 // The user-level functions on the generator objects: points as the
 // process-wide generators give them, parameters by name and read back, the
 // end of the range, independence, seek, free, display and the refusal of
 // bad input. Every process-wide generator started here is stopped again.
+exec(fullfile(string(ptseqlib)(1), "..", "tests", "ptseq_checks.sce"), -1);
 
 // The same points as the process-wide generators: each object against the
 // module started with the same parameters.
@@ -161,7 +164,7 @@ ptseq_check_error("ptseq_result = ptseq_next(g, 1)", 999, ..
 ptseq_check_error("ptseq_free(g)", 999, "ptseq_free: Wrong value for input argument #1: " + live, "free twice");
 ptseq_check_error("ptseq_seek(g, 0)", 999, "ptseq_seek: Wrong value for input argument #1: " + live, "seek freed");
 for id = [0 -1 0.5 1e6 2^60 %nan %inf]
-    forged = mlist(["ptseq", "id"], id);
+    forged = mlist(["ptseq", "id"], [id g.id(2)]);
     ptseq_check_error("ptseq_result = ptseq_next(forged, 1)", 999, ..
         "ptseq_next: Wrong value for input argument #1: " + live, "forged generator " + string(id));
 end
@@ -252,7 +255,7 @@ covered = [];
 for kind = ["sobol" "halton" "revhalton" "faure" "niederreiter"]
     g = ptseq_new(kind, 2);
     last = ptseq_get(g, "index_max");
-    if last + 1 > ptseq_arg_exact_max() then
+    if last + 1 > 2^53 then
         ptseq_free(g);
         continue
     end

@@ -1,5 +1,8 @@
+// <-- CLI SHELL MODE -->
+// <-- NO CHECK REF -->
 // Wrong input of every kind to every host function: each call ends with a
 // Scilab error of the gateway's numbers and yields no value; Scilab goes on.
+exec(fullfile(string(ptseqlib)(1), "..", "tests", "ptseq_checks.sce"), -1);
 names = ["_ptseq_startup" "_ptseq_shutdown" "_ptseq_sobolfnext" "_ptseq_sobolfstart" ..
     "_ptseq_sobolfstop" "_ptseq_sobolfdimget" "_ptseq_sobolfisstart" "_ptseq_haltonfnext" ..
     "_ptseq_haltonfstart" "_ptseq_haltonfstop" "_ptseq_haltonfdimget" "_ptseq_haltonfbaseget" ..

@@ -1,4 +1,7 @@
+// <-- CLI SHELL MODE -->
+// <-- NO CHECK REF -->
 // Sobol host functions: life cycle, points, getters and argument checks.
+exec(fullfile(string(ptseqlib)(1), "..", "tests", "ptseq_checks.sce"), -1);
 library_error = "Ptseq: Error at the library level:\n";
 
 ptseq_check_equal(_ptseq_sobolfisstart(), 0, "isstart before a start");

@@ -1,4 +1,7 @@
+// <-- CLI SHELL MODE -->
+// <-- NO CHECK REF -->
 // Loading the toolbox and the gateway's startup and shutdown.
+exec(fullfile(string(ptseqlib)(1), "..", "tests", "ptseq_checks.sce"), -1);
 library_error = "Ptseq: Error at the library level:\n";
 names = ["_ptseq_startup" "_ptseq_shutdown" "_ptseq_sobolfnext" "_ptseq_sobolfstart" ..
     "_ptseq_sobolfstop" "_ptseq_sobolfdimget" "_ptseq_sobolfisstart" "_ptseq_haltonfnext" ..
@@ -53,8 +56,10 @@ ptseq_check(exists("ans", "l") == 1, "a statement call yields ans");
 
 // The entry registers only the gateway's names.
 // The loader keeps no paths in the workspace: the gateway library is found
-// beside the build tree's loader.
-ptseq_libgateway = fullfile(fileparts(ptseq_loader), "..", "host", "scilab6", "libptseqscilab6.so");
+// beside the build tree's loader, or in the library folder of an install.
+ptseq_libgateway = [fullfile(fileparts(ptseq_loader), "..", "host", "scilab6", "libptseqscilab6.so");
+    fullfile(fileparts(ptseq_loader), "..", "..", "..", "lib", "libptseqscilab6.so")];
+ptseq_libgateway = ptseq_libgateway(find(isfile(ptseq_libgateway), 1));
 [ierr, console] = ptseq_console("addinter(ptseq_libgateway, ""ptseq_scilab6_entry"", ""_ptseq_bogus"")");
 ptseq_check(or(console == "ptseq: unknown function name _ptseq_bogus, not registered."), "unknown name reported");
 ptseq_check(exists("_ptseq_bogus") == 0, "unknown name not registered");

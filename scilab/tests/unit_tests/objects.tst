@@ -270,7 +270,7 @@ for kind = ["sobol" "halton" "revhalton" "faure" "niederreiter"]
     ptseq_check_equal(ptseq_get(g, "index"), last + 1, kind + ": index kept after a refused draw");
     ptseq_check_equal(ptseq_next(g, 0), zeros(0, 2), kind + ": n = 0 at the end");
     // (Only where a double holds the index past the end.)
-    if last + 1 < ptseq_arg_exact_max() then
+    if last + 1 < 2^53 then
         ptseq_check_error("ptseq_seek(g, last + 2)", 999, "ptseq_seek: ...", kind + ": seek past the end");
         ptseq_check_equal(ptseq_get(g, "index"), last + 1, kind + ": index kept after a refused seek");
     end

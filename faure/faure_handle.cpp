@@ -28,7 +28,7 @@ int ptseq_faure_new(ptseq_faure_t **out, int dim, int base, char *err, size_t er
   });
 }
 
-int ptseq_faure_next(ptseq_faure_t *g, uint64_t n, uint64_t leap, int layout, double *out, char *err,
+int ptseq_faure_next(ptseq_faure_t *g, uint64_t n, double *out, int layout, uint64_t leap, char *err,
                      size_t errlen) {
   return ptseq::handle_call(err, errlen, [&] {
     if (g == nullptr) ptseq::fail_null_handle("ptseq_faure_next");

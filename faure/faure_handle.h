@@ -17,7 +17,7 @@ extern "C" {
 typedef struct ptseq_faure ptseq_faure_t;
 
 PTSEQ_API int ptseq_faure_new(ptseq_faure_t **out, int dim, int base, char *err, size_t errlen);
-PTSEQ_API int ptseq_faure_next(ptseq_faure_t *g, uint64_t n, uint64_t leap, int layout, double *out,
+PTSEQ_API int ptseq_faure_next(ptseq_faure_t *g, uint64_t n, double *out, int layout, uint64_t leap,
                                char *err, size_t errlen);
 PTSEQ_API int ptseq_faure_seek(ptseq_faure_t *g, uint64_t index, char *err, size_t errlen);
 PTSEQ_API int ptseq_faure_scramble(ptseq_faure_t *g, uint64_t seed, char *err, size_t errlen);

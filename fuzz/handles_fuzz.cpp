@@ -42,7 +42,7 @@ struct handle {
     ~kind##_handle() override { ptseq_##kind##_free(g); }                                                   \
     int dim() const override { return ptseq_##kind##_dim(g); }                                              \
     int next(std::uint64_t n, std::uint64_t leap, int layout, double *out) override {                       \
-      return ptseq_##kind##_next(g, n, leap, layout, out, err, sizeof err);                                 \
+      return ptseq_##kind##_next(g, n, out, layout, leap, err, sizeof err);                                 \
     }                                                                                                       \
     int seek(std::uint64_t index) override { return ptseq_##kind##_seek(g, index, err, sizeof err); }       \
     int scramble(std::uint64_t seed) override { return ptseq_##kind##_scramble(g, seed, err, sizeof err); } \

@@ -72,7 +72,7 @@ int ptseq_halton_new(ptseq_halton_t **out, int dim, const int *bases, const uint
   });
 }
 
-int ptseq_halton_next(ptseq_halton_t *g, uint64_t n, uint64_t leap, int layout, double *out, char *err,
+int ptseq_halton_next(ptseq_halton_t *g, uint64_t n, double *out, int layout, uint64_t leap, char *err,
                       size_t errlen) {
   return ptseq::handle_call(err, errlen, [&] { draw("ptseq_halton_next", g, n, leap, layout, out); });
 }
@@ -111,7 +111,7 @@ int ptseq_reverse_halton_new(ptseq_reverse_halton_t **out, int dim, const int *b
   });
 }
 
-int ptseq_reverse_halton_next(ptseq_reverse_halton_t *g, uint64_t n, uint64_t leap, int layout, double *out,
+int ptseq_reverse_halton_next(ptseq_reverse_halton_t *g, uint64_t n, double *out, int layout, uint64_t leap,
                               char *err, size_t errlen) {
   return ptseq::handle_call(err, errlen, [&] { draw("ptseq_reverse_halton_next", g, n, leap, layout, out); });
 }

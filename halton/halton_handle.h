@@ -19,7 +19,7 @@ typedef struct ptseq_halton ptseq_halton_t;
 
 PTSEQ_API int ptseq_halton_new(ptseq_halton_t **out, int dim, const int *bases, const uint64_t *offsets,
                                const uint64_t *steps, char *err, size_t errlen);
-PTSEQ_API int ptseq_halton_next(ptseq_halton_t *g, uint64_t n, uint64_t leap, int layout, double *out,
+PTSEQ_API int ptseq_halton_next(ptseq_halton_t *g, uint64_t n, double *out, int layout, uint64_t leap,
                                 char *err, size_t errlen);
 PTSEQ_API int ptseq_halton_seek(ptseq_halton_t *g, uint64_t index, char *err, size_t errlen);
 PTSEQ_API int ptseq_halton_scramble(ptseq_halton_t *g, uint64_t seed, char *err, size_t errlen);
@@ -36,8 +36,8 @@ typedef struct ptseq_reverse_halton ptseq_reverse_halton_t;
 
 PTSEQ_API int ptseq_reverse_halton_new(ptseq_reverse_halton_t **out, int dim, const int *bases, char *err,
                                        size_t errlen);
-PTSEQ_API int ptseq_reverse_halton_next(ptseq_reverse_halton_t *g, uint64_t n, uint64_t leap, int layout,
-                                        double *out, char *err, size_t errlen);
+PTSEQ_API int ptseq_reverse_halton_next(ptseq_reverse_halton_t *g, uint64_t n, double *out, int layout,
+                                        uint64_t leap, char *err, size_t errlen);
 PTSEQ_API int ptseq_reverse_halton_seek(ptseq_reverse_halton_t *g, uint64_t index, char *err, size_t errlen);
 PTSEQ_API int ptseq_reverse_halton_scramble(ptseq_reverse_halton_t *g, uint64_t seed, char *err,
                                             size_t errlen);

@@ -42,7 +42,7 @@ int ptseq_niederreiter_new(ptseq_niederreiter_t **out, int dim, int base, uint64
   });
 }
 
-int ptseq_niederreiter_next(ptseq_niederreiter_t *g, uint64_t n, uint64_t leap, int layout, double *out,
+int ptseq_niederreiter_next(ptseq_niederreiter_t *g, uint64_t n, double *out, int layout, uint64_t leap,
                             char *err, size_t errlen) {
   return ptseq::handle_call(err, errlen, [&] {
     ptseq::niederreiter &generator = checked(g, "ptseq_niederreiter_next");

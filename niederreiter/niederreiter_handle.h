@@ -21,8 +21,8 @@ typedef struct ptseq_niederreiter ptseq_niederreiter_t;
 PTSEQ_API int ptseq_niederreiter_new(ptseq_niederreiter_t **out, int dim, int base, uint64_t skip,
                                      const char *arithmetic_file, const char *polynomial_file, char *err,
                                      size_t errlen);
-PTSEQ_API int ptseq_niederreiter_next(ptseq_niederreiter_t *g, uint64_t n, uint64_t leap, int layout,
-                                      double *out, char *err, size_t errlen);
+PTSEQ_API int ptseq_niederreiter_next(ptseq_niederreiter_t *g, uint64_t n, double *out, int layout,
+                                      uint64_t leap, char *err, size_t errlen);
 PTSEQ_API int ptseq_niederreiter_seek(ptseq_niederreiter_t *g, uint64_t index, char *err, size_t errlen);
 PTSEQ_API int ptseq_niederreiter_scramble(ptseq_niederreiter_t *g, uint64_t seed, char *err, size_t errlen);
 PTSEQ_API uint64_t ptseq_niederreiter_index(const ptseq_niederreiter_t *g);

@@ -60,7 +60,7 @@ int ptseq_sobol_new(ptseq_sobol_t **out, int dim, int table, char *err, size_t e
   return new_handle("ptseq_sobol_new", out, dim, table, 30, err, errlen);
 }
 
-int ptseq_sobol_next(ptseq_sobol_t *g, uint64_t n, uint64_t leap, int layout, double *out, char *err,
+int ptseq_sobol_next(ptseq_sobol_t *g, uint64_t n, double *out, int layout, uint64_t leap, char *err,
                      size_t errlen) {
   return ptseq::handle_call(err, errlen, [&] {
     checked("ptseq_sobol_next", g)
@@ -68,7 +68,7 @@ int ptseq_sobol_next(ptseq_sobol_t *g, uint64_t n, uint64_t leap, int layout, do
   });
 }
 
-int ptseq_sobol_next_float(ptseq_sobol_t *g, uint64_t n, uint64_t leap, int layout, float *out, char *err,
+int ptseq_sobol_next_float(ptseq_sobol_t *g, uint64_t n, float *out, int layout, uint64_t leap, char *err,
                            size_t errlen) {
   return ptseq::handle_call(err, errlen, [&] {
     checked("ptseq_sobol_next_float", g)
@@ -95,7 +95,7 @@ int ptseq_sobol64_new(ptseq_sobol64_t **out, int dim, int table, char *err, size
   return new_handle("ptseq_sobol64_new", out, dim, table, 62, err, errlen);
 }
 
-int ptseq_sobol64_next(ptseq_sobol64_t *g, uint64_t n, uint64_t leap, int layout, double *out, char *err,
+int ptseq_sobol64_next(ptseq_sobol64_t *g, uint64_t n, double *out, int layout, uint64_t leap, char *err,
                        size_t errlen) {
   return ptseq::handle_call(err, errlen, [&] {
     checked("ptseq_sobol64_next", g)

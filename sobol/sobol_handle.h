@@ -21,10 +21,10 @@ typedef struct ptseq_sobol ptseq_sobol_t;
 PTSEQ_API int ptseq_sobol_new(ptseq_sobol_t **out, int dim, int table, char *err, size_t errlen);
 /* n points from the current index, leap points left out between two; layout
  * PTSEQ_ROWS or PTSEQ_COLUMNS; out holds n * dim doubles. */
-PTSEQ_API int ptseq_sobol_next(ptseq_sobol_t *g, uint64_t n, uint64_t leap, int layout, double *out,
+PTSEQ_API int ptseq_sobol_next(ptseq_sobol_t *g, uint64_t n, double *out, int layout, uint64_t leap,
                                char *err, size_t errlen);
 /* The same points in single precision, as i4_sobol gives them. */
-PTSEQ_API int ptseq_sobol_next_float(ptseq_sobol_t *g, uint64_t n, uint64_t leap, int layout, float *out,
+PTSEQ_API int ptseq_sobol_next_float(ptseq_sobol_t *g, uint64_t n, float *out, int layout, uint64_t leap,
                                      char *err, size_t errlen);
 PTSEQ_API int ptseq_sobol_seek(ptseq_sobol_t *g, uint64_t index, char *err, size_t errlen);
 PTSEQ_API int ptseq_sobol_scramble(ptseq_sobol_t *g, uint64_t seed, char *err, size_t errlen);
@@ -36,7 +36,7 @@ PTSEQ_API void ptseq_sobol_free(ptseq_sobol_t *g);
 typedef struct ptseq_sobol64 ptseq_sobol64_t;
 
 PTSEQ_API int ptseq_sobol64_new(ptseq_sobol64_t **out, int dim, int table, char *err, size_t errlen);
-PTSEQ_API int ptseq_sobol64_next(ptseq_sobol64_t *g, uint64_t n, uint64_t leap, int layout, double *out,
+PTSEQ_API int ptseq_sobol64_next(ptseq_sobol64_t *g, uint64_t n, double *out, int layout, uint64_t leap,
                                  char *err, size_t errlen);
 PTSEQ_API int ptseq_sobol64_seek(ptseq_sobol64_t *g, uint64_t index, char *err, size_t errlen);
 PTSEQ_API int ptseq_sobol64_scramble(ptseq_sobol64_t *g, uint64_t seed, char *err, size_t errlen);

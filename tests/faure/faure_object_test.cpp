@@ -374,10 +374,10 @@ TEST_F(FaureObject, HandlesDrawAsTheObjectsAndReportThroughTheirStatus) {
   EXPECT_EQ(ptseq_faure_base(h), 5);
   ASSERT_EQ(ptseq_faure_seek(h, 620, err, sizeof err), PTSEQ_OK);
   std::vector<double> rows(4 * 9), columns(4 * 9);
-  ASSERT_EQ(ptseq_faure_next(h, 9, 0, PTSEQ_ROWS, rows.data(), err, sizeof err), PTSEQ_OK);
+  ASSERT_EQ(ptseq_faure_next(h, 9, rows.data(), PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_OK);
   EXPECT_EQ(ptseq_faure_index(h), 629u);
   ASSERT_EQ(ptseq_faure_seek(h, 620, nullptr, 0), PTSEQ_OK);
-  ASSERT_EQ(ptseq_faure_next(h, 9, 0, PTSEQ_COLUMNS, columns.data(), nullptr, 0), PTSEQ_OK);
+  ASSERT_EQ(ptseq_faure_next(h, 9, columns.data(), PTSEQ_COLUMNS, 0, nullptr, 0), PTSEQ_OK);
   ptseq::faure g(4);
   g.seek(620);
   std::vector<double> expected(4 * 9);
@@ -392,10 +392,10 @@ TEST_F(FaureObject, HandlesDrawAsTheObjectsAndReportThroughTheirStatus) {
     std::string text;
   } refused[3];
   std::vector<double> untouched(8, SENTINEL);
-  refused[0] = {"layout", ptseq_faure_next(h, 2, 0, 2, untouched.data(), err, sizeof err), err};
-  refused[1] = {"null buffer", ptseq_faure_next(h, 2, 0, PTSEQ_ROWS, nullptr, err, sizeof err), err};
+  refused[0] = {"layout", ptseq_faure_next(h, 2, untouched.data(), 2, 0, err, sizeof err), err};
+  refused[1] = {"null buffer", ptseq_faure_next(h, 2, nullptr, PTSEQ_ROWS, 0, err, sizeof err), err};
   ptseq_faure_seek(h, U64_MAX, nullptr, 0);
-  refused[2] = {"range", ptseq_faure_next(h, 1, 0, PTSEQ_ROWS, untouched.data(), err, sizeof err), err};
+  refused[2] = {"range", ptseq_faure_next(h, 1, untouched.data(), PTSEQ_ROWS, 0, err, sizeof err), err};
   // The range text is the object's: it names the index and the last index.
   const struct {
     int status;
@@ -411,9 +411,9 @@ TEST_F(FaureObject, HandlesDrawAsTheObjectsAndReportThroughTheirStatus) {
   EXPECT_NE(refused[2].text.find("18446744073709551614"), std::string::npos) << refused[2].text;
   for (double v : untouched) EXPECT_EQ(v, SENTINEL);
   EXPECT_EQ(ptseq_faure_index(h), U64_MAX);
-  EXPECT_EQ(ptseq_faure_next(h, 0, 0, PTSEQ_ROWS, nullptr, err, sizeof err), PTSEQ_OK);
+  EXPECT_EQ(ptseq_faure_next(h, 0, nullptr, PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_OK);
 
-  EXPECT_EQ(ptseq_faure_next(nullptr, 1, 0, PTSEQ_ROWS, rows.data(), err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(ptseq_faure_next(nullptr, 1, rows.data(), PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_ERROR);
   EXPECT_STREQ(err, "ptseq_faure_next: the generator handle is null.\n");
   EXPECT_EQ(ptseq_faure_seek(nullptr, 0, err, sizeof err), PTSEQ_ERROR);
   EXPECT_EQ(ptseq_faure_index(nullptr), 0u);

@@ -172,7 +172,7 @@ TEST(FaureScramble, SeedsDecideThePointsAndCopiesKeepThem) {
   ASSERT_EQ(ptseq_faure_new(&h, 6, 0, err, sizeof err), PTSEQ_OK);
   ASSERT_EQ(ptseq_faure_scramble(h, 77, err, sizeof err), PTSEQ_OK);
   std::vector<double> from_c(6 * 50);
-  ASSERT_EQ(ptseq_faure_next(h, 50, 0, PTSEQ_ROWS, from_c.data(), err, sizeof err), PTSEQ_OK);
+  ASSERT_EQ(ptseq_faure_next(h, 50, from_c.data(), PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_OK);
   EXPECT_EQ(from_c, pa);
   EXPECT_EQ(ptseq_faure_scramble(nullptr, 1, err, sizeof err), PTSEQ_ERROR);
   EXPECT_STREQ(err, "ptseq_faure_scramble: the generator handle is null.\n");

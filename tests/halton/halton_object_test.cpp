@@ -479,7 +479,7 @@ TEST(HaltonHandles, DrawLikeTheObjects) {
   ASSERT_EQ(ptseq_halton_seek(h, 1000, err, sizeof err), PTSEQ_OK);
   g.seek(1000);
   std::vector<double> out(20);
-  ASSERT_EQ(ptseq_halton_next(h, 10, 1, PTSEQ_COLUMNS, out.data(), err, sizeof err), PTSEQ_OK);
+  ASSERT_EQ(ptseq_halton_next(h, 10, out.data(), PTSEQ_COLUMNS, 1, err, sizeof err), PTSEQ_OK);
   EXPECT_EQ(out, draw(g, 10, ptseq::layout::columns, 1));
   EXPECT_EQ(ptseq_halton_index(h), 1020u);
 
@@ -489,15 +489,15 @@ TEST(HaltonHandles, DrawLikeTheObjects) {
     int status;
     std::string text;
   } refusals[] = {
-      {"bad layout", [&] { return ptseq_halton_next(h, 1, 0, 7, out.data(), err, sizeof err); }, PTSEQ_ERROR,
+      {"bad layout", [&] { return ptseq_halton_next(h, 1, out.data(), 7, 0, err, sizeof err); }, PTSEQ_ERROR,
        "ptseq_halton_next: the layout 7 is neither PTSEQ_ROWS nor PTSEQ_COLUMNS.\n"},
-      {"null buffer", [&] { return ptseq_halton_next(h, 1, 0, PTSEQ_ROWS, nullptr, err, sizeof err); },
+      {"null buffer", [&] { return ptseq_halton_next(h, 1, nullptr, PTSEQ_ROWS, 0, err, sizeof err); },
        PTSEQ_ERROR, "ptseq_halton_next: the output buffer is null.\n"},
       {"null handle",
-       [&] { return ptseq_halton_next(nullptr, 1, 0, PTSEQ_ROWS, out.data(), err, sizeof err); }, PTSEQ_ERROR,
+       [&] { return ptseq_halton_next(nullptr, 1, out.data(), PTSEQ_ROWS, 0, err, sizeof err); }, PTSEQ_ERROR,
        "ptseq_halton_next: the generator handle is null.\n"},
       {"past the range",
-       [&] { return ptseq_halton_next(h, 2, UINT64_MAX / 2, PTSEQ_ROWS, out.data(), err, sizeof err); },
+       [&] { return ptseq_halton_next(h, 2, out.data(), PTSEQ_ROWS, UINT64_MAX / 2, err, sizeof err); },
        PTSEQ_OUT_OF_RANGE,
        "the draw would pass the last index 2049638230412055893 (index 1020, n 2, leap 9223372036854775807)"},
       {"null place", [&] { return ptseq_halton_new(nullptr, 1, nullptr, nullptr, nullptr, err, sizeof err); },
@@ -523,7 +523,7 @@ TEST(HaltonHandles, DrawLikeTheObjects) {
   EXPECT_EQ(ptseq_halton_new(&none, 0, nullptr, nullptr, nullptr, small, sizeof small), PTSEQ_ERROR);
   EXPECT_EQ(std::string(small), "dim must be");
   EXPECT_EQ(none, nullptr);
-  EXPECT_EQ(ptseq_halton_next(nullptr, 1, 0, 9, out.data(), err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(ptseq_halton_next(nullptr, 1, out.data(), 9, 0, err, sizeof err), PTSEQ_ERROR);
   EXPECT_EQ(std::string(err), "ptseq_halton_next: the generator handle is null.\n");
 
   ptseq_reverse_halton_t *r = nullptr;
@@ -531,12 +531,12 @@ TEST(HaltonHandles, DrawLikeTheObjects) {
   ptseq_reverse_halton_bases(r, got_bases);
   EXPECT_EQ(got_bases[1], 3);
   ASSERT_EQ(ptseq_reverse_halton_seek(r, 5, err, sizeof err), PTSEQ_OK);
-  ASSERT_EQ(ptseq_reverse_halton_next(r, 2, 0, PTSEQ_ROWS, out.data(), err, sizeof err), PTSEQ_OK);
+  ASSERT_EQ(ptseq_reverse_halton_next(r, 2, out.data(), PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_OK);
   EXPECT_EQ(out[3], mirrored_inverse(6, 2));
   EXPECT_EQ(out[5], mirrored_inverse(6, 5));
   EXPECT_EQ(ptseq_reverse_halton_index(r), 7u);
   EXPECT_EQ(ptseq_reverse_halton_dim(r), 3);
-  EXPECT_EQ(ptseq_reverse_halton_next(r, 1, 0, -1, out.data(), err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(ptseq_reverse_halton_next(r, 1, out.data(), -1, 0, err, sizeof err), PTSEQ_ERROR);
   EXPECT_EQ(std::string(err),
             "ptseq_reverse_halton_next: the layout -1 is neither PTSEQ_ROWS nor PTSEQ_COLUMNS.\n");
   EXPECT_EQ(ptseq_reverse_halton_index(r), 7u);

@@ -176,7 +176,7 @@ TEST(Scrambled, ReproducibleEverywhere) {
   ASSERT_EQ(ptseq_halton_scramble(h, 99, err, sizeof err), PTSEQ_OK) << err;
   ASSERT_EQ(ptseq_halton_seek(h, 40, err, sizeof err), PTSEQ_OK) << err;
   std::vector<double> from_c(64 * 5);
-  ASSERT_EQ(ptseq_halton_next(h, 64, 0, PTSEQ_ROWS, from_c.data(), err, sizeof err), PTSEQ_OK) << err;
+  ASSERT_EQ(ptseq_halton_next(h, 64, from_c.data(), PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_OK) << err;
   EXPECT_EQ(from_c, first);
   ptseq_halton_free(h);
 
@@ -187,7 +187,7 @@ TEST(Scrambled, ReproducibleEverywhere) {
   ASSERT_EQ(ptseq_reverse_halton_new(&rh, 5, nullptr, err, sizeof err), PTSEQ_OK) << err;
   ASSERT_EQ(ptseq_reverse_halton_scramble(rh, 99, err, sizeof err), PTSEQ_OK) << err;
   const std::vector<double> mirrored = draw(r, 64);
-  ASSERT_EQ(ptseq_reverse_halton_next(rh, 64, 0, PTSEQ_ROWS, from_c.data(), err, sizeof err), PTSEQ_OK)
+  ASSERT_EQ(ptseq_reverse_halton_next(rh, 64, from_c.data(), PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_OK)
       << err;
   EXPECT_EQ(from_c, mirrored);
   EXPECT_EQ(draw(r_again, 64), mirrored);

@@ -387,11 +387,11 @@ TEST(NiederreiterHandle, DrawsSeeksAndReportsThroughStatusAndText) {
   EXPECT_EQ(ptseq_niederreiter_base(g), 7);
   EXPECT_EQ(ptseq_niederreiter_skip(g), 5u);
   std::vector<double> handle_points(12), object_points(12);
-  ASSERT_EQ(ptseq_niederreiter_next(g, 4, 1, PTSEQ_COLUMNS, handle_points.data(), err, sizeof err), PTSEQ_OK);
+  ASSERT_EQ(ptseq_niederreiter_next(g, 4, handle_points.data(), PTSEQ_COLUMNS, 1, err, sizeof err), PTSEQ_OK);
   at(3, 7, 5).draw(4, object_points.data(), ptseq::layout::columns, 1);
   EXPECT_EQ(handle_points, object_points);
   EXPECT_EQ(ptseq_niederreiter_index(g), 13u);
-  EXPECT_EQ(ptseq_niederreiter_next(g, 1, 0, 7, handle_points.data(), err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(ptseq_niederreiter_next(g, 1, handle_points.data(), 7, 0, err, sizeof err), PTSEQ_ERROR);
   EXPECT_STREQ(err, "ptseq_niederreiter_next: bad layout 7.\n");
   EXPECT_EQ(ptseq_niederreiter_seek(g, ~std::uint64_t{0}, err, sizeof err), PTSEQ_OUT_OF_RANGE);
   EXPECT_EQ(ptseq_niederreiter_index(g), 13u);
@@ -403,7 +403,7 @@ TEST(NiederreiterHandle, DrawsSeeksAndReportsThroughStatusAndText) {
   EXPECT_STREQ(err, "dim must be between 1 and 50 (got 0)");
   EXPECT_EQ(ptseq_niederreiter_new(&refused, 2, 4, 0, files().arith.c_str(), nullptr, err, sizeof err),
             PTSEQ_ERROR);
-  EXPECT_EQ(ptseq_niederreiter_next(nullptr, 1, 0, PTSEQ_ROWS, handle_points.data(), err, sizeof err),
+  EXPECT_EQ(ptseq_niederreiter_next(nullptr, 1, handle_points.data(), PTSEQ_ROWS, 0, err, sizeof err),
             PTSEQ_ERROR);
   EXPECT_STREQ(err, "ptseq_niederreiter_next: the generator handle is null.\n");
   ASSERT_EQ(ptseq_niederreiter_new(&g, 2, 4, 0, files().arith.c_str(), files().plys.c_str(), err, sizeof err),

@@ -121,7 +121,7 @@ TEST(NiederreiterScramble, SameSeedSamePointsAnotherSeedOtherPoints) {
     ASSERT_EQ(ptseq_niederreiter_new(&h, dim, base, 17, nullptr, nullptr, err, sizeof err), PTSEQ_OK);
     ASSERT_EQ(ptseq_niederreiter_scramble(h, 42, err, sizeof err), PTSEQ_OK);
     std::vector<double> handle(n * dim);
-    ASSERT_EQ(ptseq_niederreiter_next(h, n, 0, PTSEQ_ROWS, handle.data(), err, sizeof err), PTSEQ_OK);
+    ASSERT_EQ(ptseq_niederreiter_next(h, n, handle.data(), PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_OK);
     ptseq_niederreiter_free(h);
     EXPECT_EQ(handle, bulk) << base;
 

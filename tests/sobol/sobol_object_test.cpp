@@ -329,39 +329,39 @@ TEST(SobolHandle, StatusTextsAndPoints) {
   std::vector<double> x(5 * 20), y(5 * 20);
   EXPECT_EQ(ptseq_sobol_seek(g, 100, err, sizeof err), PTSEQ_OK);
   reference.seek(100);
-  EXPECT_EQ(ptseq_sobol_next(g, 20, 2, PTSEQ_COLUMNS, x.data(), err, sizeof err), PTSEQ_OK);
+  EXPECT_EQ(ptseq_sobol_next(g, 20, x.data(), PTSEQ_COLUMNS, 2, err, sizeof err), PTSEQ_OK);
   reference.draw(20, y.data(), ptseq::layout::columns, 2);
   EXPECT_EQ(x, y);
   EXPECT_EQ(ptseq_sobol_index(g), 160u);
   std::vector<float> f(5 * 4), ff(5 * 4);
-  EXPECT_EQ(ptseq_sobol_next_float(g, 4, 0, PTSEQ_ROWS, f.data(), err, sizeof err), PTSEQ_OK);
+  EXPECT_EQ(ptseq_sobol_next_float(g, 4, f.data(), PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_OK);
   reference.draw(4, ff.data());
   EXPECT_EQ(f, ff);
 
   std::strcpy(err, "");
-  EXPECT_EQ(ptseq_sobol_next(g, 1, 0, 2, x.data(), err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(ptseq_sobol_next(g, 1, x.data(), 2, 0, err, sizeof err), PTSEQ_ERROR);
   EXPECT_EQ(std::string(err),
             "ptseq_sobol_next: the layout should be PTSEQ_ROWS (0) or PTSEQ_COLUMNS (1)\n"
             "  But this input value is LAYOUT = 2\n");
   EXPECT_EQ(ptseq_sobol_seek(g, INDEX_MAX_32, err, sizeof err), PTSEQ_OK);
   x.assign(x.size(), -1.0);
-  EXPECT_EQ(ptseq_sobol_next(g, 2, 0, PTSEQ_ROWS, x.data(), err, sizeof err), PTSEQ_OUT_OF_RANGE);
+  EXPECT_EQ(ptseq_sobol_next(g, 2, x.data(), PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_OUT_OF_RANGE);
   EXPECT_EQ(std::string(err), too_far_30(INDEX_MAX_32, 2));
   EXPECT_EQ(x[0], -1.0);
   EXPECT_EQ(ptseq_sobol_index(g), INDEX_MAX_32);
   ptseq_sobol_free(g);
 
-  EXPECT_EQ(ptseq_sobol_next(nullptr, 1, 0, PTSEQ_ROWS, x.data(), err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(ptseq_sobol_next(nullptr, 1, x.data(), PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_ERROR);
   EXPECT_EQ(std::string(err), "ptseq_sobol_next: the generator handle is null.\n");
   EXPECT_EQ(ptseq_sobol_seek(nullptr, 0, err, sizeof err), PTSEQ_ERROR);
   EXPECT_EQ(std::string(err), "ptseq_sobol_seek: the generator handle is null.\n");
   EXPECT_EQ(ptseq_sobol_new(nullptr, 2, 0, err, sizeof err), PTSEQ_ERROR);
   ASSERT_EQ(ptseq_sobol_new(&g, 2, 0, err, sizeof err), PTSEQ_OK);
-  EXPECT_EQ(ptseq_sobol_next(g, 1, 0, PTSEQ_ROWS, nullptr, err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(ptseq_sobol_next(g, 1, nullptr, PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_ERROR);
   EXPECT_EQ(std::string(err), "ptseq_sobol_next: the output buffer is null.\n");
-  EXPECT_EQ(ptseq_sobol_next_float(g, 1, 0, PTSEQ_ROWS, nullptr, err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(ptseq_sobol_next_float(g, 1, nullptr, PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_ERROR);
   EXPECT_EQ(ptseq_sobol_index(g), 0u);
-  EXPECT_EQ(ptseq_sobol_next(g, 0, 0, PTSEQ_ROWS, nullptr, err, sizeof err), PTSEQ_OK);
+  EXPECT_EQ(ptseq_sobol_next(g, 0, nullptr, PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_OK);
   ptseq_sobol_free(g);
   ptseq_sobol_free(nullptr);
 
@@ -372,7 +372,7 @@ TEST(SobolHandle, StatusTextsAndPoints) {
   EXPECT_EQ(ptseq_sobol64_dim(h), 2);
   EXPECT_EQ(ptseq_sobol64_seek(h, std::uint64_t{1} << 50, err, sizeof err), PTSEQ_OK);
   double p[2];
-  EXPECT_EQ(ptseq_sobol64_next(h, 1, 0, PTSEQ_ROWS, p, err, sizeof err), PTSEQ_OK);
+  EXPECT_EQ(ptseq_sobol64_next(h, 1, p, PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_OK);
   EXPECT_EQ(p[0], reference_double_64(1, std::uint64_t{1} << 50));
   EXPECT_EQ(p[1], reference_double_64(2, std::uint64_t{1} << 50));
   EXPECT_EQ(ptseq_sobol64_index(h), (std::uint64_t{1} << 50) + 1);
@@ -380,11 +380,11 @@ TEST(SobolHandle, StatusTextsAndPoints) {
   EXPECT_EQ(ptseq_sobol64_index(h), (std::uint64_t{1} << 50) + 1);
   // The last index is drawable through the handle too.
   EXPECT_EQ(ptseq_sobol64_seek(h, INDEX_MAX_64, err, sizeof err), PTSEQ_OK);
-  EXPECT_EQ(ptseq_sobol64_next(h, 1, 0, PTSEQ_ROWS, p, err, sizeof err), PTSEQ_OK);
+  EXPECT_EQ(ptseq_sobol64_next(h, 1, p, PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_OK);
   EXPECT_EQ(p[1], reference_double_64(2, INDEX_MAX_64));
   EXPECT_EQ(ptseq_sobol64_index(h), INDEX_MAX_64 + 1);
   ptseq_sobol64_free(h);
-  EXPECT_EQ(ptseq_sobol64_next(nullptr, 1, 0, PTSEQ_ROWS, p, err, sizeof err), PTSEQ_ERROR);
+  EXPECT_EQ(ptseq_sobol64_next(nullptr, 1, p, PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_ERROR);
   EXPECT_EQ(std::string(err), "ptseq_sobol64_next: the generator handle is null.\n");
 }
 

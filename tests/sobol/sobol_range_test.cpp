@@ -255,7 +255,7 @@ TEST(SobolRange, DrawsPastTheAddressRangeAreRefusedUnwritten) {
     for (int order : {PTSEQ_ROWS, PTSEQ_COLUMNS}) {
       const std::string label = text + " (handle, layout " + std::to_string(order) + ")";
       std::vector<double> x = sentinel;
-      EXPECT_EQ(ptseq_sobol64_next(h, c.n, 0, order, x.data(), err, sizeof err), PTSEQ_NO_MEMORY) << label;
+      EXPECT_EQ(ptseq_sobol64_next(h, c.n, x.data(), order, 0, err, sizeof err), PTSEQ_NO_MEMORY) << label;
       EXPECT_EQ(std::string(err), text) << label;
       EXPECT_EQ(x, sentinel) << label;
       EXPECT_EQ(ptseq_sobol64_index(h), 0u) << label;

@@ -205,7 +205,7 @@ TEST(SobolScramble, SameSeedSamePointsEverywhere) {
   ASSERT_EQ(ptseq_sobol_seek(h, 1000, err, sizeof err), PTSEQ_OK);
   ASSERT_EQ(ptseq_sobol_scramble(h, 77, err, sizeof err), PTSEQ_OK);
   EXPECT_EQ(ptseq_sobol_index(h), 1000u);
-  ASSERT_EQ(ptseq_sobol_next(h, 50, 0, PTSEQ_ROWS, z.data(), err, sizeof err), PTSEQ_OK);
+  ASSERT_EQ(ptseq_sobol_next(h, 50, z.data(), PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_OK);
   EXPECT_EQ(z, x);
   ptseq_sobol_free(h);
   EXPECT_EQ(ptseq_sobol_scramble(nullptr, 1, err, sizeof err), PTSEQ_ERROR);

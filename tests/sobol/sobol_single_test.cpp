@@ -151,11 +151,11 @@ TEST(SobolSingle, HandleFloatsStayBelowOne) {
     ASSERT_EQ(ptseq_sobol_new(&g, c.dim, 0, err, sizeof err), PTSEQ_OK) << err;
     ASSERT_EQ(ptseq_sobol_seek(g, n, err, sizeof err), PTSEQ_OK) << err;
     std::vector<float> f(c.dim, -1.0f);
-    EXPECT_EQ(ptseq_sobol_next_float(g, 1, 0, PTSEQ_ROWS, f.data(), err, sizeof err), PTSEQ_OK) << err;
+    EXPECT_EQ(ptseq_sobol_next_float(g, 1, f.data(), PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_OK) << err;
     EXPECT_EQ(f, expected_point(c.dim, n)) << label_of(c);
     ASSERT_EQ(ptseq_sobol_seek(g, n, err, sizeof err), PTSEQ_OK) << err;
     std::vector<double> x(c.dim, -1.0);
-    EXPECT_EQ(ptseq_sobol_next(g, 1, 0, PTSEQ_COLUMNS, x.data(), err, sizeof err), PTSEQ_OK) << err;
+    EXPECT_EQ(ptseq_sobol_next(g, 1, x.data(), PTSEQ_COLUMNS, 0, err, sizeof err), PTSEQ_OK) << err;
     EXPECT_EQ(x[c.coordinate], c.numerator * 0x1p-30) << label_of(c);
     ptseq_sobol_free(g);
   }

@@ -4,6 +4,7 @@
 #include "core/report_internal.h"
 #include "generator/generator_model_internal.h"
 #include "sobol/sobol.hpp"
+#include "sobol/sobol_higher_order.hpp"
 
 namespace ptseq {
 
@@ -23,7 +24,45 @@ int bits_of(long long bits) {
   return static_cast<int>(bits);
 }
 
+sobol make_points(int dim, const parameter_values &values);
+
+// Plain points (order 1), or those of order 2 or 3 interlacing a Sobol
+// object of order * dim dimensions.
+template <class Points>
+std::unique_ptr<generator_model> with_order(int dim, long long order, Points make_points) {
+  if (order == 1) return make_model("sobol", make_points(dim), describe);
+  if (order != 2 && order != 3)
+    throw error(errc::bad_parameter, "order",
+                compose("order must be 1 (plain points), 2 or 3 (got ", order, ")"));
+  if (dim < 1) throw error(errc::bad_parameter, "dim", compose("dim must be at least 1 (got ", dim, ")"));
+  if (dim > INT_MAX / order)
+    throw error(errc::bad_parameter, "dim",
+                compose("dim must be at most ", INT_MAX / order, " with order ", order, " (got ", dim, ")"));
+  const int in_dim = static_cast<int>(dim * order);
+  sobol points = [&] {
+    try {
+      return make_points(in_dim);
+    } catch (const error &e) {
+      if (e.parameter() != "dim") throw;
+      // The limit is the table's, on order * dim dimensions: say it in dim.
+      throw error(errc::bad_parameter, "dim",
+                  compose("dim times order must be within the table's dimensions: ", e.what()));
+    }
+  }();
+  return make_model("sobol", higher_order_sobol(dim, static_cast<int>(order), std::move(points)),
+                    [](const higher_order_sobol &h) {
+                      parameter_list list = describe(h.interlaced());
+                      list.push_back({"order", integer_text(h.order())});
+                      return list;
+                    });
+}
+
 std::unique_ptr<generator_model> make(int dim, const parameter_values &values) {
+  const long long order = values.integer("order", 1);
+  return with_order(dim, order, [&values](int points_dim) { return make_points(points_dim, values); });
+}
+
+sobol make_points(int dim, const parameter_values &values) {
   const int bits = bits_of(values.integer("bits", 30));
   if (values.given("directions")) {
     // The default table may be named beside it (a door that always sends
@@ -31,10 +70,10 @@ std::unique_ptr<generator_model> make(int dim, const parameter_values &values) {
     if (values.integer("table", 2003) != 2003)
       throw error(errc::bad_parameter, "directions",
                   "table and directions both choose the direction numbers: give one of them");
-    return make_model("sobol", sobol(dim, sobol_directions::read(values.text("directions")), bits), describe);
+    return sobol(dim, sobol_directions::read(values.text("directions")), bits);
   }
   const sobol_table table = sobol_table_from_name(std::to_string(values.integer("table", 2003)));
-  return make_model("sobol", sobol(dim, table, bits), describe);
+  return sobol(dim, table, bits);
 }
 
 }  // namespace
@@ -47,12 +86,16 @@ const kind_entry &sobol_kind() {
        "dimensions, table 2008 up to 21201. With bits 30 a coordinate is a 30-bit numerator over 2^30 and "
        "the indices are 0 ... 2^30 - 1; with bits 62 the same points go on to index 2^62 - 1, coordinates "
        "cut to 53 bits. Direction numbers of one's own come from a file in Joe and Kuo's format (a header "
-       "line, then d s a m_1 ... m_s for each dimension from 2 on). Scrambling: a random linear matrix "
-       "scrambling with a digital shift.",
+       "line, then d s a m_1 ... m_s for each dimension from 2 on). With order 2 or 3, Dick's interlacing of "
+       "order * dim dimensions gives higher-order points (coordinates of 52 or 51 digits). Scrambling: a "
+       "random linear matrix scrambling with a digital shift (before the interlacing).",
        {{"table", parameter_type::integer, "2003", "the direction-number table: 2003 or 2008"},
         {"bits", parameter_type::integer, "30", "the digits of a point: 30 or 62"},
         {"directions", parameter_type::text, "",
-         "a direction-number file in Joe and Kuo's format, instead of a table"}}},
+         "a direction-number file in Joe and Kuo's format, instead of a table"},
+        {"order", parameter_type::integer, "1",
+         "1 for plain points; 2 or 3 for higher-order points for smooth integrands, interlacing order * dim "
+         "Sobol dimensions"}}},
       make};
   return entry;
 }

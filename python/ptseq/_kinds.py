@@ -183,6 +183,7 @@ KINDS: Tuple[Kind, ...] = (
             Argument(
                 "directions", None, True, path_text, as_text, "The direction-number file read, or None."
             ),
+            Argument("order", 1, True, integer_text, as_integer, "1, or the order 2 or 3 of the interlacing."),
         ),
         _doc(
             "Sobol points in d dimensions, in Gray-code order.",
@@ -198,6 +199,10 @@ directions : str or path, optional
     A direction-number file in Joe and Kuo's format (a header line, then
     ``d s a m_1 ... m_s`` for each dimension from 2 on) to use instead of
     a table; None (the default) uses the table.
+order : {1, 2, 3}, optional
+    1 (the default): the Sobol points; 2 or 3: higher-order points for
+    smooth integrands, Dick's interlacing of ``order * d`` Sobol dimensions
+    (coordinates of 52 or 51 digits), randomized by a digital shift.
 """,
             "a random linear matrix scrambling with a digital shift",
             """

@@ -238,7 +238,7 @@ TEST_F(gateway_test, bad_makings_are_refused_with_one_sentence) {
       {"sobol",
        2,
        {{"bases", "2,3"}},
-       "sobol has no parameter 'bases' (its parameters are table, bits, directions, index, seed)"},
+       "sobol has no parameter 'bases' (its parameters are table, bits, directions, order, index, seed)"},
       {"niederreiter",
        2,
        {{"skip", "8"}},

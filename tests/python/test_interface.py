@@ -188,7 +188,7 @@ def test_parameters_read_back():
 
 
 SIGNATURES = [
-    (ptseq.Sobol, "(d, table='2003', *, bits=30, directions=None, scramble=False, seed=None)"),
+    (ptseq.Sobol, "(d, table='2003', *, bits=30, directions=None, order=1, scramble=False, seed=None)"),
     (ptseq.Halton, "(d, bases=None, offsets=None, steps=None, *, scramble=False, seed=None)"),
     (ptseq.ReverseHalton, "(d, bases=None, *, scramble=False, seed=None)"),
     (ptseq.Faure, "(d, base=None, *, scramble=False, seed=None)"),

@@ -37,6 +37,10 @@ const help_row HELP_TABLE[] = {
      "a direction-number file in Joe and Kuo's format (a header line, then d s a m_1 ... m_s per dimension) "
      "instead of a table, e.g. --directions new-joe-kuo-6.21201",
      ""},
+    {"sobol", "order", "", "ALPHA",
+     "1 for plain points; 2 or 3 for higher-order points for smooth integrands (Dick's interlacing of "
+     "order * d Sobol dimensions), e.g. --order 2 (default 1)",
+     ""},
     {"halton", "", "", "", "Halton points: per-dimension bases, offsets and steps",
      "Examples:\n"
      "  ptseq halton -d 2 -n 5\n"

@@ -190,7 +190,7 @@ bad = [
     "ptseq_new(""sobol"", 2, ""table"", int16(2008))", "ptseq_new: Wrong type for input argument #4: A string or a real row vector expected."
     "ptseq_new(""halton"", 2, ""bases"", [2; 3])", "ptseq_new: Wrong size for input argument #4: A string or a real row vector expected."
     "ptseq_new(""halton"", 2, ""bases"", matrix([2 3], 1, 1, 2))", "ptseq_new: Wrong type for input argument #4: A string or a real row vector expected."
-    "ptseq_new(""sobol"", 2, ""bases"", [2 3])", "ptseq_new: sobol has no parameter ''bases'' (its parameters are table, bits, directions, index, seed)"
+    "ptseq_new(""sobol"", 2, ""bases"", [2 3])", "ptseq_new: sobol has no parameter ''bases'' (its parameters are table, bits, directions, order, index, seed)"
     "ptseq_new(""halton"", 2, ""seeds"", [0 0])", "ptseq_new: halton has no parameter ''seeds'' (its parameters are bases, offsets, steps, index, seed)"
     "ptseq_new(""halton"", 2, ""leaps"", [1 1])", "ptseq_new: halton has no parameter ''leaps'' (its parameters are bases, offsets, steps, index, seed)"
     "ptseq_new(""niederreiter"", 2, ""skip"", 8)", "ptseq_new: niederreiter has no parameter ''skip'' (its parameters are base, arithmetic_file, polynomial_file, index, seed)"
@@ -223,7 +223,7 @@ bad = [
     "ptseq_points(""sobol"", -1, 2)", "ptseq_points: Wrong value for input argument #2: An integer in [0, 2147483647] expected."
     "ptseq_points(""sobol"", 2, %t)", "ptseq_points: Wrong type for input argument #3: A real scalar expected."
     "ptseq_points(""sobol"", 2, 2, ""base"", %t)", "ptseq_points: Wrong type for input argument #5: A string or a real row vector expected."
-    "ptseq_points(""sobol"", 2, 2, ""base"", 3)", "ptseq_points: sobol has no parameter ''base'' (its parameters are table, bits, directions, index, seed)"
+    "ptseq_points(""sobol"", 2, 2, ""base"", 3)", "ptseq_points: sobol has no parameter ''base'' (its parameters are table, bits, directions, order, index, seed)"
 ];
 for k = 1:size(bad, 1)
     expected = bad(k, 2);

@@ -35,10 +35,10 @@ class PTSEQ_API sobol_directions {
     std::uint64_t a = 0;           // below 2^(s - 1)
     std::vector<std::uint64_t> m;  // m_1 ... m_s
   };
-  // The highest degree accepted: a 30-bit point reads m_1 ... m_30 only.
-  static constexpr int degree_max = 30;
-  // The most dimensions accepted (rows + 1).
-  static constexpr int dim_limit = 1 << 20;
+  // The highest degree accepted (a 30-bit point reads m_1 ... m_30 only),
+  // and the most dimensions accepted (rows + 1). Enumerators, so that no
+  // definition is exported.
+  enum : int { degree_max = 30, dim_limit = 1 << 20 };
 
   // rows[i] holds dimension i + 2. Throws ptseq::error (bad_parameter,
   // "directions") naming the first bad row's dimension.

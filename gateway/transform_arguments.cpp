@@ -1,6 +1,5 @@
 // Reading the transforms' host arguments: the host's column-major matrices
 // to the library's point-after-point buffers, and back.
-#include <algorithm>
 #include <cstddef>
 
 #include "gateway/transform_internal.h"
@@ -10,12 +9,18 @@ namespace ptseq_gateway {
 namespace {
 
 // Element (i, j) of a rows x columns host matrix into out[i * columns + j].
-std::vector<double> transposed(const double *data, int rows, int columns) {
+// A copy that cannot be had is error 112: no exception leaves the gateway.
+int transposed(const char *name, const double *data, int rows, int columns, std::vector<double> *out) {
   const std::size_t n = static_cast<std::size_t>(rows), d = static_cast<std::size_t>(columns);
-  std::vector<double> out(n * d);
+  try {
+    out->resize(n * d);
+  } catch (const std::bad_alloc &) {
+    report_no_memory(name);
+    return 0;
+  }
   for (std::size_t j = 0; j < d; j++)
-    for (std::size_t i = 0; i < n; i++) out[i * d + j] = data[j * n + i];
-  return out;
+    for (std::size_t i = 0; i < n; i++) (*out)[i * d + j] = data[j * n + i];
+  return 1;
 }
 
 }  // namespace
@@ -24,8 +29,8 @@ int get_points_arg(const char *name, int arg, point_rows *out) {
   double *data = nullptr;
   if (!get_matrix_arg(name, arg, &out->rows, &out->columns, &data)) return 0;
   out->dim = out->columns;
-  if (out->rows > 0 && out->columns > 0) out->values = transposed(data, out->rows, out->columns);
-  return 1;
+  if (out->rows == 0 || out->columns == 0) return 1;
+  return transposed(name, data, out->rows, out->columns, &out->values);
 }
 
 int fit_points(const char *name, int arg, int dim, point_rows *points) {
@@ -42,7 +47,12 @@ int get_vector_arg(const char *name, int arg, int dim, std::vector<double> *out)
   const bool no_entry = (rows == 0 || columns == 0) && dim <= 0;
   if (!no_entry && !check_row_count(name, arg, 1, rows)) return 0;
   if (!no_entry && dim >= 0 && !check_column_count(name, arg, dim, columns)) return 0;
-  out->assign(data, data + static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+  try {
+    out->assign(data, data + static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+  } catch (const std::bad_alloc &) {
+    report_no_memory(name);
+    return 0;
+  }
   return 1;
 }
 
@@ -51,16 +61,17 @@ int get_square_arg(const char *name, int arg, int dim, std::vector<double> *out)
   double *data = nullptr;
   if (!get_matrix_arg(name, arg, &rows, &columns, &data)) return 0;
   if (!check_row_count(name, arg, dim, rows) || !check_column_count(name, arg, dim, columns)) return 0;
-  *out = transposed(data, rows, columns);
-  return 1;
+  return transposed(name, data, rows, columns, out);
 }
 
 int put_points(const char *name, const point_rows &points) {
   double *data = nullptr;
   if (!create_matrix_output(name, 1, points.rows, points.columns, &data)) return 0;
-  // values holds rows x columns in point order: its transpose is the host's.
-  const std::vector<double> host = transposed(points.values.data(), points.columns, points.rows);
-  std::copy(host.begin(), host.end(), data);
+  // values holds rows x columns in point order: the transpose of the
+  // host's column-major columns x rows.
+  const std::size_t n = static_cast<std::size_t>(points.rows), d = static_cast<std::size_t>(points.columns);
+  for (std::size_t i = 0; i < n; i++)
+    for (std::size_t j = 0; j < d; j++) data[j * n + i] = points.values[i * d + j];
   return 1;
 }
 

@@ -7,7 +7,9 @@
 #ifndef PTSEQ_GATEWAY_TRANSFORM_INTERNAL_H
 #define PTSEQ_GATEWAY_TRANSFORM_INTERNAL_H
 
+#include <cstdint>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "core/object.hpp"
@@ -23,6 +25,8 @@ struct point_rows {
   int columns = 0;
   int dim = 0;
   std::vector<double> values;
+
+  std::uint64_t count() const { return values.empty() ? 0 : static_cast<std::uint64_t>(rows); }
 };
 
 // Argument arg as points: a real matrix, one point per row, of as many

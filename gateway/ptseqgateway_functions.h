@@ -5,7 +5,7 @@
  * (written by the build) are all made from this list; a new host function
  * is one more line here and its function. Keep one F(...) per line.
  * The first 34 are the process-wide generators' functions; the generator
- * objects' functions follow them. */
+ * objects' functions follow them, then the transforms' functions. */
 #ifndef PTSEQ_GATEWAY_PTSEQGATEWAY_FUNCTIONS_H
 #define PTSEQ_GATEWAY_PTSEQGATEWAY_FUNCTIONS_H
 
@@ -50,7 +50,10 @@
   F(objseek)         /* Objects: generator, index -> 0. */ \
   F(objfree)         /* Objects: generator -> 0; the generator is released. */ \
   F(objget)          /* Objects: generator, field name -> the field as a row (a text as its codes). */ \
-  F(objlist)         /* Objects: -> one row [number, key, dim, index, memory] per live generator. */
+  F(objlist)         /* Objects: -> one row [number, key, dim, index, memory] per live generator. */ \
+  F(scale)           /* Transforms: x, lower row, upper row -> x scaled to the box, a point per row. */ \
+  F(normal)          /* Transforms: x [, mean row, cov] -> normal variates, a point per row. */ \
+  F(discrepancy)     /* Transforms: x, method -> the discrepancy of the points of x (its rows). */
 /* clang-format on */
 
 #endif

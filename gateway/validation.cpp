@@ -145,6 +145,11 @@ int read_row(const char *name, int arg, int columns, double **data) {
 
 }  // namespace
 
+int get_matrix_arg(const char *name, int arg, int *rows, int *columns, double **data) {
+  if (!check_arg_type(name, arg, TYPE_MATRIX)) return 0;
+  return read_matrix(name, arg, rows, columns, data);
+}
+
 int get_scalar_int_arg(const char *name, int arg, int *out) {
   double *data = nullptr;
   if (!read_row(name, arg, 1, &data)) return 0;

@@ -29,6 +29,10 @@ int double_to_int_arg(const char *name, int arg, double value, int *out);
 // Reads argument arg as a 1 x 1 real matrix holding a 32-bit integer.
 int get_scalar_int_arg(const char *name, int arg, int *out);
 
+// Reads argument arg as a real matrix of any size: its size and its
+// column-major storage (owned by the host).
+int get_matrix_arg(const char *name, int arg, int *rows, int *columns, double **data);
+
 // Reads a point count: a scalar integer that must not be negative.
 int get_point_count_arg(const char *name, int arg, int *out);
 // 1 when first + n * (1 + max(leap, 0)), the index after the last of n

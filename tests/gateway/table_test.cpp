@@ -57,6 +57,10 @@ const signature table[] = {
     {"_ptseq_objfree", 1, 1},
     {"_ptseq_objget", 2, 2},
     {"_ptseq_objlist", 0, 0},
+    // Then the transforms'.
+    {"_ptseq_scale", 3, 3},
+    {"_ptseq_normal", 1, 3},
+    {"_ptseq_discrepancy", 2, 2},
 };
 static_assert(sizeof(table) / sizeof(table[0]) == PTSEQ_GATEWAY_SIZE, "one row per host function");
 

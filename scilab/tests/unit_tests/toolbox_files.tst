@@ -27,7 +27,8 @@ if size(chapter, "*") == 1 then
     jar = fullfile(%helps(chapter, 1), "scilab_en_US_help.jar");
     ptseq_check(isfile(jar), jar + " exists");
     map = strcat(unix_g("unzip -p """ + jar + """ ""*/jhelpmap.jhm"""), " ");
-    names = ["ptseq_new" "ptseq_next" "ptseq_list" "ptseq_gateway" "_ptseq_sobolfnext" "_ptseq_niedfisstart"];
+    names = ["ptseq_new" "ptseq_next" "ptseq_list" "ptseq_gateway" "_ptseq_sobolfnext" "_ptseq_niedfisstart" ..
+             "ptseq_scale" "ptseq_normal" "ptseq_discrepancy"];
     for name = names
         ptseq_check(strindex(map, "target=""" + name + """") <> [], "help finds " + name);
     end
@@ -46,7 +47,8 @@ ptseq_check(and(members(:)' <> "") & members(grep(members, "ptseq_arg")) == [], 
 for name = ["ptseq_arg_real" "ptseq_arg_integer" "ptseq_arg_rethrow" "check_integer" "value_text"]
     ptseq_check(~exists(name), name + " is not visible");
 end
-for name = ["ptseq_new" "ptseq_next" "ptseq_seek" "ptseq_get" "ptseq_free" "ptseq_points" "ptseq_list"]
+for name = ["ptseq_new" "ptseq_next" "ptseq_seek" "ptseq_get" "ptseq_free" "ptseq_points" "ptseq_list" ..
+            "ptseq_scale" "ptseq_normal" "ptseq_discrepancy"]
     ptseq_check(or(members == name), name + " is in the library");
     ptseq_check(isfile(fullfile(path, name + ".bin")), name + ".bin compiled");
 end

@@ -4,10 +4,12 @@
 #include "transform/t_value.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,17 @@ struct net_case {
   ptseq::parameter_list parameters;
   int m;
 };
+
+// Direction numbers of one's own in Joe and Kuo's format, chosen unlike the
+// tables' (dimension 3's m_2 = 1, dimension 4 on x^3 + x^2 + 1), in a file
+// of this process's own (ctest runs the tests in parallel).
+std::string own_directions() {
+  const std::string path = ::testing::TempDir() + "t_value_directions_" + std::to_string(getpid()) + ".txt";
+  std::FILE *f = std::fopen(path.c_str(), "w");
+  std::fputs("d s a m_i\n2 1 0 1\n3 2 1 1 1\n4 3 2 1 1 7\n5 3 1 1 3 3\n", f);
+  std::fclose(f);
+  return path;
+}
 
 std::string label(const net_case &c) { return c.name + " m=" + std::to_string(c.m); }
 
@@ -79,6 +92,7 @@ TEST(TValue, MatricesGiveTheDrawnPoints) {
   const std::vector<net_case> table = {
       {"sobol 2003", "sobol", 6, {}, 9},
       {"sobol 2008 bits 62", "sobol", 5, {{"table", "2008"}, {"bits", "62"}}, 7},
+      {"sobol own directions", "sobol", 5, {{"directions", own_directions()}}, 8},
       {"niederreiter base 2", "niederreiter", 6, {}, 8},
       {"niederreiter base 3", "niederreiter", 4, {{"base", "3"}}, 5},
       {"niederreiter base 4", "niederreiter", 4, {{"base", "4"}}, 4},
@@ -139,6 +153,7 @@ TEST(TValue, RanksAgreeWithCountingPointsInElementaryIntervals) {
   const std::vector<net_case> table = {
       {"sobol 2003", "sobol", 4, {}, 8},
       {"sobol 2008", "sobol", 5, {{"table", "2008"}}, 7},
+      {"sobol own directions", "sobol", 5, {{"directions", own_directions()}}, 7},
       {"niederreiter base 2", "niederreiter", 5, {}, 7},
       {"niederreiter base 3", "niederreiter", 5, {{"base", "3"}}, 4},
       {"niederreiter base 4", "niederreiter", 5, {{"base", "4"}}, 3},
@@ -181,6 +196,21 @@ TEST(TValue, FaureInBaseAtLeastTheDimensionIsZero) {
     for (int m = 1; m <= c.m_max; m++)
       EXPECT_EQ(ptseq::t_value(generator("faure", c.dim, {{"base", std::to_string(c.base)}}), m), 0)
           << "base " << c.base << " dim " << c.dim << " m=" << m;
+}
+
+// Sobol's sequence from primitive polynomials of degrees e_1 ... e_s (the
+// first coordinate's x of degree 1) is a (T, s)-sequence with T =
+// sum (e_j - 1) (Sobol 1967), so no net of its first 2^m points passes T.
+// Joe and Kuo's degrees: 1, 1, 2, 3, 3, 4, 4, 5, ...
+TEST(TValue, SobolWithinTheBoundOfItsDegrees) {
+  const int big_t[] = {0, 0, 1, 3, 5, 8, 11, 15};
+  for (const std::string table : {"2003", "2008"})
+    for (int dim = 1; dim <= 8; dim++) {
+      const generator g("sobol", dim, {{"table", table}});
+      for (int m = 1; m <= 16; m++)
+        EXPECT_LE(ptseq::t_value(g, m), std::min(big_t[dim - 1], m))
+            << "table " << table << " dim " << dim << " m=" << m;
+    }
 }
 
 // Niederreiter's sequence over GF(q) from irreducible polynomials of degrees

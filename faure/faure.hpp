@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/object.hpp"
 #include "core/range.hpp"
@@ -75,6 +76,14 @@ class PTSEQ_API faure {
   bool scrambled() const;
   // The seed of the scrambling; 0 when not scrambled.
   std::uint64_t seed() const;
+
+  // The unscrambled generating matrix of coordinate i over GF(base()), its
+  // first m rows and columns (base()^m - 1 at most index_max()), m * m digits
+  // row after row: P^i, P the upper triangular Pascal matrix, entry (r, c) =
+  // binomial(c, r) i^(c - r) modulo the base. Digit r + 1 of coordinate i of
+  // point k (the coefficient of base^-(r + 1)) is row r times the digits of
+  // k, the lowest first. Throws ptseq::error (bad_parameter) naming i or m.
+  std::vector<std::uint32_t> generating_matrix(int i, int m) const;
 
  private:
   // Every table and cache of the draws, owned and copied with the object.

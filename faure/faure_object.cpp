@@ -2,6 +2,7 @@
 // one range rule, and the engine (faure_engine.cpp) for the points.
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "core/range.hpp"
 #include "core/report_internal.h"
@@ -87,6 +88,45 @@ faure::~faure() = default;
 int faure::dim() const { return work_->dim; }
 
 int faure::base() const { return work_->base; }
+
+namespace {
+
+// The most digits m with q^m - 1 a 64-bit index below 2^64 - 1.
+int faure_digits_max(std::uint64_t q) {
+  int m = 0;
+  for (std::uint64_t power = 1; power <= (std::numeric_limits<std::uint64_t>::max() - 1) / q; power *= q) m++;
+  return m;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> faure::generating_matrix(int i, int m) const {
+  if (i < 0 || i >= dim())
+    throw ptseq::error(ptseq::errc::bad_parameter, "i",
+                       ptseq::compose("i must be a coordinate between 0 and ", dim() - 1, " (got ", i, ")"));
+  const std::uint64_t q = static_cast<std::uint64_t>(base());
+  const int most = faure_digits_max(q);
+  if (m < 1 || m > most)
+    throw ptseq::error(ptseq::errc::bad_parameter, "m",
+                       ptseq::compose("m must be between 1 and ", most, " in base ", q, " (got ", m, ")"));
+  // Row r of P^i: binomial(c, r) i^(c - r), by Pascal's rule on the
+  // binomials and one more factor of i per column.
+  const std::size_t size = static_cast<std::size_t>(m);
+  std::vector<std::uint64_t> binomial(size * size, 0);
+  std::vector<std::uint32_t> matrix(size * size, 0);
+  const std::uint64_t x = static_cast<std::uint64_t>(i) % q;
+  for (std::size_t c = 0; c < size; c++) {
+    binomial[c] = 1;
+    for (std::size_t r = 1; r <= c; r++)
+      binomial[r * size + c] = (binomial[(r - 1) * size + c - 1] + binomial[r * size + c - 1]) % q;
+    std::uint64_t power = 1;
+    for (std::size_t r = c + 1; r-- > 0;) {
+      matrix[r * size + c] = static_cast<std::uint32_t>(binomial[r * size + c] * power % q);
+      power = power * x % q;
+    }
+  }
+  return matrix;
+}
 
 std::uint64_t faure::index() const { return index_; }
 

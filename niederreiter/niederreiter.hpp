@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/object.hpp"
 #include "core/range.hpp"
@@ -64,6 +65,18 @@ class PTSEQ_API niederreiter {
   // The point of index index() times q^digit_count() in coordinate i:
   // its base-q digits as an integer.
   std::uint64_t numerator(int i) const;
+
+  // The unscrambled generating matrix of coordinate i over GF(q), its first m
+  // rows and columns (1 <= m <= digit_count()), m * m field codes row after
+  // row: digit r + 1 of coordinate i of point n (the coefficient of
+  // q^-(r + 1)) is the field sum over c of entry (r, c) times digit c of n
+  // in base q, the lowest first, digits read as field codes. Throws
+  // ptseq::error (bad_parameter) naming i or m.
+  std::vector<std::uint8_t> generating_matrix(int i, int m) const;
+  // The field's addition and multiplication on the codes 0 ... q - 1: entry
+  // a * q + b is a + b (a * b).
+  std::vector<std::uint8_t> field_sums() const;
+  std::vector<std::uint8_t> field_products() const;
 
  private:
   std::unique_ptr<nied_engine> engine_;

@@ -144,6 +144,11 @@ class nied_engine {
   int gen(int r, int i, int j) const {
     return matrices_->gen[(static_cast<std::size_t>(r) * matrices_->dim + i) * digits_ + j];
   }
+  // gen(r, i, j) before any scrambling.
+  int unscrambled_gen(int r, int i, int j) const {
+    return original_->gen[(static_cast<std::size_t>(r) * original_->dim + i) * digits_ + j];
+  }
+  const gf_field &field() const { return *field_; }
   // Whether point() gives the point kept after a wrap.
   bool held() const { return hold_; }
   bool scrambled() const { return !shift_.empty(); }

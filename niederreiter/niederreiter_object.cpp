@@ -122,6 +122,41 @@ void niederreiter::draw(std::uint64_t n, double *out, layout order, std::uint64_
   }
 }
 
+std::vector<std::uint8_t> niederreiter::generating_matrix(int i, int m) const {
+  if (i < 0 || i >= engine_->dim())
+    throw error(errc::bad_parameter, "i",
+                compose("i must be a coordinate between 0 and ", engine_->dim() - 1, " (got ", i, ")"));
+  if (m < 1 || m > engine_->digits())
+    throw error(
+        errc::bad_parameter, "m",
+        compose("m must be between 1 and ", engine_->digits(), " in base ", engine_->q(), " (got ", m, ")"));
+  const std::size_t size = static_cast<std::size_t>(m);
+  std::vector<std::uint8_t> matrix(size * size);
+  for (int r = 0; r < m; ++r)
+    for (int c = 0; c < m; ++c)
+      matrix[r * size + c] = static_cast<std::uint8_t>(engine_->unscrambled_gen(c, i, r));
+  return matrix;
+}
+
+namespace {
+
+template <class Table>
+std::vector<std::uint8_t> field_table(const gf_field &f, const Table &table) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(f.Q) * f.Q);
+  for (int a = 0; a < f.Q; ++a)
+    for (int b = 0; b < f.Q; ++b) out[a * f.Q + b] = static_cast<std::uint8_t>(table[a][b]);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> niederreiter::field_sums() const {
+  return field_table(engine_->field(), engine_->field().gf_add);
+}
+std::vector<std::uint8_t> niederreiter::field_products() const {
+  return field_table(engine_->field(), engine_->field().gf_mul);
+}
+
 std::uint64_t niederreiter::numerator(int i) const {
   if (i < 0 || i >= engine_->dim())
     throw error(errc::bad_parameter, "i",

@@ -1,6 +1,7 @@
 // ptseq._ptseq's functions after the points: the library's transforms and
 // discrepancies on NumPy arrays (float64, C order; anything else is copied
-// once on the way in). Long work runs with the GIL released.
+// once on the way in), and the t-value of a generator's net. Long work runs
+// with the GIL released.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "generator/generator.hpp"
+#include "transform/t_value.hpp"
 #include "transform/transform.hpp"
 
 namespace py = pybind11;
@@ -121,6 +124,25 @@ double update_discrepancy(const py::object &x_new, const py::object &sample, dou
   return ptseq::update_discrepancy(x.data(), a.data(), a.shape(0), static_cast<int>(a.shape(1)), initial);
 }
 
+// The t of the first b^m points of the generator of that kind, dimension and
+// parameters (a linear scrambling keeps t, so the seed is not needed): one
+// number, or with pairs the dims x dims matrix of the two-dimensional
+// projections.
+py::object t_value(const std::string &kind, int dim, const py::dict &parameters, int m, int pairs) {
+  ptseq::parameter_list list;
+  for (const auto &item : parameters) list.push_back({py::str(item.first), py::str(item.second)});
+  const ptseq::generator g(kind, dim, list);
+  std::vector<int> t;
+  {
+    py::gil_scoped_release unlocked;
+    t = pairs == 0 ? std::vector<int>{ptseq::t_value(g, m)} : ptseq::t_value_pairs(g, m, pairs);
+  }
+  if (pairs == 0) return py::int_(t[0]);
+  py::array_t<int> out({pairs, pairs});
+  std::copy(t.begin(), t.end(), out.mutable_data());
+  return std::move(out);
+}
+
 }  // namespace
 
 void add_transforms(py::module_ &m) {
@@ -133,4 +155,6 @@ void add_transforms(py::module_ &m) {
         py::arg("workers"));
   m.def("update_discrepancy", &update_discrepancy, py::arg("x_new"), py::arg("sample"),
         py::arg("initial_disc"));
+  m.def("t_value", &t_value, py::arg("kind"), py::arg("d"), py::arg("parameters"), py::arg("m"),
+        py::arg("pairs"));
 }

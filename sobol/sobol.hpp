@@ -121,6 +121,14 @@ class PTSEQ_API sobol {
   // The seed of the scrambling; 0 when not scrambled.
   std::uint64_t seed() const;
 
+  // The unscrambled generating matrix of coordinate i over GF(2), its first m
+  // rows and columns (1 <= m <= bits()), m * m bits row after row: entry
+  // (r, c) is digit r + 1 (the bit of 2^-(r + 1)) of direction number c, so
+  // the point of index n is C times the bits of the Gray code n ^ (n >> 1).
+  // Upper triangular with a unit diagonal. Throws ptseq::error
+  // (bad_parameter) naming i or m.
+  std::vector<std::uint8_t> generating_matrix(int i, int m) const;
+
   sobol(const sobol &other);
   sobol(sobol &&other) noexcept;
   sobol &operator=(const sobol &other);

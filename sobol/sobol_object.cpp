@@ -182,6 +182,24 @@ const sobol_directions *sobol::directions() const {
   return state_->directions ? &*state_->directions : nullptr;
 }
 int sobol::bits() const { return state_->bits; }
+
+std::vector<std::uint8_t> sobol::generating_matrix(int i, int m) const {
+  if (i < 0 || i >= dim())
+    throw error(errc::bad_parameter, "i",
+                compose("i must be a coordinate between 0 and ", dim() - 1, " (got ", i, ")"));
+  if (m < 1 || m > state_->bits)
+    throw error(errc::bad_parameter, "m",
+                compose("m must be between 1 and ", state_->bits, " (got ", m, ")"));
+  const sobol_source source =
+      state_->directions ? sobol_source(state_->directions->rows()) : sobol_source(state_->table);
+  std::vector<std::uint64_t> values(static_cast<std::size_t>(m));
+  sobol_row_values(source, i, values);
+  // Direction number c is m_(c+1) 2^-(c+1): its digit r + 1 is bit c - r of m_(c+1).
+  std::vector<std::uint8_t> matrix(static_cast<std::size_t>(m) * m, 0);
+  for (int c = 0; c < m; c++)
+    for (int r = 0; r <= c; r++) matrix[static_cast<std::size_t>(r) * m + c] = (values[c] >> (c - r)) & 1u;
+  return matrix;
+}
 std::uint64_t sobol::index() const { return state_->index; }
 std::uint64_t sobol::index_max() const { return limits_of(state_->bits).index_max; }
 range_limits sobol::limits() const { return limits_of(state_->bits); }

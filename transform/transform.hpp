@@ -3,7 +3,8 @@
 // Brownian paths), and the discrepancies that measure a point set. Every
 // function works in bulk on a buffer of n points of d coordinates, point
 // after point (layout::rows) unless said otherwise, and throws ptseq::error
-// (core/object.hpp) naming the user's argument.
+// (core/object.hpp) naming the user's argument. The t-value of a digital
+// net is in transform/t_value.hpp.
 //
 // Points at the edge. A coordinate of exactly 0 or 1 (the first point of an
 // unscrambled digital net is 0 in every coordinate) has no finite normal
@@ -20,6 +21,7 @@
 
 #include "core/export.h"
 #include "core/object.hpp"
+#include "transform/t_value.hpp"
 
 namespace ptseq {
 

@@ -23,7 +23,7 @@ from ._ptseq import RangeError
 from ._kinds import CLASSES as _CLASSES
 from ._estimate import Estimate, estimate
 from ._scipy import register as _register
-from ._transform import brownian, discrepancy, ndtri, normal, scale, update_discrepancy
+from ._transform import brownian, discrepancy, ndtri, normal, scale, t_value, update_discrepancy
 
 # Sobol, Halton, ReverseHalton, Faure, Niederreiter: one per entry of the table.
 globals().update(_CLASSES)
@@ -42,6 +42,7 @@ __all__ = [
     "brownian",
     "discrepancy",
     "update_discrepancy",
+    "t_value",
 ]
 
 

@@ -1,6 +1,7 @@
 """From points to answers: points in a box, normal variates, Brownian paths
-and the discrepancy of a point set, on NumPy arrays, by the library's
-transforms (C++, the GIL released for long work).
+and the discrepancy of a point set, on NumPy arrays, and the t-value of a
+generator's digital net, by the library's transforms (C++, the GIL
+released for long work).
 
 Points at the edge: a coordinate of exactly 0 or 1 (the first point of an
 unscrambled Sobol or Niederreiter sequence is 0 in every coordinate) has no
@@ -191,3 +192,70 @@ def update_discrepancy(x_new: npt.ArrayLike, sample: npt.ArrayLike, initial_disc
     ``update_discrepancy``: exact when ``initial_disc`` is
     ``discrepancy(sample, iterative=True)``."""
     return _ptseq.update_discrepancy(x_new, sample, float(initial_disc))
+
+
+PROJECTIONS = (None, "pairs")
+
+
+def t_value(generator, m: int, projections: Optional[str] = None, *, dims: Optional[int] = None):
+    """The quality parameter t of the net of the first b**m points of ``generator``.
+
+    The first b**m points of a digital sequence in base b form a
+    (t, m, s)-net: every elementary interval of volume b**(t - m) (a box
+    whose side in coordinate j is b**-d_j, at a multiple of it, with
+    d_1 + ... + d_s = m - t) holds exactly b**t of them; t is the least such
+    value, 0 the best. It is computed exactly from the generating matrices
+    by ranks over GF(b) (Niederreiter's linear-independence criterion), and
+    is how to check a direction-number set or a base before trusting it.
+
+    Parameters
+    ----------
+    generator : a ptseq Sobol (base 2), Niederreiter (its base) or Faure (its base)
+        A scrambled generator has the t of its unscrambled net: its linear
+        matrix scrambling and digital shift keep t. Halton and lattice
+        points are not digital nets and are refused.
+    m : int
+        The net of the first b**m points: 1 ... 30 for Sobol (62 with
+        ``bits=62``), up to the digits kept for Niederreiter, b**m - 1 a
+        64-bit index for Faure.
+    projections : {None, 'pairs'}, optional
+        None (the default): t of the net in all ``generator.d`` dimensions.
+        'pairs': the t of every two-dimensional projection of the first
+        ``dims`` dimensions.
+    dims : int, optional
+        With ``projections='pairs'``: how many leading dimensions (default
+        ``generator.d``).
+
+    Returns
+    -------
+    int or numpy.ndarray
+        t; with 'pairs' an integer array of shape (dims, dims), entry
+        (i, j) the t of dimensions i and j, entry (i, i) that of dimension
+        i alone.
+
+    References
+    ----------
+    H. Niederreiter, Random Number Generation and Quasi-Monte Carlo
+    Methods, SIAM 1992, Theorem 4.28.
+
+    Examples
+    --------
+    >>> import ptseq
+    >>> ptseq.t_value(ptseq.Sobol(2), 10)
+    0
+    >>> ptseq.t_value(ptseq.Faure(3, base=3), 6)
+    0
+    >>> ptseq.t_value(ptseq.Niederreiter(4, scramble=False), 16)
+    3
+    """
+    if projections not in PROJECTIONS:
+        raise ValueError(f"projections must be None or 'pairs', not {projections!r}")
+    m = operator.index(m)
+    if projections is None:
+        if dims is not None:
+            raise ValueError("dims goes with projections='pairs'")
+        return _ptseq.t_value(generator._kind, generator.d, generator._parameters, m, 0)
+    dims = generator.d if dims is None else operator.index(dims)
+    if dims < 1:
+        raise ValueError(f"dims must be between 1 and {generator.d} (got {dims})")
+    return _ptseq.t_value(generator._kind, generator.d, generator._parameters, m, dims)

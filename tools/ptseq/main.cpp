@@ -27,6 +27,8 @@ int main(int argc, char **argv) {
     fmt::print(stderr, "ptseq: out of memory\n");
   } catch (const ptseq::error &e) {
     fmt::print(stderr, "ptseq: {}\n", one_line(e.what()));
+  } catch (const std::exception &e) {  // a thread or a lock the system refused
+    fmt::print(stderr, "ptseq: {}\n", one_line(e.what()));
   }
   return EXIT_WRITE_FAILED;
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstring>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -18,11 +17,13 @@ namespace ptseq_tool {
 
 namespace {
 
-// Values per block: 512 KiB of doubles, small enough to stay in a cache
-// level between drawing and writing. A block holds at least one point.
-constexpr std::uint64_t BLOCK_VALUES = 1 << 16;
-// The bytes a slot may hold per value: the double and, for text, its
-// longest decimal and a separator.
+// Bytes a block's slot may hold: about 1 MiB, so that a block stays in a
+// cache level between its drawing and its writing, yet is long enough that
+// handing it over costs little beside drawing it. A block holds at least
+// one point.
+constexpr std::uint64_t SLOT_BYTES = 1 << 20;
+// The bytes a slot holds per value: the double and, for text, its longest
+// decimal and a separator.
 constexpr std::uint64_t BINARY_BYTES = 8, TEXT_BYTES = 8 + 25;
 // All slots together hold at most this much, whatever the thread count.
 constexpr std::uint64_t IN_FLIGHT_MAX = 64 << 20;
@@ -58,7 +59,13 @@ class block_writer {
  public:
   block_writer(const job &request, const block_plan &plan, const ptseq::generator &prototype, output &out,
                progress &bar)
-      : request_(request), prototype_(prototype), out_(out), bar_(bar), plan_(plan), slots_(plan.slots) {}
+      : request_(request),
+        prototype_(prototype),
+        out_(out),
+        bar_(bar),
+        plan_(plan),
+        slots_(plan.slots),
+        slot_free_(plan.threads) {}
 
   void run() {
     if (plan_.threads == 1) return draw_and_write();
@@ -84,8 +91,8 @@ class block_writer {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stopped_ = true;
-      changed_.notify_all();
     }
+    for (auto &free : slot_free_) free.notify_all();
     for (auto &thread : threads) thread.join();
   }
 
@@ -100,7 +107,8 @@ class block_writer {
       object_replicate = replicate;
     }
     // The range rule accepted the whole run, so no index here wraps.
-    object->seek(request_.spec.first + b * plan_.block_points * (request_.leap + 1));
+    const std::uint64_t first = request_.spec.first + b * plan_.block_points * (request_.leap + 1);
+    if (object->index() != first) object->seek(first);
     slot.values.resize(count * static_cast<std::uint64_t>(request_.spec.dim));
     object->draw(count, slot.values.data(), ptseq::layout::rows, request_.leap);
     slot.points = count;
@@ -136,7 +144,7 @@ class block_writer {
       block_slot &slot = slots_[g % slots_.size()];
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return stopped_ || g < written_ + slots_.size(); });
+        slot_free_[thread].wait(lock, [&] { return stopped_ || g < written_ + slots_.size(); });
         if (stopped_) return;
       }
       try {
@@ -144,9 +152,11 @@ class block_writer {
       } catch (...) {
         slot.failure = std::current_exception();
       }
-      std::lock_guard<std::mutex> lock(mutex_);
-      slot.ready = true;
-      changed_.notify_all();
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        slot.ready = true;
+      }
+      slot_drawn_.notify_one();
     }
   }
 
@@ -156,15 +166,18 @@ class block_writer {
       block_slot &slot = slots_[g % slots_.size()];
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return slot.ready; });
+        slot_drawn_.wait(lock, [&] { return slot.ready; });
         if (slot.failure) std::rethrow_exception(slot.failure);
       }
       // The slot is not drawn into again before written_ passes g.
       write(slot, done);
-      std::lock_guard<std::mutex> lock(mutex_);
-      slot.ready = false;
-      written_++;
-      changed_.notify_all();
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        slot.ready = false;
+        written_++;
+      }
+      // Block g + slots, which goes into this slot, is its drawer's next.
+      slot_free_[(g + slots_.size()) % plan_.threads].notify_one();
     }
   }
 
@@ -175,7 +188,10 @@ class block_writer {
   const block_plan plan_;
   std::vector<block_slot> slots_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // The writer waits for its next slot to be drawn; drawing thread t for a
+  // slot freed for its next block (each thread waits on its own).
+  std::condition_variable slot_drawn_;
+  std::vector<std::condition_variable> slot_free_;
   std::uint64_t written_ = 0;  // blocks handed to the output
   bool stopped_ = false;
 };
@@ -185,15 +201,15 @@ class block_writer {
 block_plan plan_blocks(const job &request, unsigned processors) {
   block_plan plan;
   const std::uint64_t dim = static_cast<std::uint64_t>(request.spec.dim);
-  plan.block_points = std::max<std::uint64_t>(1, BLOCK_VALUES / dim);
+  const std::uint64_t value_bytes = native_binary(request.out_format) ? BINARY_BYTES : TEXT_BYTES;
+  plan.block_points = std::max<std::uint64_t>(1, SLOT_BYTES / value_bytes / dim);
   // Rounded up without passing 2^64 - 1 points.
   plan.blocks_per_replicate =
       request.points / plan.block_points + (request.points % plan.block_points != 0 ? 1 : 0);
   const std::uint64_t replicates = request.replicates.value_or(1);
   if (plan.blocks_per_replicate > UINT64_MAX / replicates) refuse("--replicates", "too many points in all");
   plan.blocks = plan.blocks_per_replicate * replicates;
-  const std::uint64_t slot_bytes =
-      plan.block_points * dim * (native_binary(request.out_format) ? BINARY_BYTES : TEXT_BYTES);
+  const std::uint64_t slot_bytes = plan.block_points * dim * value_bytes;
   const std::uint64_t threads_in_bound =
       std::max<std::uint64_t>(1, IN_FLIGHT_MAX / slot_bytes / BLOCKS_AHEAD);
   std::uint64_t threads =

@@ -1,0 +1,14 @@
+// The whole tool as a function: parse the command line, run the job and
+// report, returning the exit status (0 done, 1 writing failed, 2 bad
+// arguments) without ever ending the process, so that it also runs in
+// process (the fuzz target of the whole command line).
+#ifndef PTSEQ_TOOLS_TOOL_HPP
+#define PTSEQ_TOOLS_TOOL_HPP
+
+namespace ptseq_tool {
+
+int run_tool(int argc, char **argv);
+
+}  // namespace ptseq_tool
+
+#endif

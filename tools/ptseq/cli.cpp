@@ -14,6 +14,8 @@
 #include "generator/generator.hpp"
 #include "tools/ptseq/kind_help.hpp"
 #include "tools/ptseq/numbers.hpp"
+#include "tools/ptseq/output.hpp"
+#include "tools/ptseq/plot.hpp"
 #include "tools/ptseq/progress.hpp"
 
 #ifndef PTSEQ_VERSION
@@ -82,7 +84,9 @@ void add_common(CLI::App &app, arguments &args) {
          "--replicates 32")
       ->type_name("R");
   app.add_option("--plot", args.plot,
-                 "also write an SVG scatter plot of two coordinates, e.g. --plot points.svg")
+                 "also write an SVG plot of two coordinates (one against the index for -d 1): a dot per "
+                 "point up to 30000 "
+                 "points, their density above, e.g. --plot points.svg")
       ->type_name("FILE.svg");
   app.add_option("--plot-dims", args.plot_dims,
                  "the coordinates plotted, counted from 1, e.g. --plot-dims 3,7 "
@@ -134,6 +138,8 @@ int read_dim(const arguments &args, const subcommand &sub, const ptseq::paramete
   return 2;
 }
 
+void read_plot(const subcommand &sub, const arguments &args, job &request);
+
 job read_job(const subcommand &sub, const arguments &args) {
   job request;
   request.spec.kind = sub.kind->name;
@@ -159,6 +165,24 @@ job read_job(const subcommand &sub, const arguments &args) {
     if (*request.replicates < 1) refuse("--replicates", "at least 1 replicate");
     if (!request.scramble) refuse("--replicates", "replicates are randomizations: give --scramble SEED too");
   }
+  read_plot(sub, args, request);
+  request.plot_max = parse_count(args.plot_max, "--plot-max");
+  bool terminal_output = request.output == "-" && isatty(STDOUT_FILENO);
+  request.show_progress = !args.no_progress && stderr_is_terminal() && !terminal_output;
+  return request;
+}
+
+// --plot and its options: a name given, an SVG one, not the points' file;
+// the plot's options only with it.
+void read_plot(const subcommand &sub, const arguments &args, job &request) {
+  const bool given = sub.app->get_option("--plot")->count() > 0;
+  for (const char *name : {"--plot-dims", "--plot-max"})
+    if (!given && sub.app->get_option(name)->count() > 0) refuse(name, "give --plot FILE.svg too");
+  if (given && args.plot.empty()) refuse("--plot", "an empty file name");
+  if (other_image_type(args.plot))
+    refuse("--plot", "plots are written as SVG only: give a name ending in .svg, got '" + args.plot + "'");
+  if (given && same_destination(args.plot, request.output))
+    refuse("--plot", "the plot and the points (-o) would both go to '" + args.plot + "'");
   request.plot = args.plot;
   if (!args.plot_dims.empty()) {
     auto dims = parse_list(args.plot_dims, "--plot-dims", static_cast<std::uint64_t>(request.spec.dim));
@@ -170,10 +194,6 @@ job read_job(const subcommand &sub, const arguments &args) {
   } else {
     request.plot_y = request.spec.dim > 1 ? 1 : 0;
   }
-  request.plot_max = parse_count(args.plot_max, "--plot-max");
-  bool terminal_output = request.output == "-" && isatty(STDOUT_FILENO);
-  request.show_progress = !args.no_progress && stderr_is_terminal() && !terminal_output;
-  return request;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/file_path_internal.h"
@@ -133,6 +134,17 @@ void output::commit() {
   temporary_.clear();
   forget(slot_);
   slot_ = -1;
+}
+
+bool same_destination(const std::string &a, const std::string &b) {
+  if (a == "-" || b == "-") return a == b;
+  std::error_code failed;
+  const std::filesystem::path pa = std::filesystem::absolute(a, failed).lexically_normal();
+  const std::filesystem::path pb = std::filesystem::absolute(b, failed).lexically_normal();
+  if (!failed && pa == pb) return true;
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && S_ISREG(sa.st_mode) &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 void install_signal_handlers() {

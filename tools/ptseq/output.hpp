@@ -41,6 +41,10 @@ class output {
   int slot_ = -1;  // the temporary's entry in the interrupt clean-up list
 };
 
+// Whether the paths a and b name the same destination: both standard
+// output, the same name, or the same existing regular file.
+bool same_destination(const std::string &a, const std::string &b);
+
 // Ignores SIGPIPE and SIGXFSZ so a closed pipe or a file size limit shows
 // as a failed write, and removes pending temporary files on SIGINT, SIGTERM
 // and SIGHUP before ending as the signal would.

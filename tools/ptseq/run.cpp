@@ -43,25 +43,57 @@ void check_range(const job &request, ptseq::generator probe) {
   }
 }
 
+// Values drawn at a time for the plot, of which it keeps two per point.
+constexpr std::uint64_t PLOT_BLOCK_VALUES = 1 << 16;
+
+// The index of the k-th point of count, k = round(t * (count - 1)).
+std::uint64_t index_at(const job &request, std::uint64_t count, double t) {
+  const std::uint64_t k = static_cast<std::uint64_t>(t * static_cast<double>(count - 1) + 0.5);
+  return request.spec.first + std::min(k, count - 1) * (request.leap + 1);
+}
+
+std::string plot_title(const job &request, const ptseq::generator &prototype, const plot_data &plot) {
+  std::string title = describe(prototype) + fmt::format(", n = {}", request.points);
+  if (request.spec.first) title += fmt::format(", start {}", request.spec.first);
+  if (request.leap) title += fmt::format(", leap {}", request.leap);
+  if (request.scramble) title += fmt::format(", scrambled (seed {})", *request.scramble);
+  if (plot.size() < request.points) title += fmt::format(", first {} shown", plot.size());
+  if (plot.density())
+    title += fmt::format(", density of the points in {} x {} cells", DENSITY_CELLS, DENSITY_CELLS);
+  return title;
+}
+
+// The plot of the first --plot-max points of replicate 0, drawn in blocks
+// of which only the two plotted coordinates are kept. One coordinate is
+// plotted against the index.
 plot_data plot_points(const job &request, const ptseq::generator &prototype) {
-  plot_data plot;
-  std::uint64_t count = std::min(request.points, request.plot_max);
-  std::uint64_t dim = static_cast<std::uint64_t>(request.spec.dim);
-  std::vector<double> points(count * dim);
+  const std::uint64_t count = std::min(request.points, request.plot_max);
+  const std::uint64_t dim = static_cast<std::uint64_t>(request.spec.dim);
+  const bool against_index = dim == 1;
+  plot_data plot(count);
+  const std::uint64_t block = std::max<std::uint64_t>(1, PLOT_BLOCK_VALUES / dim);
+  std::vector<double> values(std::min(block, std::max<std::uint64_t>(count, 1)) * dim);
   ptseq::generator object = replicate_of(request, prototype, 0);
-  object.seek(request.spec.first);
-  object.draw(count, points.data(), ptseq::layout::rows, request.leap);
-  for (std::uint64_t i = 0; i < count; i++) {
-    plot.x.push_back(points[i * dim + static_cast<std::uint64_t>(request.plot_x)]);
-    plot.y.push_back(points[i * dim + static_cast<std::uint64_t>(request.plot_y)]);
+  const auto px = static_cast<std::uint64_t>(request.plot_x), py = static_cast<std::uint64_t>(request.plot_y);
+  const double last = count > 1 ? static_cast<double>(count - 1) : 1.0;
+  for (std::uint64_t done = 0; done < count;) {
+    const std::uint64_t n = std::min(block, count - done);
+    object.seek(request.spec.first + done * (request.leap + 1));  // within the accepted run
+    object.draw(n, values.data(), ptseq::layout::rows, request.leap);
+    for (std::uint64_t i = 0; i < n; i++, done++) {
+      const double x =
+          against_index ? (count > 1 ? static_cast<double>(done) / last : 0.5) : values[i * dim + px];
+      plot.add(x, values[i * dim + py]);
+    }
   }
-  plot.title = describe(prototype) + fmt::format(", n = {}", request.points);
-  if (request.spec.first) plot.title += fmt::format(", start {}", request.spec.first);
-  if (request.leap) plot.title += fmt::format(", leap {}", request.leap);
-  if (request.scramble) plot.title += fmt::format(", scrambled (seed {})", *request.scramble);
-  if (count < request.points) plot.title += fmt::format(", first {} shown", count);
-  plot.x_label = fmt::format("coordinate {}", request.plot_x + 1);
+  plot.title = plot_title(request, prototype, plot);
   plot.y_label = fmt::format("coordinate {}", request.plot_y + 1);
+  if (!against_index) {
+    plot.x_label = fmt::format("coordinate {}", request.plot_x + 1);
+    return plot;
+  }
+  plot.x_label = "index";
+  for (int t = 0; t <= 5; t++) plot.x_ticks.push_back(fmt::format("{}", index_at(request, count, t / 5.0)));
   return plot;
 }
 

@@ -35,12 +35,13 @@ std::optional<std::uint64_t> seed_of(const job &request, std::uint64_t replicate
   return *request.scramble + replicate;  // replicates take seed, seed + 1, ...
 }
 
-// Raw and .npy data are the doubles' own bytes on a little-endian machine.
-constexpr bool native_binary(format f) {
+// Raw and .npy float64 data are the doubles' own bytes on a little-endian
+// machine.
+bool native_binary(const job &request) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  return f == format::raw || f == format::npy;
+  return (request.out_format == format::raw || request.out_format == format::npy) && !request.style.float32;
 #else
-  (void)f;
+  (void)request;
   return false;
 #endif
 }
@@ -112,15 +113,16 @@ class block_writer {
     slot.values.resize(count * static_cast<std::uint64_t>(request_.spec.dim));
     object->draw(count, slot.values.data(), ptseq::layout::rows, request_.leap);
     slot.points = count;
-    if (native_binary(request_.out_format)) return;
+    if (native_binary(request_)) return;
     slot.bytes.clear();
     std::optional<std::uint64_t> column;
     if (request_.replicates) column = replicate;
-    format_points(request_.out_format, slot.values.data(), count, request_.spec.dim, column, slot.bytes);
+    format_points(request_.out_format, slot.values.data(), count, request_.spec.dim, column, slot.bytes,
+                  request_.style);
   }
 
   void write(const block_slot &slot, std::uint64_t &done) {
-    if (native_binary(request_.out_format))
+    if (native_binary(request_))
       out_.write(reinterpret_cast<const char *>(slot.values.data()), slot.values.size() * sizeof(double));
     else
       out_.write(slot.bytes.data(), slot.bytes.size());
@@ -201,7 +203,7 @@ class block_writer {
 block_plan plan_blocks(const job &request, unsigned processors) {
   block_plan plan;
   const std::uint64_t dim = static_cast<std::uint64_t>(request.spec.dim);
-  const std::uint64_t value_bytes = native_binary(request.out_format) ? BINARY_BYTES : TEXT_BYTES;
+  const std::uint64_t value_bytes = native_binary(request) ? BINARY_BYTES : TEXT_BYTES;
   plan.block_points = std::max<std::uint64_t>(1, SLOT_BYTES / value_bytes / dim);
   // Rounded up without passing 2^64 - 1 points.
   plan.blocks_per_replicate =

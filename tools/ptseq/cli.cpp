@@ -35,7 +35,8 @@ constexpr std::uint64_t THREADS_MAX = 256;
 struct arguments {
   std::string dim, points = "10", start = "0", leap = "0", format, output = "-", threads = "1";
   std::string scramble, replicates, plot, plot_dims, plot_max = "20000";
-  bool no_progress = false;
+  std::string dtype, digits;
+  bool no_progress = false, header = false;
 };
 
 // A subcommand: its kind and one option per parameter of the kind, whose
@@ -61,8 +62,9 @@ void add_common(CLI::App &app, arguments &args) {
          "e.g. --leap 3 (default 0)")
       ->type_name("L");
   app.add_option("-f,--format", args.format,
-                 "csv, tsv, raw (little-endian float64) or npy, e.g. -f npy (default: from the -o extension "
-                 ".csv .tsv .npy .bin .raw .f64, else csv)")
+                 "csv, tsv, raw (little-endian float64; also bin, f64), raw32 (float32; also f32) or npy, in "
+                 "any case, e.g. -f npy (default: from the -o extension .csv .tsv .npy .bin .raw .f64 .f32, "
+                 "else csv; another extension needs -f)")
       ->type_name("FORMAT");
   app.add_option("-o,--output", args.output,
                  "output file, written atomically; - is standard output, e.g. -o points.npy (default -)")
@@ -96,6 +98,19 @@ void add_common(CLI::App &app, arguments &args) {
                  "at most this many points plotted, e.g. --plot-max 5000 (default "
                  "20000)")
       ->type_name("N");
+  app.add_option(
+         "--dtype", args.dtype,
+         "the value type of raw and npy output: float64 or float32 (rounded, never to 1), e.g. --dtype "
+         "float32 (default float64)")
+      ->type_name("TYPE");
+  app.add_option("--digits", args.digits,
+                 "csv and tsv values with K digits after the point (never rounded up to 1), e.g. --digits 6 "
+                 "(default: the shortest decimal that reads back as the same double)")
+      ->type_name("K");
+  app.add_flag(
+      "--header", args.header,
+      "a first csv or tsv line naming the columns: x1,x2,... (replicate first with --replicates), e.g. "
+      "--header");
   app.add_flag("--no-progress", args.no_progress,
                "no progress bar (it is shown on standard error only when that is a terminal)");
 }
@@ -140,6 +155,48 @@ int read_dim(const arguments &args, const subcommand &sub, const ptseq::paramete
 
 void read_plot(const subcommand &sub, const arguments &args, job &request);
 
+bool binary(format f) { return f == format::raw || f == format::npy; }
+
+// -f, or the extension of -o; --dtype, --digits and --header where the
+// format has them. Raw and .npy bytes go to a terminal only when -o - asks.
+void read_format(const subcommand &sub, const arguments &args, job &request) {
+  std::optional<named_format> f;
+  if (!args.format.empty()) {
+    f = format_from_name(args.format);
+    if (!f)
+      refuse("-f", "expected csv, tsv, npy, raw (or bin, f64) or raw32 (or f32), got '" + args.format + "'");
+  } else if (unknown_extension(request.output)) {
+    refuse("-o",
+           "'" + request.output +
+               "' has an extension of no format ptseq writes (.csv .tsv .npy .bin .raw .f64 .f32): give -f "
+               "FORMAT to write it under this name");
+  } else {
+    f = format_from_path(request.output);
+  }
+  if (f) {
+    request.out_format = f->kind;
+    request.style.float32 = f->float32 && f->kind == format::raw;
+  }
+  if (!args.dtype.empty()) {
+    if (args.dtype != "float32" && args.dtype != "float64")
+      refuse("--dtype", "expected float32 or float64, got '" + args.dtype + "'");
+    if (!binary(request.out_format)) refuse("--dtype", "a value type is for raw and npy output");
+    if (f && f->float32 && args.dtype == "float64") refuse("--dtype", "float64 against -f " + args.format);
+    request.style.float32 = args.dtype == "float32";
+  }
+  if (!args.digits.empty()) {
+    request.style.digits = static_cast<int>(parse_count(args.digits, "--digits", 17));
+    if (request.style.digits < 1) refuse("--digits", "at least 1 digit");
+    if (binary(request.out_format)) refuse("--digits", "digits are for csv and tsv output");
+  }
+  request.header = args.header;
+  if (args.header && binary(request.out_format))
+    refuse("--header", "a header line is for csv and tsv output");
+  const bool asked_for_stdout = sub.app->get_option("--output")->count() > 0;
+  if (binary(request.out_format) && request.output == "-" && !asked_for_stdout && isatty(STDOUT_FILENO))
+    refuse("-f", "raw and npy bytes would go to the terminal: give -o FILE, or -o - to send them anyway");
+}
+
 job read_job(const subcommand &sub, const arguments &args) {
   job request;
   request.spec.kind = sub.kind->name;
@@ -150,13 +207,7 @@ job read_job(const subcommand &sub, const arguments &args) {
   request.leap = parse_count(args.leap, "--leap");
   request.output = args.output;
   if (request.output.empty()) refuse("-o", "an empty file name");
-  if (!args.format.empty()) {
-    auto f = format_from_name(args.format);
-    if (!f) refuse("-f", "expected csv, tsv, raw or npy, got '" + args.format + "'");
-    request.out_format = *f;
-  } else if (auto f = format_from_path(request.output)) {
-    request.out_format = *f;
-  }
+  read_format(sub, args, request);
   request.threads = static_cast<unsigned>(parse_count(args.threads, "--threads", THREADS_MAX));
   if (request.threads == 0) request.threads = std::max(1u, std::thread::hardware_concurrency());
   if (!args.scramble.empty()) request.scramble = parse_count(args.scramble, "--scramble");
@@ -203,7 +254,7 @@ std::optional<job> parse_command_line(int argc, char **argv, int &status) {
       "ptseq: low-discrepancy (quasi-random) points in the unit hypercube, one point per line.\n"
       "Run `ptseq SUBCOMMAND --help` for the options of one generator.",
       "ptseq");
-  app.set_version_flag("--version", "ptseq " PTSEQ_VERSION);
+  app.set_version_flag("-V,--version", "ptseq " PTSEQ_VERSION);
   app.require_subcommand(1);
   app.footer(
       "Examples:\n"

@@ -93,7 +93,13 @@ output::output(const std::string &path, const std::string &option) : name_(path)
   std::string dir, base;
   split(target_, dir, base);
   if (base.empty()) refuse(option, "'" + path + "' names no file");
-  std::string pattern = dir + "/." + base + ".tmp-XXXXXX";
+  // Beside the target under a name that says whose it is, or a short one
+  // where that would pass the longest name the directory takes.
+  const std::string suffix = ".tmp-XXXXXX";
+  const long name_max = pathconf(dir.c_str(), _PC_NAME_MAX);
+  const bool fits =
+      1 + base.size() + suffix.size() <= static_cast<std::size_t>(name_max > 0 ? name_max : NAME_MAX);
+  std::string pattern = dir + "/." + (fits ? base : std::string("ptseq")) + suffix;
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = mkostemp(name.data(), O_CLOEXEC);
@@ -117,6 +123,7 @@ void output::write(const char *data, std::size_t size) {
   while (size > 0) {
     ssize_t done = ::write(fd_, data, size);
     if (done < 0 && errno == EINTR) continue;
+    if (done < 0 && errno == EPIPE) throw closed_pipe("cannot write " + name_ + ": " + reason());
     if (done < 0) throw io_error("cannot write " + name_ + ": " + reason());
     data += done;
     size -= static_cast<std::size_t>(done);

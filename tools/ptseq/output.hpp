@@ -17,6 +17,13 @@ class io_error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A write to a pipe whose reader has gone (| head): the end of the run,
+// as for any Unix tool, not an error to report.
+class closed_pipe : public io_error {
+ public:
+  using io_error::io_error;
+};
+
 class output {
  public:
   // "-" is standard output. Throws usage_error naming option when the path

@@ -108,8 +108,10 @@ void run(const job &request) {
   if (!request.plot.empty()) plot_out.emplace(request.plot, "--plot");
 
   progress bar(request.points * request.replicates.value_or(1), request.show_progress);
-  std::string header =
-      format_header(request.out_format, request.points, request.spec.dim, request.replicates.value_or(0));
+  std::string header = format_header(request.out_format, request.points, request.spec.dim,
+                                     request.replicates.value_or(0), request.style);
+  if (request.header)
+    header = text_header(request.out_format, request.spec.dim, request.replicates.has_value());
   out.write(header.data(), header.size());
   write_points(request, plan, prototype, out, bar);
   out.commit();

@@ -23,6 +23,8 @@ int run_tool(int argc, char **argv) {
   } catch (const usage_error &e) {
     fmt::print(stderr, "ptseq: {}\n", e.what());
     return EXIT_BAD_USAGE;
+  } catch (const closed_pipe &) {
+    return EXIT_CLOSED_PIPE;
   } catch (const io_error &e) {
     fmt::print(stderr, "ptseq: {}\n", e.what());
   } catch (const std::bad_alloc &) {

@@ -132,6 +132,16 @@ class Conventions(unittest.TestCase):
                 self.assertEqual(status, 2)
                 self.assertTrue(err.startswith("ptseq: -n:"), err)
 
+    def test_every_subcommand_states_its_dimension_limit(self):
+        # (kind, a dimension the summary names)
+        for kind, words in (("sobol", "21201"), ("halton", "6542 dimensions"), ("revhalton", "6542 dimensions"),
+                            ("faure", "any dimension"), ("niederreiter", "50 dimensions")):
+            with self.subTest(kind=kind):
+                status, out, _ = run(kind, "--help")
+                self.assertEqual(status, 0)
+                self.assertIn(words, out.decode().splitlines()[0])
+                self.assertIn(words, run("--help")[1].decode())
+
     def test_short_version(self):
         self.assertEqual(run("-V"), run("--version"))
         self.assertRegex(run("-V")[1].decode(), r"^ptseq \d+\.\d+\.\d+\n$")

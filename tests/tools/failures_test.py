@@ -4,10 +4,12 @@ success that wrote nothing, never an abort."""
 
 import os
 import resource
+import subprocess
 import tempfile
+import time
 import unittest
 
-from tool_support import processors, run
+from tool_support import TOOL, processors, run
 
 SHIM = os.environ.get("PTSEQ_THREAD_FAULT")
 LAST = 2**64 - 1
@@ -67,6 +69,44 @@ class Failures(unittest.TestCase):
                "PTSEQ_THREADS_ALLOWED": "0"}
         expected = run("halton", "-d", 5, "-n", 70000)
         self.assertEqual(run("halton", "-d", 5, "-n", 70000, "--threads", 1, env=env), expected)
+
+
+def writing_into(pid, directory):
+    """Whether process pid has written to a file in directory."""
+    fds = "/proc/%d/fd" % pid
+    for fd in os.listdir(fds):
+        try:
+            if os.readlink(os.path.join(fds, fd)).startswith(directory + "/") and \
+                    os.stat(os.path.join(fds, fd)).st_size > 0:
+                return True
+        except OSError:
+            pass
+    return False
+
+
+class Killed(unittest.TestCase):
+    def test_kill_9_leaves_no_temporary_file(self):
+        for old in (None, b"old content\n"):
+            with self.subTest(old=old), tempfile.TemporaryDirectory() as d:
+                try:
+                    os.close(os.open(d, os.O_TMPFILE | os.O_WRONLY, 0o600))
+                except OSError:
+                    self.skipTest("the file system has no unnamed files")
+                target = os.path.join(d, "big.bin")
+                if old:
+                    with open(target, "wb") as f:
+                        f.write(old)
+                p = subprocess.Popen([TOOL, "halton", "-d", "10", "-n", "1e10", "-o", target],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                deadline = time.monotonic() + 60
+                while not writing_into(p.pid, d) and time.monotonic() < deadline:
+                    time.sleep(0.01)
+                p.kill()
+                p.wait(timeout=60)
+                self.assertEqual(os.listdir(d), ["big.bin"] if old else [])
+                if old:
+                    with open(target, "rb") as f:
+                        self.assertEqual(f.read(), old)
 
 
 if __name__ == "__main__":

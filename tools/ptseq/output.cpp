@@ -1,6 +1,7 @@
 #include "tools/ptseq/output.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,17 +101,26 @@ output::output(const std::string &path, const std::string &option) : name_(path)
   const bool fits =
       1 + base.size() + suffix.size() <= static_cast<std::size_t>(name_max > 0 ? name_max : NAME_MAX);
   std::string pattern = dir + "/." + (fits ? base : std::string("ptseq")) + suffix;
+  mode_t mask = umask(0);
+  umask(mask);
+  // The mode of the file it replaces, or the mode a new file would have.
+  const mode_t mode = exists ? st.st_mode & 07777 : 0666 & ~mask;
+  pattern_ = pattern;
+  // A file with no name where the file system makes one: nothing is left
+  // behind whatever ends the run, even kill -9. It gets a name at commit.
+  fd_ = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd_ >= 0) {
+    unnamed_ = true;
+    fchmod(fd_, mode);
+    return;
+  }
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) refuse(option, "cannot create a file in '" + dir + "': " + reason());
   temporary_ = name.data();
   slot_ = remember(temporary_);
-  // mkstemp makes the file private: give it the mode of the file it
-  // replaces, or the mode a new file would have.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd_, exists ? st.st_mode & 07777 : 0666 & ~mask);
+  fchmod(fd_, mode);  // mkstemp makes the file private
 }
 
 output::~output() {
@@ -130,8 +140,35 @@ void output::write(const char *data, std::size_t size) {
   }
 }
 
+// Links the unnamed file into its directory under a fresh temporary name,
+// which the rename then puts in the target's place at once, as it would a
+// named temporary file.
+void output::give_name() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 64; attempt++) {
+    std::string name = pattern_;
+    const std::string unique =
+        fmt::format("{:06x}", (static_cast<unsigned>(getpid()) * 7919u + counter++) & 0xffffff);
+    name.replace(name.size() - 6, 6, unique);
+    // Through /proc, or by the descriptor where /proc is not mounted
+    // (which needs a privilege).
+    int linked = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    if (linked != 0 && errno == ENOENT) linked = linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+    if (linked == 0) {
+      unnamed_ = false;
+      temporary_ = name;
+      slot_ = remember(temporary_);
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  throw io_error("cannot give the finished file a name beside " + name_ + ": " + reason());
+}
+
 void output::commit() {
   if (fd_ <= STDERR_FILENO) return;
+  if (unnamed_) give_name();
   int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) throw io_error("cannot write " + name_ + ": " + reason());

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "generator/generator.hpp"
+#include "tools/ptseq/numbers.hpp"
 #include "tools/ptseq/tool.hpp"
 
 namespace fs = std::filesystem;
@@ -28,9 +29,11 @@ constexpr std::size_t ARGUMENTS_MAX = 24;
 // Every file the tool writes stays this small, so a run of any length ends
 // at once with a failed write.
 constexpr rlim_t FILE_SIZE_MAX = 256 << 10;
-// The dimension any -d asks, at most: the cost of building a generator is
-// the families' own fuzz targets' concern, not the command line's.
-constexpr unsigned long DIM_MAX = 64;
+// The dimension any -d asks and the threads any --threads asks, at most:
+// the cost of building and drawing a generator is the families' own fuzz
+// targets' concern, not the command line's, and under the sanitizers the
+// blocks drawn ahead of a failed write would take seconds.
+constexpr unsigned long DIM_MAX = 64, THREADS_MAX = 2;
 
 fs::path sandbox;  // holds run/ (the working directory of a run) and stdout
 int home = -1;     // the fuzzer's own working directory, where its corpus is
@@ -43,18 +46,28 @@ std::string confined(std::string word) {
   return word;
 }
 
-// A -d value above DIM_MAX made DIM_MAX, in every spelling of the option.
-void cap_dimension(std::vector<std::string> &words) {
-  auto cap = [](const std::string &value) {
-    char *end = nullptr;
-    unsigned long v = std::strtoul(value.c_str(), &end, 10);
-    return end != value.c_str() && v > DIM_MAX ? std::to_string(DIM_MAX) : value;
+// The value of a numeric option above most (or 0, where 0 means as many
+// as there can be) made most, in every spelling of the option: "-d 99",
+// "--dim 99", "--dim=99" and (short) "-d99".
+void cap_option(std::vector<std::string> &words, const std::string &short_name, const std::string &long_name,
+                unsigned long most, bool zero_is_all = false) {
+  // Read as the tool reads numbers (1e8, 2^20, ...); what it refuses stays.
+  auto cap = [most, zero_is_all](const std::string &value) {
+    try {
+      const std::uint64_t v = ptseq_tool::parse_count(value, "");
+      return v > most || (zero_is_all && v == 0) ? std::to_string(most) : value;
+    } catch (const ptseq_tool::usage_error &) {
+      return value;
+    }
   };
+  const std::string long_eq = long_name + "=";
   for (std::size_t k = 1; k < words.size(); k++) {
     std::string &w = words[k];
-    if ((words[k - 1] == "-d" || words[k - 1] == "--dim") && !w.empty()) w = cap(w);
-    if (w.rfind("--dim=", 0) == 0) w = "--dim=" + cap(w.substr(6));
-    if (w.rfind("-d", 0) == 0 && w.size() > 2 && w[2] != '-') w = "-d" + cap(w.substr(2));
+    const std::string &before = words[k - 1];
+    if ((before == long_name || (!short_name.empty() && before == short_name)) && !w.empty()) w = cap(w);
+    if (w.rfind(long_eq, 0) == 0) w = long_eq + cap(w.substr(long_eq.size()));
+    if (!short_name.empty() && w.rfind(short_name, 0) == 0 && w.size() > 2 && w[2] != '-')
+      w = short_name + cap(w.substr(2));
   }
 }
 
@@ -75,7 +88,8 @@ std::vector<std::string> arguments_of(const std::uint8_t *data, std::size_t size
     word.clear();
   }
   if (!word.empty() && words.size() < ARGUMENTS_MAX) words.push_back(confined(word));
-  cap_dimension(words);
+  cap_option(words, "-d", "--dim", DIM_MAX);
+  cap_option(words, "", "--threads", THREADS_MAX, true);
   return words;
 }
 

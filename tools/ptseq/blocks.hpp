@@ -1,10 +1,11 @@
 // The points of a run, drawn in blocks and written in order. Drawing
 // threads each keep one generator (a copy of the request's prototype, whose
 // immutable tables the copies share where the family shares them) and
-// draw the blocks given to them into a bounded ring of slots; the writer
-// formats nothing and writes the slots in order, so the bytes never depend
-// on the number of threads, and the memory in flight is bounded whatever
-// the dimension and the thread count.
+// draw and format the blocks given to them (block g to thread g % threads)
+// into a bounded ring of slots; the writer writes the slots in order, so
+// the bytes never depend on the number of threads, and the memory in
+// flight is bounded whatever the dimension and the thread count. With one
+// thread the writer draws each block itself and starts no thread.
 #ifndef PTSEQ_TOOLS_BLOCKS_HPP
 #define PTSEQ_TOOLS_BLOCKS_HPP
 

@@ -10,7 +10,7 @@ RELEASE ?= build-release
 FUZZ    ?= build-fuzz
 # Seconds each fuzz target runs in `make fuzz`, and the targets run.
 FUZZ_TIME ?= 60
-FUZZ_TARGETS ?= nied_files_fuzz modules_fuzz handles_fuzz gateway_fuzz cli_fuzz generator_fuzz
+FUZZ_TARGETS ?= nied_files_fuzz modules_fuzz handles_fuzz gateway_fuzz cli_fuzz cli_run_fuzz generator_fuzz
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?= /usr/local
 CMAKE_FLAGS ?=

@@ -98,7 +98,8 @@ constexpr unsigned THIS_ARCH = 0;
 #endif
 
 // A system call refused with EACCES: always, or only when the flags in
-// argument flags_arg include O_CREAT (flags_arg < 0: always).
+// argument flags_arg make a new file, named (O_CREAT) or not (O_TMPFILE)
+// (flags_arg < 0: always).
 struct refused_call {
   long nr;
   int flags_arg;
@@ -125,7 +126,8 @@ bool refuse_calls(const std::vector<refused_call> &calls) {
     const unsigned flags = offsetof(seccomp_data, args) + 8 * static_cast<unsigned>(call.flags_arg);
     prog.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call.nr), 0, 3));
     prog.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, flags));
-    prog.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_CREAT, 0, 1));
+    const unsigned new_file = O_CREAT | (O_TMPFILE & ~O_DIRECTORY);
+    prog.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, new_file, 0, 1));
     prog.push_back(refuse);
   }
   prog.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));

@@ -622,15 +622,6 @@ class Output(unittest.TestCase):
                 self.assertEqual(err.count("\n"), 1, err)
                 self.assertIn("No space left on device", err)
 
-    def test_closed_pipe_is_status_1(self):
-        p = subprocess.Popen([TOOL, "halton", "-d", "3", "-n", "1e9"], stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE)
-        self.assertEqual(p.stdout.readline().decode(), "0,0,0\n")
-        p.stdout.close()
-        self.assertEqual(p.wait(timeout=60), 1)
-        self.assertIn("Broken pipe", p.stderr.read().decode())
-
-
 class Plot(unittest.TestCase):
     def test_plot_shows_the_chosen_coordinates(self):
         with tempfile.TemporaryDirectory() as tmp:

@@ -14,6 +14,8 @@
 #include "generator/generator.hpp"
 #include "tools/ptseq/kind_help.hpp"
 #include "tools/ptseq/numbers.hpp"
+#include "tools/ptseq/output.hpp"
+#include "tools/ptseq/plot.hpp"
 #include "tools/ptseq/progress.hpp"
 
 #ifndef PTSEQ_VERSION
@@ -33,7 +35,8 @@ constexpr std::uint64_t THREADS_MAX = 256;
 struct arguments {
   std::string dim, points = "10", start = "0", leap = "0", format, output = "-", threads = "1";
   std::string scramble, replicates, plot, plot_dims, plot_max = "20000";
-  bool no_progress = false;
+  std::string dtype, digits;
+  bool no_progress = false, header = false;
 };
 
 // A subcommand: its kind and one option per parameter of the kind, whose
@@ -59,8 +62,9 @@ void add_common(CLI::App &app, arguments &args) {
          "e.g. --leap 3 (default 0)")
       ->type_name("L");
   app.add_option("-f,--format", args.format,
-                 "csv, tsv, raw (little-endian float64) or npy, e.g. -f npy (default: from the -o extension "
-                 ".csv .tsv .npy .bin .raw .f64, else csv)")
+                 "csv, tsv, raw (little-endian float64; also bin, f64), raw32 (float32; also f32) or npy, in "
+                 "any case, e.g. -f npy (default: from the -o extension .csv .tsv .npy .bin .raw .f64 .f32, "
+                 "else csv; another extension needs -f)")
       ->type_name("FORMAT");
   app.add_option("-o,--output", args.output,
                  "output file, written atomically; - is standard output, e.g. -o points.npy (default -)")
@@ -82,7 +86,9 @@ void add_common(CLI::App &app, arguments &args) {
          "--replicates 32")
       ->type_name("R");
   app.add_option("--plot", args.plot,
-                 "also write an SVG scatter plot of two coordinates, e.g. --plot points.svg")
+                 "also write an SVG plot of two coordinates (one against the index for -d 1): a dot per "
+                 "point up to 30000 "
+                 "points, their density above, e.g. --plot points.svg")
       ->type_name("FILE.svg");
   app.add_option("--plot-dims", args.plot_dims,
                  "the coordinates plotted, counted from 1, e.g. --plot-dims 3,7 "
@@ -92,6 +98,19 @@ void add_common(CLI::App &app, arguments &args) {
                  "at most this many points plotted, e.g. --plot-max 5000 (default "
                  "20000)")
       ->type_name("N");
+  app.add_option(
+         "--dtype", args.dtype,
+         "the value type of raw and npy output: float64 or float32 (rounded, never to 1), e.g. --dtype "
+         "float32 (default float64)")
+      ->type_name("TYPE");
+  app.add_option("--digits", args.digits,
+                 "csv and tsv values with K digits after the point (never rounded up to 1), e.g. --digits 6 "
+                 "(default: the shortest decimal that reads back as the same double)")
+      ->type_name("K");
+  app.add_flag(
+      "--header", args.header,
+      "a first csv or tsv line naming the columns: x1,x2,... (replicate first with --replicates), e.g. "
+      "--header");
   app.add_flag("--no-progress", args.no_progress,
                "no progress bar (it is shown on standard error only when that is a terminal)");
 }
@@ -164,6 +183,50 @@ int read_dim(const arguments &args, const subcommand &sub, const ptseq::paramete
   return 2;
 }
 
+void read_plot(const subcommand &sub, const arguments &args, job &request);
+
+bool binary(format f) { return f == format::raw || f == format::npy; }
+
+// -f, or the extension of -o; --dtype, --digits and --header where the
+// format has them. Raw and .npy bytes go to a terminal only when -o - asks.
+void read_format(const subcommand &sub, const arguments &args, job &request) {
+  std::optional<named_format> f;
+  if (!args.format.empty()) {
+    f = format_from_name(args.format);
+    if (!f)
+      refuse("-f", "expected csv, tsv, npy, raw (or bin, f64) or raw32 (or f32), got '" + args.format + "'");
+  } else if (unknown_extension(request.output)) {
+    refuse("-o",
+           "'" + request.output +
+               "' has an extension of no format ptseq writes (.csv .tsv .npy .bin .raw .f64 .f32): give -f "
+               "FORMAT to write it under this name");
+  } else {
+    f = format_from_path(request.output);
+  }
+  if (f) {
+    request.out_format = f->kind;
+    request.style.float32 = f->float32 && f->kind == format::raw;
+  }
+  if (!args.dtype.empty()) {
+    if (args.dtype != "float32" && args.dtype != "float64")
+      refuse("--dtype", "expected float32 or float64, got '" + args.dtype + "'");
+    if (!binary(request.out_format)) refuse("--dtype", "a value type is for raw and npy output");
+    if (f && f->float32 && args.dtype == "float64") refuse("--dtype", "float64 against -f " + args.format);
+    request.style.float32 = args.dtype == "float32";
+  }
+  if (!args.digits.empty()) {
+    request.style.digits = static_cast<int>(parse_count(args.digits, "--digits", 17));
+    if (request.style.digits < 1) refuse("--digits", "at least 1 digit");
+    if (binary(request.out_format)) refuse("--digits", "digits are for csv and tsv output");
+  }
+  request.header = args.header;
+  if (args.header && binary(request.out_format))
+    refuse("--header", "a header line is for csv and tsv output");
+  const bool asked_for_stdout = sub.app->get_option("--output")->count() > 0;
+  if (binary(request.out_format) && request.output == "-" && !asked_for_stdout && isatty(STDOUT_FILENO))
+    refuse("-f", "raw and npy bytes would go to the terminal: give -o FILE, or -o - to send them anyway");
+}
+
 job read_job(const subcommand &sub, const arguments &args) {
   job request;
   request.spec.kind = sub.kind->name;
@@ -174,13 +237,7 @@ job read_job(const subcommand &sub, const arguments &args) {
   request.leap = parse_count(args.leap, "--leap");
   request.output = args.output;
   if (request.output.empty()) refuse("-o", "an empty file name");
-  if (!args.format.empty()) {
-    auto f = format_from_name(args.format);
-    if (!f) refuse("-f", "expected csv, tsv, raw or npy, got '" + args.format + "'");
-    request.out_format = *f;
-  } else if (auto f = format_from_path(request.output)) {
-    request.out_format = *f;
-  }
+  read_format(sub, args, request);
   request.threads = static_cast<unsigned>(parse_count(args.threads, "--threads", THREADS_MAX));
   if (request.threads == 0) request.threads = std::max(1u, std::thread::hardware_concurrency());
   if (!args.scramble.empty()) request.scramble = parse_count(args.scramble, "--scramble");
@@ -189,6 +246,24 @@ job read_job(const subcommand &sub, const arguments &args) {
     if (*request.replicates < 1) refuse("--replicates", "at least 1 replicate");
     if (!request.scramble) refuse("--replicates", "replicates are randomizations: give --scramble SEED too");
   }
+  read_plot(sub, args, request);
+  request.plot_max = parse_count(args.plot_max, "--plot-max");
+  bool terminal_output = request.output == "-" && isatty(STDOUT_FILENO);
+  request.show_progress = !args.no_progress && stderr_is_terminal() && !terminal_output;
+  return request;
+}
+
+// --plot and its options: a name given, an SVG one, not the points' file;
+// the plot's options only with it.
+void read_plot(const subcommand &sub, const arguments &args, job &request) {
+  const bool given = sub.app->get_option("--plot")->count() > 0;
+  for (const char *name : {"--plot-dims", "--plot-max"})
+    if (!given && sub.app->get_option(name)->count() > 0) refuse(name, "give --plot FILE.svg too");
+  if (given && args.plot.empty()) refuse("--plot", "an empty file name");
+  if (other_image_type(args.plot))
+    refuse("--plot", "plots are written as SVG only: give a name ending in .svg, got '" + args.plot + "'");
+  if (given && same_destination(args.plot, request.output))
+    refuse("--plot", "the plot and the points (-o) would both go to '" + args.plot + "'");
   request.plot = args.plot;
   if (!args.plot_dims.empty()) {
     auto dims = parse_list(args.plot_dims, "--plot-dims", static_cast<std::uint64_t>(request.spec.dim));
@@ -200,10 +275,6 @@ job read_job(const subcommand &sub, const arguments &args) {
   } else {
     request.plot_y = request.spec.dim > 1 ? 1 : 0;
   }
-  request.plot_max = parse_count(args.plot_max, "--plot-max");
-  bool terminal_output = request.output == "-" && isatty(STDOUT_FILENO);
-  request.show_progress = !args.no_progress && stderr_is_terminal() && !terminal_output;
-  return request;
 }
 
 }  // namespace
@@ -213,7 +284,7 @@ std::optional<job> parse_command_line(int argc, char **argv, int &status) {
       "ptseq: low-discrepancy (quasi-random) points in the unit hypercube, one point per line.\n"
       "Run `ptseq SUBCOMMAND --help` for the options of one generator.",
       "ptseq");
-  app.set_version_flag("--version", "ptseq " PTSEQ_VERSION);
+  app.set_version_flag("-V,--version", "ptseq " PTSEQ_VERSION);
   app.require_subcommand(1);
   app.footer(
       "Examples:\n"

@@ -41,7 +41,9 @@ const help_row HELP_TABLE[] = {
      "1 for plain points; 2 or 3 for higher-order points for smooth integrands (Dick's interlacing of "
      "order * d Sobol dimensions), e.g. --order 2 (default 1)",
      ""},
-    {"halton", "", "", "", "Halton points: per-dimension bases, offsets and steps",
+    {"halton", "", "", "",
+     "Halton points: per-dimension bases, offsets and steps (any dimension; scrambled, bases up "
+     "to 65536: 6542 dimensions of default primes)",
      "Examples:\n"
      "  ptseq halton -d 2 -n 5\n"
      "  ptseq halton --bases 2,3,5 --offsets 0,0,10 -n 1000 -f tsv\n"
@@ -54,19 +56,23 @@ const help_row HELP_TABLE[] = {
      ""},
     {"halton", "steps", "", "LIST",
      "one index step per dimension, 1 for consecutive points, e.g. --steps 1,1,2 (default all 1)", ""},
-    {"revhalton", "", "", "", "reverse Halton points (each nonzero digit a becomes b - a)",
+    {"revhalton", "", "", "",
+     "reverse Halton points, each nonzero digit a becoming b - a (any dimension; scrambled, "
+     "bases up to 65536: 6542 dimensions of default primes)",
      "Examples:\n"
      "  ptseq revhalton -d 3 -n 8\n"
      "  ptseq revhalton --bases 2,3,5,7 -n 1e5 -o points.npy\n"},
     {"revhalton", "bases", "-b", "LIST",
      "one base per dimension, each at least 2, e.g. --bases 2,3,5 (default the first primes)", ""},
-    {"faure", "", "", "", "Faure points: one prime base for all coordinates",
+    {"faure", "", "", "",
+     "Faure points: one prime base for all coordinates, at least the dimension (any dimension)",
      "Examples:\n"
      "  ptseq faure -d 3 -n 10\n"
      "  ptseq faure -d 2 -b 5 -n 625 --plot faure.svg -o faure.csv\n"},
     {"faure", "base", "-b", "Q",
      "a prime at least the dimension, e.g. -b 5 (default: the smallest such prime)", ""},
-    {"niederreiter", "", "", "", "Niederreiter points over GF(q), q a prime power up to 50",
+    {"niederreiter", "", "", "",
+     "Niederreiter points over GF(q), q a prime power up to 50 (up to 50 dimensions)",
      "Examples:\n"
      "  ptseq niederreiter -d 2 -b 2 -n 9\n"
      "  ptseq niederreiter -d 10 -b 3 -n 1e5 --scramble 7 -o points.npy\n"

@@ -1,32 +1,15 @@
 // ptseq: low-discrepancy points from the command line. See `ptseq --help`.
-#include <fmt/format.h>
+#include <csignal>
 
-#include <cstdio>
-#include <new>
-
-#include "core/object.hpp"
-#include "tools/ptseq/cli.hpp"
-#include "tools/ptseq/numbers.hpp"
 #include "tools/ptseq/output.hpp"
+#include "tools/ptseq/tool.hpp"
 
 int main(int argc, char **argv) {
-  using namespace ptseq_tool;
-  install_signal_handlers();
-  int status = 0;
-  std::optional<job> request = parse_command_line(argc, argv, status);
-  if (!request) return status;
-  try {
-    run(*request);
-    return 0;
-  } catch (const usage_error &e) {
-    fmt::print(stderr, "ptseq: {}\n", e.what());
-    return EXIT_BAD_USAGE;
-  } catch (const io_error &e) {
-    fmt::print(stderr, "ptseq: {}\n", e.what());
-  } catch (const std::bad_alloc &) {
-    fmt::print(stderr, "ptseq: out of memory\n");
-  } catch (const ptseq::error &e) {
-    fmt::print(stderr, "ptseq: {}\n", one_line(e.what()));
+  ptseq_tool::install_signal_handlers();
+  const int status = ptseq_tool::run_tool(argc, argv);
+  if (status == ptseq_tool::EXIT_CLOSED_PIPE) {
+    std::signal(SIGPIPE, SIG_DFL);
+    std::raise(SIGPIPE);
   }
-  return EXIT_WRITE_FAILED;
+  return status;
 }

@@ -90,9 +90,11 @@ std::uint64_t parse_count(const std::string &text, const std::string &option) {
     std::uint64_t b = 0, x = 0;
     valid = all_digits(base) && all_digits(exponent);
     fits = valid && decimal(base, b) && decimal(exponent, x) && power(b, x, value);
-  } else if (e != std::string::npos) {
-    std::string digits;
-    valid = scientific(text.substr(0, e), text.substr(e + 1), digits);
+  } else if (e != std::string::npos || text.find('.') != std::string::npos) {
+    // 1e6, 1e+06 (as printf's %g writes it), 2.5e3, 1000000.0.
+    std::string digits, exponent = e == std::string::npos ? "0" : text.substr(e + 1);
+    if (!exponent.empty() && exponent[0] == '+') exponent.erase(0, 1);
+    valid = scientific(text.substr(0, e), exponent, digits);
     fits = valid && decimal(digits, value);
   } else {
     valid = all_digits(text);

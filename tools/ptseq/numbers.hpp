@@ -24,8 +24,8 @@ class usage_error : public std::runtime_error {
 // indentation of detail lines dropped. A one-line text stays as it is.
 std::string one_line(const std::string &text);
 
-// A nonnegative integer written as 123, 1e6, 2.5e3 (the value must be whole)
-// or 2^20; refused when it is anything else or exceeds 2^64 - 1.
+// A nonnegative integer written as 123, 1e6, 1e+06, 2.5e3, 1000000.0 (the
+// value must be whole) or 2^20; refused when it is anything else or exceeds 2^64 - 1.
 std::uint64_t parse_count(const std::string &text, const std::string &option);
 // The same, at most limit.
 std::uint64_t parse_count(const std::string &text, const std::string &option, std::uint64_t limit);

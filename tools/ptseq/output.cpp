@@ -1,6 +1,7 @@
 #include "tools/ptseq/output.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/file_path_internal.h"
@@ -92,18 +94,33 @@ output::output(const std::string &path, const std::string &option) : name_(path)
   std::string dir, base;
   split(target_, dir, base);
   if (base.empty()) refuse(option, "'" + path + "' names no file");
-  std::string pattern = dir + "/." + base + ".tmp-XXXXXX";
+  // Beside the target under a name that says whose it is, or a short one
+  // where that would pass the longest name the directory takes.
+  const std::string suffix = ".tmp-XXXXXX";
+  const long name_max = pathconf(dir.c_str(), _PC_NAME_MAX);
+  const bool fits =
+      1 + base.size() + suffix.size() <= static_cast<std::size_t>(name_max > 0 ? name_max : NAME_MAX);
+  std::string pattern = dir + "/." + (fits ? base : std::string("ptseq")) + suffix;
+  mode_t mask = umask(0);
+  umask(mask);
+  // The mode of the file it replaces, or the mode a new file would have.
+  const mode_t mode = exists ? st.st_mode & 07777 : 0666 & ~mask;
+  pattern_ = pattern;
+  // A file with no name where the file system makes one: nothing is left
+  // behind whatever ends the run, even kill -9. It gets a name at commit.
+  fd_ = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd_ >= 0) {
+    unnamed_ = true;
+    fchmod(fd_, mode);
+    return;
+  }
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) refuse(option, "cannot create a file in '" + dir + "': " + reason());
   temporary_ = name.data();
   slot_ = remember(temporary_);
-  // mkstemp makes the file private: give it the mode of the file it
-  // replaces, or the mode a new file would have.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd_, exists ? st.st_mode & 07777 : 0666 & ~mask);
+  fchmod(fd_, mode);  // mkstemp makes the file private
 }
 
 output::~output() {
@@ -116,14 +133,42 @@ void output::write(const char *data, std::size_t size) {
   while (size > 0) {
     ssize_t done = ::write(fd_, data, size);
     if (done < 0 && errno == EINTR) continue;
+    if (done < 0 && errno == EPIPE) throw closed_pipe("cannot write " + name_ + ": " + reason());
     if (done < 0) throw io_error("cannot write " + name_ + ": " + reason());
     data += done;
     size -= static_cast<std::size_t>(done);
   }
 }
 
+// Links the unnamed file into its directory under a fresh temporary name,
+// which the rename then puts in the target's place at once, as it would a
+// named temporary file.
+void output::give_name() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 64; attempt++) {
+    std::string name = pattern_;
+    const std::string unique =
+        fmt::format("{:06x}", (static_cast<unsigned>(getpid()) * 7919u + counter++) & 0xffffff);
+    name.replace(name.size() - 6, 6, unique);
+    // Through /proc, or by the descriptor where /proc is not mounted
+    // (which needs a privilege).
+    int linked = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    if (linked != 0 && errno == ENOENT) linked = linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+    if (linked == 0) {
+      unnamed_ = false;
+      temporary_ = name;
+      slot_ = remember(temporary_);
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  throw io_error("cannot give the finished file a name beside " + name_ + ": " + reason());
+}
+
 void output::commit() {
   if (fd_ <= STDERR_FILENO) return;
+  if (unnamed_) give_name();
   int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) throw io_error("cannot write " + name_ + ": " + reason());
@@ -133,6 +178,17 @@ void output::commit() {
   temporary_.clear();
   forget(slot_);
   slot_ = -1;
+}
+
+bool same_destination(const std::string &a, const std::string &b) {
+  if (a == "-" || b == "-") return a == b;
+  std::error_code failed;
+  const std::filesystem::path pa = std::filesystem::absolute(a, failed).lexically_normal();
+  const std::filesystem::path pb = std::filesystem::absolute(b, failed).lexically_normal();
+  if (!failed && pa == pb) return true;
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && S_ISREG(sa.st_mode) &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 void install_signal_handlers() {

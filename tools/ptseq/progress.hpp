@@ -1,4 +1,6 @@
-// A progress bar on standard error, redrawn at most ten times a second.
+// A progress bar on standard error, redrawn at most ten times a second in
+// one line that fits the terminal's width at each redraw, with the rate and
+// the time left.
 #ifndef PTSEQ_TOOLS_PROGRESS_HPP
 #define PTSEQ_TOOLS_PROGRESS_HPP
 
@@ -11,6 +13,9 @@ class progress {
  public:
   // Shown only when enabled; total is the number of points to write.
   progress(std::uint64_t total, bool enabled);
+  ~progress();  // ends the bar's line unless finished
+  progress(const progress &) = delete;
+  progress &operator=(const progress &) = delete;
   // done points of total are written.
   void update(std::uint64_t done);
   // Draws the full bar and ends its line.
@@ -20,7 +25,7 @@ class progress {
   void draw(std::uint64_t done);
   std::uint64_t total_;
   bool enabled_;
-  std::chrono::steady_clock::time_point last_;
+  std::chrono::steady_clock::time_point begun_, last_;
 };
 
 // Whether standard error is a terminal.

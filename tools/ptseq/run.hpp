@@ -19,6 +19,8 @@ struct job {
   std::uint64_t points = 10;
   std::uint64_t leap = 0;  // points are spec.first + i * (1 + leap)
   format out_format = format::csv;
+  value_style style;
+  bool header = false;  // a text header line
   std::string output = "-";
   unsigned threads = 1;
   std::optional<std::uint64_t> scramble;    // the seed of replicate 0

@@ -48,8 +48,11 @@ class Plot(unittest.TestCase):
 
     def test_a_million_points_of_1111_dimensions(self):
         svg = self.path("p.svg")
+        # Under the sanitizers the points go out raw: their CSV text alone
+        # would take many minutes there, and the plot is the same.
+        raw = ["-f", "raw"] if SANITIZED else []
         status, peak, err = peak_rss("sobol", "-d", 1111, "-n", "1e6", "--plot", svg, "--plot-max", "1e6",
-                                     "-o", "/dev/null", "--threads", 0)
+                                     "-o", "/dev/null", "--threads", 0, *raw)
         self.assertEqual(status, 0, err)
         if not SANITIZED:
             self.assertLess(peak, 200 * MB, "peak resident memory %d MB" % (peak // MB))

@@ -595,13 +595,24 @@ class Output(unittest.TestCase):
         with open(target) as f:
             self.assertEqual(f.read(), "old\n")
 
+    def writing(self, pid):
+        """Whether process pid has a file of self.tmp open."""
+        fds = "/proc/%d/fd" % pid
+        try:
+            links = [os.readlink(os.path.join(fds, fd)) for fd in os.listdir(fds)]
+        except OSError:
+            return False
+        return any(link.startswith(self.tmp) for link in links)
+
     def test_interrupted_run_leaves_neither_file(self):
         for sig in (signal.SIGINT, signal.SIGTERM):
             with self.subTest(sig=sig):
                 p = subprocess.Popen([TOOL, "halton", "-d", "10", "-n", "1e12", "-o", self.path("p.csv")],
                                      stderr=subprocess.DEVNULL)
+                # Writing has begun once the tool holds a file in the
+                # directory (an unnamed one has no entry to wait for).
                 deadline = time.time() + 30
-                while not os.listdir(self.tmp) and time.time() < deadline:
+                while not self.writing(p.pid) and time.time() < deadline:
                     time.sleep(0.01)
                 time.sleep(0.2)
                 p.send_signal(sig)

@@ -269,6 +269,7 @@ class scene {
   const std::string &other_dir() const { return other_; }
   const std::string &target() const { return target_; }
   const std::string &dir() const { return dir_; }
+  bool target_is_directory() const { return shape_ == shape::directory; }
   void make_read_only(bool on) const {
     fs::permissions(dir_, on ? fs::perms::all & ~fs::perms::owner_write & ~fs::perms::group_write &
                                    ~fs::perms::others_write
@@ -456,11 +457,11 @@ void tool_fault_table(const char *name, const std::string &option, const std::ve
                      args.insert(args.end(), extra.begin(), extra.end());
                      return exec_tool(args);
                    },
-                   [](const run_result &r, fault f, const scene &sc, const std::string &label) {
-                     // A file that cannot be begun is a refused option (2),
-                     // one that cannot be finished a failed write (1).
-                     const bool begun = f == fault::write_fails || f == fault::rename_fails;
-                     EXPECT_EQ(r.status, begun ? 1 : 2) << label << "\n" << r.out;
+                   [](const run_result &r, fault, const scene &sc, const std::string &label) {
+                     // A file that cannot be begun or finished is a failed
+                     // write (1); only a directory named as the file is a
+                     // bad argument (2).
+                     EXPECT_EQ(r.status, sc.target_is_directory() ? 2 : 1) << label << "\n" << r.out;
                      EXPECT_NE(r.out.find(sc.dir()), std::string::npos) << label << ": " << r.out;
                    },
                    [&](const run_result &r, const std::string &content, const std::string &label) {

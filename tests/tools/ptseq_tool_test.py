@@ -348,9 +348,7 @@ class BadInput(unittest.TestCase):
         (["sobol", "--plot-dims", "1,2"], "--plot-dims"),
         (["sobol", "-d", 3, "--plot", "p.svg", "--plot-dims", "1,4"], "--plot-dims"),
         (["sobol", "-d", 3, "--plot", "p.svg", "--plot-dims", "1,2,3"], "--plot-dims"),
-        (["sobol", "-o", "/nonexistent-dir/p.csv"], "-o"),
         (["sobol", "-o", "/"], "-o"),
-        (["sobol", "--plot", "/nonexistent-dir/p.svg"], "--plot"),
         (["sobol", "extra"], "extra"),
         (["nosuch"], "nosuch"),
         # A parameter the kind does not have, and the spellings that are gone.
@@ -368,6 +366,15 @@ class BadInput(unittest.TestCase):
                 self.assertEqual(out, b"")
                 self.assertEqual(err.count("\n"), 1, err)
                 self.assertTrue(err.startswith("ptseq: "), err)
+                self.assertIn(option, err)
+
+    def test_a_file_that_cannot_be_created_is_a_failed_write(self):
+        # Status 1, as every write failure; 2 stays for bad arguments.
+        for args, option in [(["sobol", "-o", "/nonexistent-dir/p.csv"], "-o"),
+                             (["sobol", "--plot", "/nonexistent-dir/p.svg"], "--plot")]:
+            with self.subTest(args=args):
+                status, out, err = run(*args)
+                self.assertEqual((status, out, err.count("\n")), (1, b"", 1), err)
                 self.assertIn(option, err)
 
     def test_no_subcommand(self):
@@ -568,7 +575,7 @@ class Output(unittest.TestCase):
             except (OSError, subprocess.SubprocessError):
                 self.skipTest("user nobody cannot run the tool from here")
         status, _, err = run("sobol", "-n", 3, "-o", target, preexec_fn=drop)
-        self.assertEqual(status, 2, err)
+        self.assertEqual(status, 1, err)
         self.assertIn("-o", err)
         with open(target) as f:
             self.assertEqual(f.read(), "old\n")

@@ -57,6 +57,12 @@ void split(const std::string &path, std::string &dir, std::string &base) {
   base = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A file that cannot be opened or created is a failed write, as every other
+// write failure (status 1); a name that cannot be a file is a bad argument.
+[[noreturn]] void cannot_open(const std::string &option, const std::string &detail) {
+  throw io_error(option + ": " + detail);
+}
+
 }  // namespace
 
 output::output(const std::string &path, const std::string &option) : name_(path) {
@@ -69,14 +75,15 @@ output::output(const std::string &path, const std::string &option) : name_(path)
   // Through a symbolic link to the file it names, so the link stays; but
   // only where open() itself would follow it.
   const ptseq::link_chain chain = ptseq::follow_links(target_);
-  if (chain.result == ptseq::link_chain::refused) refuse(option, ptseq::refused_link_text(chain.link));
-  if (chain.result != ptseq::link_chain::followed) refuse(option, "cannot open '" + path + "': " + reason());
+  if (chain.result == ptseq::link_chain::refused) cannot_open(option, ptseq::refused_link_text(chain.link));
+  if (chain.result != ptseq::link_chain::followed)
+    cannot_open(option, "cannot open '" + path + "': " + reason());
   // A name of an open descriptor (/dev/stdout, /dev/fd/3) is written in
   // place, as -o - is: reopening it would truncate what the shell set up
   // (an appended file, the middle of a redirection) or fail (a pipe).
   if (chain.descriptor >= 0) {
     fd_ = fcntl(chain.descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    if (fd_ < 0) refuse(option, "cannot open '" + path + "': " + reason());
+    if (fd_ < 0) cannot_open(option, "cannot open '" + path + "': " + reason());
     return;
   }
   struct stat st;
@@ -85,11 +92,11 @@ output::output(const std::string &path, const std::string &option) : name_(path)
     if (S_ISDIR(st.st_mode)) refuse(option, "'" + path + "' is a directory");
     if (!S_ISREG(st.st_mode)) {  // a device or a pipe: written in place
       fd_ = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-      if (fd_ < 0) refuse(option, "cannot open '" + path + "': " + reason());
+      if (fd_ < 0) cannot_open(option, "cannot open '" + path + "': " + reason());
       return;
     }
     // Renaming would replace a file its owner made read-only.
-    if (access(target_.c_str(), W_OK) != 0) refuse(option, "cannot write '" + path + "': " + reason());
+    if (access(target_.c_str(), W_OK) != 0) cannot_open(option, "cannot write '" + path + "': " + reason());
   }
   std::string dir, base;
   split(target_, dir, base);
@@ -117,7 +124,7 @@ output::output(const std::string &path, const std::string &option) : name_(path)
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) refuse(option, "cannot create a file in '" + dir + "': " + reason());
+  if (fd_ < 0) cannot_open(option, "cannot create a file in '" + dir + "': " + reason());
   temporary_ = name.data();
   slot_ = remember(temporary_);
   fchmod(fd_, mode);  // mkstemp makes the file private

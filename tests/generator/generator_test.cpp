@@ -119,7 +119,7 @@ TEST(Registry, UnknownKindsAndParametersAreRefusedByName) {
       {"sobol", 2, {{"bits", "31"}}, "bits", "bits must be 30 or 62 (got 31)"},
       {"sobol", 2, {{"bits", "x"}}, "bits", "bits must be an integer (got 'x')"},
       {"sobol", 2, {{"bits", "4294967326"}}, "bits", "bits must be 30 or 62 (got 4294967326)"},
-      {"sobol", 2, {{"table", "7"}}, "table", "table must be 2003 or 2008 (got 7)"},
+      {"sobol", 2, {{"table", "7"}}, "table", "table must be 2003, 2008 or tkrg-a-ap5 (got 7)"},
       {"sobol",
        1112,
        {{"bits", "62"}},

@@ -282,6 +282,9 @@ TEST(SobolRange, ConstructionRefusals) {
        "dim must be between 1 and 21201 with the 2008 table (got 21202); the tkrg-a-ap5 table has up to "
        "50000"},
       {0, 2008, 30, "dim", "dim must be between 1 and 21201 with the 2008 table (got 0)"},
+      {50001, 2024, 30, "dim", "dim must be between 1 and 50000 with the tkrg-a-ap5 table (got 50001)"},
+      {0, 2024, 62, "dim", "dim must be between 1 and 50000 with the tkrg-a-ap5 table (got 0)"},
+      {3, 2024, 31, "bits", "bits must be 30 or 62 (got 31)"},
       {3, 2003, 31, "bits", "bits must be 30 or 62 (got 31)"},
       {3, 2008, 64, "bits", "bits must be 30 or 62 (got 64)"},
       {3, 7, 30, "table", "table must be 2003, 2008 or tkrg-a-ap5 (got 7)"},
@@ -295,6 +298,9 @@ TEST(SobolRange, ConstructionRefusals) {
   expect_refusal(refusal_of([] { ptseq::sobol_table_from_name("2008 "); }), ptseq::errc::bad_parameter,
                  "table", "table must be 2003, 2008 or tkrg-a-ap5 (got 2008 )", "table name");
   EXPECT_EQ(ptseq::sobol_table_from_name("2008"), T2008);
+  EXPECT_EQ(ptseq::sobol_table_from_name("tkrg-a-ap5"), ptseq::sobol_table::tkrg_a_ap5);
+  expect_refusal(refusal_of([] { ptseq::sobol_table_from_name("TKRG-A-AP5"); }), ptseq::errc::bad_parameter,
+                 "table", "table must be 2003, 2008 or tkrg-a-ap5 (got TKRG-A-AP5)", "table name");
   // The largest dimension of each table is made.
   for (int bits : {30, 62}) {
     ptseq::sobol g(21201, T2008, bits);

@@ -10,6 +10,7 @@
 
 #include "sobol/sobol.hpp"
 #include "sobol/sobol_engine_internal.h"
+#include "sobol/sobol_handle.h"
 #include "sobol_property_a.h"
 
 namespace {
@@ -53,6 +54,30 @@ TEST(SobolTkrg, FirstDimensionsFollowTheRecurrenceByHand) {
   // v_2 ^ v_3) and 8 (Gray code 12, v_3 ^ v_4) of dimension 2.
   EXPECT_EQ(x[4 * 4 + 1], 0.625);
   EXPECT_EQ(x[8 * 4 + 1], 0.9375);
+}
+
+// The whole table through the C handle (table number 2024) and with 62
+// bits: below index 2^30 both give the 30-bit points of the class.
+TEST(SobolTkrg, HandleAndBothPrecisionsGiveTheSamePoints) {
+  constexpr int dim = ptseq::SOBOL_TKRG_DIM_MAX;
+  constexpr std::uint64_t n = 4;
+  const std::vector<double> expected = points(dim, TKRG, n);
+  char err[256] = "";
+  ptseq_sobol_t *h = nullptr;
+  ASSERT_EQ(ptseq_sobol_new(&h, dim, 2024, err, sizeof err), PTSEQ_OK) << err;
+  std::vector<double> x(expected.size(), -1.0);
+  ASSERT_EQ(ptseq_sobol_next(h, n, x.data(), PTSEQ_ROWS, 0, err, sizeof err), PTSEQ_OK) << err;
+  ptseq_sobol_free(h);
+  EXPECT_EQ(x, expected) << "handle";
+  ptseq::sobol wide(dim, TKRG, 62);
+  EXPECT_EQ(ptseq::sobol_table_name(wide.table()), "tkrg-a-ap5");
+  wide.seek((std::uint64_t{1} << 30) - n);
+  std::vector<double> far(expected.size()), far_expected(expected.size());
+  wide.draw(n, far.data());
+  ptseq::sobol narrow(dim, TKRG);
+  narrow.seek((std::uint64_t{1} << 30) - n);
+  narrow.draw(n, far_expected.data());
+  EXPECT_EQ(far, far_expected) << "62 bits below 2^30";
 }
 
 // The shift register the rank tests run gives the leading bits of the

@@ -201,13 +201,32 @@ void module_jump(benchmark::State &st) {
 }
 
 // Starts: the coordinates counter counts expanded dimensions.
+// The smallest table that has dim dimensions.
+ptseq::sobol_table table_for(int dim) {
+  if (dim > 21201) return ptseq::sobol_table::tkrg_a_ap5;
+  return dim > 1111 ? ptseq::sobol_table::joe_kuo_2008 : ptseq::sobol_table::joe_kuo_2003;
+}
+
 void ptseq_start(benchmark::State &st) {
   const int dim = static_cast<int>(st.range(0));
-  const ptseq::sobol_table table =
-      dim > 1111 ? ptseq::sobol_table::joe_kuo_2008 : ptseq::sobol_table::joe_kuo_2003;
+  const ptseq::sobol_table table = table_for(dim);
   for (auto _ : st) {
     ptseq::sobol g(dim, table);
     benchmark::DoNotOptimize(&g);
+  }
+  set_rate(st, st.iterations(), dim);
+}
+
+// A start with its first points: the directions are expanded as the draws
+// reach them, so the start pays for the first columns of every dimension.
+void ptseq_start_first_points(benchmark::State &st) {
+  const int dim = static_cast<int>(st.range(0));
+  const ptseq::sobol_table table = table_for(dim);
+  std::vector<double> x(2 * static_cast<std::size_t>(dim));
+  for (auto _ : st) {
+    ptseq::sobol g(dim, table);
+    g.draw(2, x.data());
+    benchmark::DoNotOptimize(x.data());
   }
   set_rate(st, st.iterations(), dim);
 }
@@ -251,6 +270,13 @@ BENCHMARK(ptseq_start)
     ->Arg(40)
     ->Arg(1111)
     ->Arg(21201)
+    ->Arg(50000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ptseq_start_first_points)
+    ->Name("sobol/ptseq/start_first_points")
+    ->Arg(1111)
+    ->Arg(21201)
+    ->Arg(50000)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(module_start)->Name("sobol/ptseq_module/start")->Arg(40)->Arg(1111)->Unit(benchmark::kMicrosecond);
 BENCHMARK(module64_start)

@@ -16,10 +16,13 @@
 namespace ptseq {
 
 // The direction-number table of a Sobol object: Joe and Kuo's 2003 table
-// (1111 dimensions, the one the process-wide module uses) or their 2008
-// table (21201 dimensions, better two-dimensional projections); own for
-// direction numbers of one's own (sobol_directions).
-enum class sobol_table { own = 0, joe_kuo_2003 = 2003, joe_kuo_2008 = 2008 };
+// (1111 dimensions, the one the process-wide module uses), their 2008
+// table (21201 dimensions, better two-dimensional projections) or
+// TENOKONDA's tkrg-a-ap5 table (2024: 50000 dimensions, Property A for
+// every number of dimensions and Property A' on every block of five
+// adjacent ones; the C handles number it 2024); own for direction numbers
+// of one's own (sobol_directions).
+enum class sobol_table { own = 0, joe_kuo_2003 = 2003, joe_kuo_2008 = 2008, tkrg_a_ap5 = 2024 };
 
 // Direction numbers of one's own, in Joe and Kuo's layout: for each
 // dimension d = 2, 3, ... the primitive polynomial
@@ -63,8 +66,11 @@ class PTSEQ_API sobol_directions {
   std::shared_ptr<const data> data_;
 };
 
-// "2003" or "2008"; anything else throws ptseq::error ("table").
+// "2003", "2008" or "tkrg-a-ap5"; anything else throws ptseq::error
+// ("table").
 PTSEQ_API sobol_table sobol_table_from_name(const std::string &name);
+// The name sobol_table_from_name takes; throws for own and unknown values.
+PTSEQ_API std::string sobol_table_name(sobol_table table);
 // The largest dimension of a table.
 PTSEQ_API int sobol_table_dim_max(sobol_table table);
 

@@ -18,6 +18,11 @@ namespace ptseq {
 
 namespace {
 
+// A copy of sobol_directions::degree_max for compose, which takes its
+// arguments by reference: naming the member there would make unoptimised
+// builds export it.
+constexpr int DEGREE_MAX = sobol_directions::degree_max;
+
 using row = sobol_directions::row;
 
 const char *const PARAMETER = "directions";
@@ -29,7 +34,7 @@ const char *const PARAMETER = "directions";
 // The reason a row is bad, or "" when it is good.
 std::string row_fault(const row &r) {
   if (r.degree < 1 || r.degree > sobol_directions::degree_max)
-    return compose("the degree s = ", r.degree, " must be between 1 and ", sobol_directions::degree_max);
+    return compose("the degree s = ", r.degree, " must be between 1 and ", DEGREE_MAX);
   const std::uint64_t a_bound = std::uint64_t{1} << (r.degree - 1);
   if (r.a >= a_bound)
     return compose("a = ", r.a, " is not a polynomial of degree ", r.degree, " (a must be below ", a_bound,
@@ -89,7 +94,7 @@ bool parse_line(const std::string &line, std::uint64_t &d, row &r, std::string &
   }
   d = numbers[0];
   if (numbers[1] > static_cast<std::uint64_t>(sobol_directions::degree_max)) {
-    reason = compose("the degree s = ", numbers[1], " must be between 1 and ", sobol_directions::degree_max);
+    reason = compose("the degree s = ", numbers[1], " must be between 1 and ", DEGREE_MAX);
     return false;
   }
   r.degree = static_cast<int>(numbers[1]);

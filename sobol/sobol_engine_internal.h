@@ -3,8 +3,8 @@
 // objects. The construction is Sobol's (1967) in the Gray-code order of
 // Antonov and Saleev, as implemented by Bratley and Fox (1988), with the
 // primitive polynomials and initial direction numbers of Joe and Kuo (2003:
-// 1111 dimensions; 2008: 21201) or direction numbers of one's own in their
-// layout (sobol_source); the optional randomization is a linear
+// 1111 dimensions; 2008: 21201), of TENOKONDA's tkrg-a-ap5 set (2024: 50000)
+// or direction numbers of one's own in their layout (sobol_source); the optional randomization is a linear
 // matrix scrambling with a digital shift (Matousek 1998, Owen 2003).
 //
 // Word is the cell type: 32 bits for B = 30 direction columns, 64 bits for

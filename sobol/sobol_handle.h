@@ -17,7 +17,8 @@ extern "C" {
 
 typedef struct ptseq_sobol ptseq_sobol_t;
 
-/* table: 2003 or 2008 (0 means 2003). On success *out holds a new handle. */
+/* table: 2003, 2008 or 2024 (tkrg-a-ap5); 0 means 2003. On success *out holds
+   a new handle. */
 PTSEQ_API int ptseq_sobol_new(ptseq_sobol_t **out, int dim, int table, char *err, size_t errlen);
 /* n points from the current index, leap points left out between two; layout
  * PTSEQ_ROWS or PTSEQ_COLUMNS; out holds n * dim doubles. */

@@ -25,14 +25,18 @@ constexpr std::uint64_t FEW_POINTS = 8;
 // Bytes of output a row-major draw writes per block.
 constexpr std::uint64_t ROW_BLOCK_BYTES = 256 * 1024;
 
+// The names of the built-in tables, as the errors list them.
+constexpr const char *TABLE_NAMES = "2003, 2008 or tkrg-a-ap5";
+
 bool known_table(sobol_table table) {
-  return table == sobol_table::joe_kuo_2003 || table == sobol_table::joe_kuo_2008;
+  return table == sobol_table::joe_kuo_2003 || table == sobol_table::joe_kuo_2008 ||
+         table == sobol_table::tkrg_a_ap5;
 }
 
 void check_table(sobol_table table) {
   if (known_table(table)) return;
   throw error(errc::bad_parameter, "table",
-              compose("table must be 2003 or 2008 (got ", static_cast<int>(table), ")"));
+              compose("table must be ", TABLE_NAMES, " (got ", static_cast<int>(table), ")"));
 }
 
 void check_bits(int bits) {
@@ -40,17 +44,22 @@ void check_bits(int bits) {
   throw error(errc::bad_parameter, "bits", compose("bits must be 30 or 62 (got ", bits, ")"));
 }
 
-// The 2003 table's refusals point to the larger table.
+// The 2003 table's refusals point to the 2008 table, and the 2008 table's
+// refusals of too many dimensions to the tkrg-a-ap5 table.
+std::string larger_table(int dim, sobol_table table) {
+  if (table == sobol_table::joe_kuo_2003)
+    return compose("; the 2008 table has up to ", sobol_table_dim_max(sobol_table::joe_kuo_2008));
+  if (table == sobol_table::joe_kuo_2008 && dim > SOBOL_2008_DIM_MAX)
+    return compose("; the tkrg-a-ap5 table has up to ", sobol_table_dim_max(sobol_table::tkrg_a_ap5));
+  return std::string();
+}
+
 void check_dim(int dim, sobol_table table) {
   const int dim_max = sobol_table_dim_max(table);
   if (dim >= 1 && dim <= dim_max) return;
-  const std::string hint =
-      table == sobol_table::joe_kuo_2003
-          ? compose("; the 2008 table has up to ", sobol_table_dim_max(sobol_table::joe_kuo_2008))
-          : std::string();
   throw error(errc::bad_parameter, "dim",
-              compose("dim must be between 1 and ", dim_max, " with the ", static_cast<int>(table),
-                      " table (got ", dim, ")", hint));
+              compose("dim must be between 1 and ", dim_max, " with the ", sobol_table_name(table),
+                      " table (got ", dim, ")", larger_table(dim, table)));
 }
 
 void check_own_dim(int dim, const sobol_directions &directions) {
@@ -121,12 +130,19 @@ double to_double_64(std::uint64_t x) {
 sobol_table sobol_table_from_name(const std::string &name) {
   if (name == "2003") return sobol_table::joe_kuo_2003;
   if (name == "2008") return sobol_table::joe_kuo_2008;
-  throw error(errc::bad_parameter, "table", compose("table must be 2003 or 2008 (got ", name, ")"));
+  if (name == "tkrg-a-ap5") return sobol_table::tkrg_a_ap5;
+  throw error(errc::bad_parameter, "table", compose("table must be ", TABLE_NAMES, " (got ", name, ")"));
+}
+
+std::string sobol_table_name(sobol_table table) {
+  check_table(table);
+  return table == sobol_table::tkrg_a_ap5 ? "tkrg-a-ap5" : std::to_string(static_cast<int>(table));
 }
 
 int sobol_table_dim_max(sobol_table table) {
   check_table(table);
-  return table == sobol_table::joe_kuo_2003 ? SOBOL_DIM_MAX : SOBOL_2008_DIM_MAX;
+  if (table == sobol_table::joe_kuo_2003) return SOBOL_DIM_MAX;
+  return table == sobol_table::joe_kuo_2008 ? SOBOL_2008_DIM_MAX : SOBOL_TKRG_DIM_MAX;
 }
 
 // One of the two engines is in use, as bits says; the other stays empty.

@@ -6,19 +6,41 @@
 
 namespace ptseq {
 
+namespace {
+
+// The arrays of a table in the compact layout.
+struct compact_table {
+  const std::uint32_t *polynomials;
+  const std::uint32_t *offsets;
+  const std::uint32_t *initial;
+};
+
+// The compact arrays of table, or null for the 2003 table (in full rows).
+const compact_table *compact_of(sobol_table table) {
+  static const compact_table table_2008{sobol_2008_polynomials, sobol_2008_offsets,
+                                        sobol_2008_initial_directions};
+  static const compact_table table_tkrg{sobol_tkrg_polynomials, sobol_tkrg_offsets,
+                                        sobol_tkrg_initial_directions};
+  if (table == sobol_table::joe_kuo_2008) return &table_2008;
+  if (table == sobol_table::tkrg_a_ap5) return &table_tkrg;
+  return nullptr;
+}
+
+}  // namespace
+
 int sobol_polynomial(sobol_table table, int r) {
-  if (table == sobol_table::joe_kuo_2008) return static_cast<int>(sobol_2008_polynomials[r]);
+  if (const compact_table *c = compact_of(table)) return static_cast<int>(c->polynomials[r]);
   return sobol_polynomials[r];
 }
 
 int sobol_initial_count(sobol_table table, int r) {
-  if (table == sobol_table::joe_kuo_2008)
-    return static_cast<int>(sobol_2008_offsets[r + 1] - sobol_2008_offsets[r]);
+  if (const compact_table *c = compact_of(table)) return static_cast<int>(c->offsets[r + 1] - c->offsets[r]);
   return r == 0 ? 1 : sobol_degree(sobol_polynomials[r]);
 }
 
 std::uint32_t sobol_initial(sobol_table table, int r, int k) {
-  if (table == sobol_table::joe_kuo_2008) return sobol_2008_initial_directions[sobol_2008_offsets[r] + k];
+  if (const compact_table *c = compact_of(table))
+    return c->initial[c->offsets[r] + static_cast<std::uint32_t>(k)];
   return static_cast<std::uint32_t>(sobol_initial_directions[r][k]);
 }
 

@@ -2,7 +2,8 @@
 // primitive polynomial over GF(2) and its initial direction numbers
 // m_1 ... m_s. Joe and Kuo's 2003 table (sobol_directions_1111.txt, up to
 // SOBOL_DIM_MAX dimensions) is kept in full rows; their 2008 table
-// (sobol_directions_21201.txt) in a compact layout.
+// (sobol_directions_21201.txt) and the tkrg-a-ap5 table
+// (sobol_directions_50000.txt) in a compact layout.
 #ifndef PTSEQ_SOBOL_SOBOL_TABLES_INTERNAL_H
 #define PTSEQ_SOBOL_SOBOL_TABLES_INTERNAL_H
 
@@ -21,6 +22,9 @@ constexpr int SOBOL_DEGREE_MAX = 13;
 // The same for Joe and Kuo's 2008 table.
 constexpr int SOBOL_2008_DIM_MAX = 21201;
 constexpr int SOBOL_2008_DEGREE_MAX = 18;
+// The same for the tkrg-a-ap5 table.
+constexpr int SOBOL_TKRG_DIM_MAX = 50000;
+constexpr int SOBOL_TKRG_DEGREE_MAX = 20;
 
 // Entry d - 1 is the polynomial of dimension d: its bits, from the highest
 // set bit down to bit 0, are the coefficients, highest degree first
@@ -39,6 +43,12 @@ extern const int sobol_initial_directions[SOBOL_DIM_MAX][SOBOL_DEGREE_MAX];
 extern const std::uint32_t sobol_2008_polynomials[SOBOL_2008_DIM_MAX];
 extern const std::uint32_t sobol_2008_offsets[SOBOL_2008_DIM_MAX + 1];
 extern const std::uint32_t sobol_2008_initial_directions[];
+
+// The tkrg-a-ap5 table in the layout of the 2008 table; every m_k is below
+// 2^20.
+extern const std::uint32_t sobol_tkrg_polynomials[SOBOL_TKRG_DIM_MAX];
+extern const std::uint32_t sobol_tkrg_offsets[SOBOL_TKRG_DIM_MAX + 1];
+extern const std::uint32_t sobol_tkrg_initial_directions[];
 
 // The degree of a polynomial code: the number of halvings that keep it positive.
 inline int sobol_degree(int p) {

@@ -1,5 +1,7 @@
 // The registry entry of Sobol generators.
+#include <cctype>
 #include <climits>
+#include <string>
 
 #include "core/report_internal.h"
 #include "generator/generator_model_internal.h"
@@ -13,7 +15,7 @@ namespace {
 parameter_list describe(const sobol &s) {
   if (s.directions() != nullptr)
     return {{"directions", s.directions()->source()}, {"bits", integer_text(s.bits())}};
-  return {{"table", integer_text(static_cast<int>(s.table()))}, {"bits", integer_text(s.bits())}};
+  return {{"table", sobol_table_name(s.table())}, {"bits", integer_text(s.bits())}};
 }
 
 // The class checks bits; a value past the range of int is refused here, in
@@ -22,6 +24,17 @@ int bits_of(long long bits) {
   if (bits < INT_MIN || bits > INT_MAX)
     throw error(errc::bad_parameter, "bits", compose("bits must be 30 or 62 (got ", bits, ")"));
   return static_cast<int>(bits);
+}
+
+// The table a door names: a word, or a year read as an integer (so "+2008"
+// and " 2008" name the 2008 table, as they always have).
+sobol_table table_of(const parameter_values &values) {
+  if (!values.given("table")) return sobol_table::joe_kuo_2003;
+  const std::string text = values.text("table");
+  const std::size_t first = text.find_first_not_of(" \t");
+  const bool word = first != std::string::npos && std::isalpha(static_cast<unsigned char>(text[first]));
+  if (!word) return sobol_table_from_name(std::to_string(values.integer("table", 2003)));
+  return sobol_table_from_name(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
 sobol make_points(int dim, const parameter_values &values);
@@ -67,13 +80,12 @@ sobol make_points(int dim, const parameter_values &values) {
   if (values.given("directions")) {
     // The default table may be named beside it (a door that always sends
     // its defaults does); any other table is a contradiction.
-    if (values.integer("table", 2003) != 2003)
+    if (table_of(values) != sobol_table::joe_kuo_2003)
       throw error(errc::bad_parameter, "directions",
                   "table and directions both choose the direction numbers: give one of them");
     return sobol(dim, sobol_directions::read(values.text("directions")), bits);
   }
-  const sobol_table table = sobol_table_from_name(std::to_string(values.integer("table", 2003)));
-  return sobol(dim, table, bits);
+  return sobol(dim, table_of(values), bits);
 }
 
 }  // namespace
@@ -83,13 +95,16 @@ const kind_entry &sobol_kind() {
       {"sobol",
        "Sobol points in Gray-code order",
        "Sobol's (t, s)-sequence in base 2 with Joe and Kuo's direction numbers: table 2003 has up to 1111 "
-       "dimensions, table 2008 up to 21201. With bits 30 a coordinate is a 30-bit numerator over 2^30 and "
+       "dimensions, table 2008 up to 21201; table tkrg-a-ap5 (TENOKONDA, 2024) has up to 50000, with "
+       "Property "
+       "A for every number of dimensions and Property A' on every block of five adjacent ones. With bits 30 "
+       "a coordinate is a 30-bit numerator over 2^30 and "
        "the indices are 0 ... 2^30 - 1; with bits 62 the same points go on to index 2^62 - 1, coordinates "
        "cut to 53 bits. Direction numbers of one's own come from a file in Joe and Kuo's format (a header "
        "line, then d s a m_1 ... m_s for each dimension from 2 on). With order 2 or 3, Dick's interlacing of "
        "order * dim dimensions gives higher-order points (coordinates of 52 or 51 digits). Scrambling: a "
-       "random linear matrix scrambling with a digital shift (before the interlacing).",
-       {{"table", parameter_type::integer, "2003", "the direction-number table: 2003 or 2008"},
+       "random linear matrix scrambling with a digital shift (a digital shift alone after the interlacing).",
+       {{"table", parameter_type::text, "2003", "the direction-number table: 2003, 2008 or tkrg-a-ap5"},
         {"bits", parameter_type::integer, "30", "the digits of a point: 30 or 62"},
         {"directions", parameter_type::text, "",
          "a direction-number file in Joe and Kuo's format, instead of a table"},

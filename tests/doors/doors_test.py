@@ -30,6 +30,7 @@ UINT64_MAX = 2**64 - 1
 GENERATORS = [
     ("sobol", "sobol", 3, {}),
     ("sobol62", "sobol", 2, {"bits": "62", "table": "2008"}),
+    ("sobol tkrg-a-ap5", "sobol", 3, {"table": "tkrg-a-ap5"}),
     ("halton", "halton", 3, {"steps": "1,2,1"}),
     ("revhalton", "revhalton", 2, {}),
     ("faure", "faure", 3, {}),
@@ -59,6 +60,7 @@ REFUSED_MAKINGS = [
     ("sobol dim past the 2008 table", "sobol", 21202, {"table": "2008"}),
     ("sobol bits 31", "sobol", 2, {"bits": "31"}),
     ("sobol table 7", "sobol", 2, {"table": "7"}),
+    ("sobol dim past the tkrg-a-ap5 table", "sobol", 50001, {"table": "tkrg-a-ap5"}),
     ("halton dim 0", "halton", 0, {}),
     ("halton base 1", "halton", 2, {"bases": "2,1"}),
     ("halton bases of another length", "halton", 3, {"bases": "2,3"}),

@@ -17,8 +17,13 @@ struct kind_case {
 };
 
 const kind_case KINDS[] = {
-    {"sobol", 3, {}}, {"sobol", 3, {{"bits", "62"}}},       {"halton", 3, {}}, {"revhalton", 3, {}},
-    {"faure", 3, {}}, {"niederreiter", 3, {{"base", "3"}}},
+    {"sobol", 3, {}},
+    {"sobol", 3, {{"bits", "62"}}},
+    {"halton", 3, {}},
+    {"revhalton", 3, {}},
+    {"faure", 3, {}},
+    {"niederreiter", 3, {{"base", "3"}}},
+    {"sobol", 3, {{"table", "tkrg-a-ap5"}}},
 };
 
 std::string name_of(const kind_case &c) {
@@ -119,7 +124,18 @@ TEST(Registry, UnknownKindsAndParametersAreRefusedByName) {
       {"sobol", 2, {{"bits", "31"}}, "bits", "bits must be 30 or 62 (got 31)"},
       {"sobol", 2, {{"bits", "x"}}, "bits", "bits must be an integer (got 'x')"},
       {"sobol", 2, {{"bits", "4294967326"}}, "bits", "bits must be 30 or 62 (got 4294967326)"},
-      {"sobol", 2, {{"table", "7"}}, "table", "table must be 2003 or 2008 (got 7)"},
+      {"sobol", 2, {{"table", "7"}}, "table", "table must be 2003, 2008 or tkrg-a-ap5 (got 7)"},
+      {"sobol", 2, {{"table", "tkrg"}}, "table", "table must be 2003, 2008 or tkrg-a-ap5 (got tkrg)"},
+      {"sobol",
+       50001,
+       {{"table", "tkrg-a-ap5"}},
+       "dim",
+       "dim must be between 1 and 50000 with the tkrg-a-ap5 table (got 50001)"},
+      {"sobol",
+       2,
+       {{"table", "tkrg-a-ap5"}, {"directions", "own.txt"}},
+       "directions",
+       "table and directions both choose the direction numbers: give one of them"},
       {"sobol",
        1112,
        {{"bits", "62"}},
@@ -171,6 +187,9 @@ TEST(Registry, ParametersInUseRebuildTheSamePoints) {
   EXPECT_EQ(h.parameter("bases"), "2,3,5");
   EXPECT_EQ(h.parameter("steps"), "1,2,3");
   EXPECT_THROW(h.parameter("table"), ptseq::error);
+  // A table is named as it was given, a year spelt otherwise as the year.
+  EXPECT_EQ(ptseq::generator("sobol", 2, {{"table", " tkrg-a-ap5 "}}).parameter("table"), "tkrg-a-ap5");
+  EXPECT_EQ(ptseq::generator("sobol", 2, {{"table", "+2008"}}).parameter("table"), "2008");
   for (const kind_case &c : KINDS) {
     ptseq::generator g(c.kind, c.dim, c.parameters);
     g.scramble(7);

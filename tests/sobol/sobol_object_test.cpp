@@ -295,7 +295,7 @@ TEST(SobolObject, ConstructionDefaultsAndLimits) {
   EXPECT_EQ(ptseq::sobol_table_from_name("2008"), ptseq::sobol_table::joe_kuo_2008);
   EXPECT_EQ(ptseq::sobol_table_dim_max(T2003), 1111);
   EXPECT_EQ(error_of([] { ptseq::sobol_table_dim_max(static_cast<ptseq::sobol_table>(2005)); }),
-            "table must be 2003 or 2008 (got 2005)");
+            "table must be 2003, 2008 or tkrg-a-ap5 (got 2005)");
   ptseq::sobol g(1111);
   EXPECT_EQ(g.dim(), 1111);
   EXPECT_EQ(g.table(), T2003);
@@ -316,7 +316,7 @@ TEST(SobolHandle, StatusTextsAndPoints) {
   EXPECT_EQ(g, nullptr);
   EXPECT_EQ(std::string(err), error_of([] { ptseq::sobol s(0); }));
   EXPECT_EQ(ptseq_sobol_new(&g, 3, 7, err, sizeof err), PTSEQ_ERROR);
-  EXPECT_EQ(std::string(err), "table must be 2003 or 2008 (got 7)");
+  EXPECT_EQ(std::string(err), "table must be 2003, 2008 or tkrg-a-ap5 (got 7)");
   // A short buffer gets the start of the text, terminated; no buffer, nothing.
   char small[8];
   EXPECT_EQ(ptseq_sobol_new(&g, 1112, 2003, small, sizeof small), PTSEQ_ERROR);
@@ -485,7 +485,8 @@ TEST(SobolObject, TheTwoThousandEightTable) {
   const ptseq::sobol_table t = ptseq::sobol_table::joe_kuo_2008;
   EXPECT_EQ(ptseq::sobol_table_dim_max(t), 21201);
   EXPECT_EQ(error_of([] { ptseq::sobol g(21202, ptseq::sobol_table::joe_kuo_2008); }),
-            "dim must be between 1 and 21201 with the 2008 table (got 21202)");
+            "dim must be between 1 and 21201 with the 2008 table (got 21202); the tkrg-a-ap5 table has up to "
+            "50000");
   const int dim = 3000;
   ptseq::sobol a(dim, t);
   ptseq::sobol b(dim, t, 62);

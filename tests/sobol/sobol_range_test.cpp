@@ -278,12 +278,17 @@ TEST(SobolRange, ConstructionRefusals) {
       {INT_MIN, 2003, 30, "dim",
        "dim must be between 1 and 1111 with the 2003 table (got -2147483648); the 2008 table has up to "
        "21201"},
-      {21202, 2008, 62, "dim", "dim must be between 1 and 21201 with the 2008 table (got 21202)"},
+      {21202, 2008, 62, "dim",
+       "dim must be between 1 and 21201 with the 2008 table (got 21202); the tkrg-a-ap5 table has up to "
+       "50000"},
       {0, 2008, 30, "dim", "dim must be between 1 and 21201 with the 2008 table (got 0)"},
+      {50001, 2024, 30, "dim", "dim must be between 1 and 50000 with the tkrg-a-ap5 table (got 50001)"},
+      {0, 2024, 62, "dim", "dim must be between 1 and 50000 with the tkrg-a-ap5 table (got 0)"},
+      {3, 2024, 31, "bits", "bits must be 30 or 62 (got 31)"},
       {3, 2003, 31, "bits", "bits must be 30 or 62 (got 31)"},
       {3, 2008, 64, "bits", "bits must be 30 or 62 (got 64)"},
-      {3, 7, 30, "table", "table must be 2003 or 2008 (got 7)"},
-      {0, 2005, 0, "table", "table must be 2003 or 2008 (got 2005)"},
+      {3, 7, 30, "table", "table must be 2003, 2008 or tkrg-a-ap5 (got 7)"},
+      {0, 2005, 0, "table", "table must be 2003, 2008 or tkrg-a-ap5 (got 2005)"},
   };
   for (const auto &c : cases) {
     expect_refusal(
@@ -291,8 +296,11 @@ TEST(SobolRange, ConstructionRefusals) {
         ptseq::errc::bad_parameter, c.parameter, c.text, c.text);
   }
   expect_refusal(refusal_of([] { ptseq::sobol_table_from_name("2008 "); }), ptseq::errc::bad_parameter,
-                 "table", "table must be 2003 or 2008 (got 2008 )", "table name");
+                 "table", "table must be 2003, 2008 or tkrg-a-ap5 (got 2008 )", "table name");
   EXPECT_EQ(ptseq::sobol_table_from_name("2008"), T2008);
+  EXPECT_EQ(ptseq::sobol_table_from_name("tkrg-a-ap5"), ptseq::sobol_table::tkrg_a_ap5);
+  expect_refusal(refusal_of([] { ptseq::sobol_table_from_name("TKRG-A-AP5"); }), ptseq::errc::bad_parameter,
+                 "table", "table must be 2003, 2008 or tkrg-a-ap5 (got TKRG-A-AP5)", "table name");
   // The largest dimension of each table is made.
   for (int bits : {30, 62}) {
     ptseq::sobol g(21201, T2008, bits);

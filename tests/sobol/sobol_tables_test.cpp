@@ -265,7 +265,8 @@ std::uint64_t powmod_x18(std::uint64_t e, std::uint64_t p, int s) {
   return result;
 }
 
-// As primitive(), for the degrees of the 2008 table.
+// As primitive(), for the degrees of the 2008 and tkrg-a-ap5 tables (products
+// of degree up to 38 fit in a word).
 bool primitive18(std::uint64_t p, int s) {
   const std::uint64_t order = (std::uint64_t{1} << s) - 1;
   if ((p & 1u) == 0 || powmod_x18(order, p, s) != 1u) return false;
@@ -355,4 +356,51 @@ TEST(SobolTables2008, TellingRowsAndEveryEntry) {
 TEST(SobolTables2008, PropertyAForEveryPrefixTo1111) {
   const ptseq::sobol_table t = ptseq::sobol_table::joe_kuo_2008;
   EXPECT_EQ(leading_nonsingular_blocks(packed(leading_bits(t, 1200))), 1111);
+}
+
+// The tkrg-a-ap5 table: its rows as in the file, and every row a distinct
+// primitive polynomial of nondecreasing degree (every one of degrees 2 to
+// 19, and 20 from degree 20) with odd initial values m_k < 2^k.
+TEST(SobolTablesTkrg, TellingRowsAndEveryEntry) {
+  const ptseq::sobol_table t = ptseq::sobol_table::tkrg_a_ap5;
+  struct row {
+    int dim, polynomial;
+    std::vector<std::uint32_t> m;
+  };
+  const row rows[] = {
+      {1, 1, {1}},
+      {2, 7, {1, 3}},
+      {3, 11, {1, 1, 7}},
+      {4, 13, {1, 1, 1}},
+      {50000, 1100331, {1,   3,    7,    5,    7,    33,    107,   51,     397,    345,
+                        873, 1579, 7059, 2593, 4519, 58555, 39623, 240347, 242303, 563961}},
+  };
+  for (const row &r : rows) {
+    EXPECT_EQ(ptseq::sobol_polynomial(t, r.dim - 1), r.polynomial) << "dimension " << r.dim;
+    ASSERT_EQ(ptseq::sobol_initial_count(t, r.dim - 1), static_cast<int>(r.m.size()))
+        << "dimension " << r.dim;
+    for (std::size_t k = 0; k < r.m.size(); k++)
+      EXPECT_EQ(ptseq::sobol_initial(t, r.dim - 1, static_cast<int>(k)), r.m[k]) << "dimension " << r.dim;
+  }
+  std::set<int> distinct;
+  std::vector<int> per_degree(ptseq::SOBOL_TKRG_DEGREE_MAX + 1);
+  int previous_degree = 0;
+  for (int dim = 2; dim <= ptseq::SOBOL_TKRG_DIM_MAX; dim++) {
+    const int p = ptseq::sobol_polynomial(t, dim - 1);
+    const int s = ptseq::sobol_degree(p);
+    ASSERT_TRUE(s >= previous_degree && s <= ptseq::SOBOL_TKRG_DEGREE_MAX) << "dimension " << dim;
+    ASSERT_TRUE(primitive18(static_cast<std::uint64_t>(p), s)) << "dimension " << dim << " polynomial " << p;
+    ASSERT_TRUE(distinct.insert(p).second) << "dimension " << dim << " repeats polynomial " << p;
+    ASSERT_EQ(ptseq::sobol_initial_count(t, dim - 1), s) << "dimension " << dim;
+    for (int k = 1; k <= s; k++) {
+      const std::uint32_t m = ptseq::sobol_initial(t, dim - 1, k - 1);
+      ASSERT_TRUE(m % 2 == 1 && m < (1u << k)) << "dimension " << dim << " m_" << k << " = " << m;
+    }
+    per_degree[s]++;
+    previous_degree = s;
+  }
+  // The number of primitive polynomials of degree s is phi(2^s - 1) / s.
+  for (int s = 2; s < ptseq::SOBOL_TKRG_DEGREE_MAX; s++)
+    EXPECT_EQ(per_degree[s], static_cast<int>(totient((std::uint64_t{1} << s) - 1) / s)) << "degree " << s;
+  EXPECT_EQ(per_degree[ptseq::SOBOL_TKRG_DEGREE_MAX], 1206);
 }

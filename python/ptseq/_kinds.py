@@ -178,7 +178,7 @@ KINDS: Tuple[Kind, ...] = (
         "Sobol",
         "sobol",
         (
-            Argument("table", "2003", False, word_text, as_text, "The direction-number table: '2003' or '2008'."),
+            Argument("table", "2003", False, word_text, as_text, "The direction-number table: '2003', '2008' or 'tkrg-a-ap5'."),
             Argument("bits", 30, True, integer_text, as_integer, "The digits of a point: 30 or 62."),
             Argument(
                 "directions", None, True, path_text, as_text, "The direction-number file read, or None."
@@ -187,10 +187,12 @@ KINDS: Tuple[Kind, ...] = (
         ),
         _doc(
             "Sobol points in d dimensions, in Gray-code order.",
-            """table : {'2003', '2008'}, optional
+            """table : {'2003', '2008', 'tkrg-a-ap5'}, optional
     Joe and Kuo's direction numbers: '2003' (the default, up to 1111
     dimensions, as the process-wide module) or '2008' (up to 21201
-    dimensions, better two-dimensional projections, the table SciPy uses).
+    dimensions, better two-dimensional projections, the table SciPy uses);
+    or 'tkrg-a-ap5' (up to 50000 dimensions, Property A for every number of
+    dimensions and Property A' on every block of five adjacent ones).
 bits : {30, 62}, optional
     30 (the default): coordinates are 30-bit numerators over 2**30 and the
     indices are 0 ... 2**30 - 1; 62: the same points below index 2**30, and

@@ -25,9 +25,10 @@ const help_row HELP_TABLE[] = {
      "  ptseq sobol -d 10 -n 1e6 --start 1e6 --threads 4 -o shard2.bin\n"
      "  ptseq sobol -d 2 -n 8 --bits 62 --start 2^40\n"
      "  ptseq sobol -d 8 -n 4096 --scramble 42 --replicates 32 -o replicates.csv\n"},
-    {"sobol", "table", "", "YEAR",
-     "direction numbers: 2003 (Joe and Kuo 2003, 1111 dimensions) or 2008 (Joe and Kuo 2008, 21201 "
-     "dimensions), e.g. --table 2008 (default 2003)",
+    {"sobol", "table", "", "NAME",
+     "direction numbers: 2003 (Joe and Kuo 2003, 1111 dimensions), 2008 (Joe and Kuo 2008, 21201 "
+     "dimensions) or tkrg-a-ap5 (50000 dimensions, Property A in every dimension), e.g. --table 2008 "
+     "(default 2003)",
      ""},
     {"sobol", "bits", "", "B",
      "30: 30-bit points, indices 0 ... 2^30 - 1; 62: the same points going on to index 2^62 - 1, e.g. "

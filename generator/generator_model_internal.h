@@ -77,6 +77,8 @@ class parameter_values {
   bool given(const std::string &name) const;
   // The integer named, or fallback when not given.
   long long integer(const std::string &name, long long fallback) const;
+  // The same, refused unless it fits an int (the families' int parameters).
+  int int32(const std::string &name, int fallback) const;
   std::vector<int> integers(const std::string &name) const;
   std::vector<std::uint64_t> indices(const std::string &name) const;
   // Decimal numbers separated by commas ("1,0.25,1e-3"), each finite.

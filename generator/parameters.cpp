@@ -2,6 +2,7 @@
 // kind's list, values read from their text by the parameter's type.
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -86,6 +87,13 @@ long long parameter_values::integer(const std::string &name, long long fallback)
   std::vector<std::string> pieces = pieces_of(*value);
   if (pieces.size() != 1) fail_value(name, "an integer", *value);
   return to_long(name, pieces[0], "an integer");
+}
+
+int parameter_values::int32(const std::string &name, int fallback) const {
+  const long long value = integer(name, fallback);
+  if (value < INT_MIN || value > INT_MAX)
+    throw error(errc::bad_parameter, name, compose(name, " must be a 32-bit integer (got ", value, ")"));
+  return static_cast<int>(value);
 }
 
 std::vector<int> parameter_values::integers(const std::string &name) const {

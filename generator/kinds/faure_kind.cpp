@@ -7,11 +7,7 @@ namespace ptseq {
 namespace {
 
 std::unique_ptr<generator_model> make(int dim, const parameter_values &values) {
-  long long base = values.integer("base", 0);
-  if (base < -2147483647LL - 1 || base > 2147483647LL)
-    throw error(errc::bad_parameter, "base",
-                "base must be a 32-bit integer (got " + std::to_string(base) + ")");
-  return make_model("faure", faure(dim, static_cast<int>(base)), [](const faure &f) {
+  return make_model("faure", faure(dim, values.int32("base", 0)), [](const faure &f) {
     return parameter_list{{"base", integer_text(f.base())}};
   });
 }

@@ -6,14 +6,6 @@ namespace ptseq {
 
 namespace {
 
-int small_integer(const parameter_values &values, const char *name, long long fallback) {
-  long long value = values.integer(name, fallback);
-  if (value < -2147483647LL - 1 || value > 2147483647LL)
-    throw error(errc::bad_parameter, name,
-                std::string(name) + " must be a 32-bit integer (got " + std::to_string(value) + ")");
-  return static_cast<int>(value);
-}
-
 parameter_list describe(const lattice &l) {
   std::string weights;
   for (double w : l.weights()) weights += (weights.empty() ? "" : ",") + decimal_text(w);
@@ -35,11 +27,11 @@ std::unique_ptr<generator_model> make(int dim, const parameter_values &values) {
     throw error(errc::bad_parameter, "tent", "tent must be 0 or 1 (got " + std::to_string(tent) + ")");
   lattice_options options;
   options.n = static_cast<std::uint64_t>(n);
-  options.m = small_integer(values, "m", 20);
+  options.m = values.int32("m", 20);
   if (n != 0 && values.given("m") && options.m != 0)
     throw error(errc::bad_parameter, "m", "m is for the extensible sequence: give size or m, not both");
   if (n != 0) options.m = 20;
-  options.alpha = small_integer(values, "alpha", 2);
+  options.alpha = values.int32("alpha", 2);
   options.weights = values.decimals("weights");
   options.tent = tent == 1;
   return make_model("lattice", lattice(dim, options), describe);

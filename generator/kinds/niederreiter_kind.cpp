@@ -7,10 +7,7 @@ namespace ptseq {
 namespace {
 
 std::unique_ptr<generator_model> make(int dim, const parameter_values &values) {
-  long long base = values.integer("base", 2);
-  if (base < -2147483647LL - 1 || base > 2147483647LL)
-    throw error(errc::bad_parameter, "base",
-                "base must be a 32-bit integer (got " + std::to_string(base) + ")");
+  const int base = values.int32("base", 2);
   std::string arithmetic = values.text("arithmetic_file");
   std::string polynomial = values.text("polynomial_file");
   auto describe = [arithmetic, polynomial](const niederreiter &n) {
@@ -20,8 +17,7 @@ std::unique_ptr<generator_model> make(int dim, const parameter_values &values) {
     return list;
   };
   // The class checks that both files or neither are given.
-  return make_model("niederreiter", niederreiter(dim, static_cast<int>(base), arithmetic, polynomial),
-                    describe);
+  return make_model("niederreiter", niederreiter(dim, base, arithmetic, polynomial), describe);
 }
 
 }  // namespace

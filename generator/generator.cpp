@@ -59,10 +59,8 @@ std::uint64_t generator::index() const { return model_->index(); }
 std::uint64_t generator::index_max() const { return model_->limits().index_max; }
 range_limits generator::limits() const { return model_->limits(); }
 
-void generator::seek(std::uint64_t index) {
-  accept_seek(index, model_->limits());
-  model_->seek(index);
-}
+// Every family's seek and draw follow the range rule themselves.
+void generator::seek(std::uint64_t index) { model_->seek(index); }
 
 void generator::skip(std::uint64_t k) { model_->seek(accept_skip(model_->index(), k, model_->limits())); }
 
@@ -73,8 +71,6 @@ void generator::check_draw(std::uint64_t n, std::uint64_t leap) const {
 }
 
 void generator::draw(std::uint64_t n, double *out, layout order, std::uint64_t leap) {
-  check_draw(n, leap);
-  if (n == 0) return;
   model_->draw(n, out, order, leap);
 }
 

@@ -28,17 +28,6 @@ class generator_model {
   virtual parameter_list parameters() const = 0;
 };
 
-// An object's range: its limits() where the class has them, else its
-// index_max() with no hint.
-template <class Object>
-auto limits_of(const Object &object) -> decltype(object.limits()) {
-  return object.limits();
-}
-template <class Object, class... None>
-range_limits limits_of(const Object &object, None...) {
-  return {object.index_max(), ""};
-}
-
 // A family object of class Object behind the model. Describe is a function
 // object giving the parameters in use of an Object.
 template <class Object, class Describe>
@@ -50,7 +39,7 @@ class object_model final : public generator_model {
   const std::string &kind() const override { return kind_; }
   int dim() const override { return object_.dim(); }
   std::uint64_t index() const override { return object_.index(); }
-  range_limits limits() const override { return limits_of(object_); }
+  range_limits limits() const override { return object_.limits(); }
   void seek(std::uint64_t index) override { object_.seek(index); }
   void draw(std::uint64_t n, double *out, layout order, std::uint64_t leap) override {
     object_.draw(n, out, order, leap);

@@ -122,8 +122,8 @@ def parse_driver_line(line):
 
 
 def driver_door(door, kind, dim, parameters, steps):
-    spec = ";".join("%s=%s" % item for item in parameters.items())
-    args = [DRIVER, door, kind, str(dim), spec or ";"]
+    listed = ";".join("%s=%s" % item for item in parameters.items())
+    args = [DRIVER, door, kind, str(dim), listed or ";"]
     for step in steps:
         args.append("seek:%d" % step[1] if step[0] == "seek" else "draw:%d:%d" % (step[1], step[2]))
     out = subprocess.run(args, stdout=subprocess.PIPE, check=True, timeout=60).stdout.decode()

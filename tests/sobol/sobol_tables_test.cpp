@@ -303,47 +303,65 @@ int leading_nonsingular_blocks(std::vector<std::vector<std::uint64_t>> m) {
   return n;
 }
 
-}  // namespace
+// A table's row as its data file gives it: the dimension, the polynomial
+// and the initial direction numbers.
+struct table_row {
+  int dim, polynomial;
+  std::vector<std::uint32_t> m;
+};
 
-TEST(SobolTables2008, TellingRowsAndEveryEntry) {
-  using ptseq::sobol_table;
-  const sobol_table t = sobol_table::joe_kuo_2008;
-  struct row {
-    int dim, polynomial;
-    std::vector<std::uint32_t> m;
-  };
-  const row rows[] = {
-      {1, 1, {1}},
-      {2, 3, {1}},
-      {3, 7, {1, 3}},
-      {4, 11, {1, 3, 1}},
-      {5, 13, {1, 1, 1}},
-      {21201,
-       524263,
-       {1, 1, 7, 11, 15, 7, 37, 239, 337, 245, 1557, 3681, 7357, 9639, 27367, 26869, 114603, 86317}},
-  };
-  for (const row &r : rows) {
+void expect_rows(ptseq::sobol_table t, const std::vector<table_row> &rows) {
+  for (const table_row &r : rows) {
     EXPECT_EQ(ptseq::sobol_polynomial(t, r.dim - 1), r.polynomial) << "dimension " << r.dim;
     ASSERT_EQ(ptseq::sobol_initial_count(t, r.dim - 1), static_cast<int>(r.m.size()))
         << "dimension " << r.dim;
     for (std::size_t k = 0; k < r.m.size(); k++)
       EXPECT_EQ(ptseq::sobol_initial(t, r.dim - 1, static_cast<int>(k)), r.m[k]) << "dimension " << r.dim;
   }
+}
+
+// Every row from dimension 2 on: a distinct primitive polynomial of
+// nondecreasing degree at most degree_max, with odd initial values
+// m_k < 2^k. Returns the count of rows of each degree.
+std::vector<int> check_every_row(ptseq::sobol_table t, int dim_max, int degree_max) {
+  std::vector<int> per_degree(static_cast<std::size_t>(degree_max) + 1);
   std::set<int> distinct;
   int previous_degree = 0;
-  for (int dim = 2; dim <= ptseq::SOBOL_2008_DIM_MAX; dim++) {
+  for (int dim = 2; dim <= dim_max; dim++) {
     const int p = ptseq::sobol_polynomial(t, dim - 1);
     const int s = ptseq::sobol_degree(p);
-    ASSERT_TRUE(s >= previous_degree && s <= ptseq::SOBOL_2008_DEGREE_MAX) << "dimension " << dim;
-    ASSERT_TRUE(primitive18(static_cast<std::uint64_t>(p), s)) << "dimension " << dim << " polynomial " << p;
-    ASSERT_TRUE(distinct.insert(p).second) << "dimension " << dim << " repeats polynomial " << p;
-    ASSERT_EQ(ptseq::sobol_initial_count(t, dim - 1), s) << "dimension " << dim;
+    EXPECT_TRUE(s >= previous_degree && s <= degree_max) << "dimension " << dim;
+    if (::testing::Test::HasFailure()) return per_degree;  // the first bad row, not all after it
+    EXPECT_TRUE(primitive18(static_cast<std::uint64_t>(p), s)) << "dimension " << dim << " polynomial " << p;
+    EXPECT_TRUE(distinct.insert(p).second) << "dimension " << dim << " repeats polynomial " << p;
+    EXPECT_EQ(ptseq::sobol_initial_count(t, dim - 1), s) << "dimension " << dim;
     for (int k = 1; k <= s; k++) {
       const std::uint32_t m = ptseq::sobol_initial(t, dim - 1, k - 1);
-      ASSERT_TRUE(m % 2 == 1 && m < (1u << k)) << "dimension " << dim << " m_" << k << " = " << m;
+      EXPECT_TRUE(m % 2 == 1 && m < (1u << k)) << "dimension " << dim << " m_" << k << " = " << m;
     }
+    if (::testing::Test::HasFailure()) return per_degree;
+    per_degree[static_cast<std::size_t>(s)]++;
     previous_degree = s;
   }
+  return per_degree;
+}
+
+}  // namespace
+
+TEST(SobolTables2008, TellingRowsAndEveryEntry) {
+  const ptseq::sobol_table t = ptseq::sobol_table::joe_kuo_2008;
+  expect_rows(
+      t, {
+             {1, 1, {1}},
+             {2, 3, {1}},
+             {3, 7, {1, 3}},
+             {4, 11, {1, 3, 1}},
+             {5, 13, {1, 1, 1}},
+             {21201,
+              524263,
+              {1, 1, 7, 11, 15, 7, 37, 239, 337, 245, 1557, 3681, 7357, 9639, 27367, 26869, 114603, 86317}},
+         });
+  check_every_row(t, ptseq::SOBOL_2008_DIM_MAX, ptseq::SOBOL_2008_DEGREE_MAX);
 }
 
 // Property A for the first n dimensions is the non-singularity of the
@@ -363,42 +381,16 @@ TEST(SobolTables2008, PropertyAForEveryPrefixTo1111) {
 // 19, and 20 from degree 20) with odd initial values m_k < 2^k.
 TEST(SobolTablesTkrg, TellingRowsAndEveryEntry) {
   const ptseq::sobol_table t = ptseq::sobol_table::tkrg_a_ap5;
-  struct row {
-    int dim, polynomial;
-    std::vector<std::uint32_t> m;
-  };
-  const row rows[] = {
-      {1, 1, {1}},
-      {2, 7, {1, 3}},
-      {3, 11, {1, 1, 7}},
-      {4, 13, {1, 1, 1}},
-      {50000, 1100331, {1,   3,    7,    5,    7,    33,    107,   51,     397,    345,
-                        873, 1579, 7059, 2593, 4519, 58555, 39623, 240347, 242303, 563961}},
-  };
-  for (const row &r : rows) {
-    EXPECT_EQ(ptseq::sobol_polynomial(t, r.dim - 1), r.polynomial) << "dimension " << r.dim;
-    ASSERT_EQ(ptseq::sobol_initial_count(t, r.dim - 1), static_cast<int>(r.m.size()))
-        << "dimension " << r.dim;
-    for (std::size_t k = 0; k < r.m.size(); k++)
-      EXPECT_EQ(ptseq::sobol_initial(t, r.dim - 1, static_cast<int>(k)), r.m[k]) << "dimension " << r.dim;
-  }
-  std::set<int> distinct;
-  std::vector<int> per_degree(ptseq::SOBOL_TKRG_DEGREE_MAX + 1);
-  int previous_degree = 0;
-  for (int dim = 2; dim <= ptseq::SOBOL_TKRG_DIM_MAX; dim++) {
-    const int p = ptseq::sobol_polynomial(t, dim - 1);
-    const int s = ptseq::sobol_degree(p);
-    ASSERT_TRUE(s >= previous_degree && s <= ptseq::SOBOL_TKRG_DEGREE_MAX) << "dimension " << dim;
-    ASSERT_TRUE(primitive18(static_cast<std::uint64_t>(p), s)) << "dimension " << dim << " polynomial " << p;
-    ASSERT_TRUE(distinct.insert(p).second) << "dimension " << dim << " repeats polynomial " << p;
-    ASSERT_EQ(ptseq::sobol_initial_count(t, dim - 1), s) << "dimension " << dim;
-    for (int k = 1; k <= s; k++) {
-      const std::uint32_t m = ptseq::sobol_initial(t, dim - 1, k - 1);
-      ASSERT_TRUE(m % 2 == 1 && m < (1u << k)) << "dimension " << dim << " m_" << k << " = " << m;
-    }
-    per_degree[s]++;
-    previous_degree = s;
-  }
+  expect_rows(t, {
+                     {1, 1, {1}},
+                     {2, 7, {1, 3}},
+                     {3, 11, {1, 1, 7}},
+                     {4, 13, {1, 1, 1}},
+                     {50000, 1100331, {1,   3,    7,    5,    7,    33,    107,   51,     397,    345,
+                                       873, 1579, 7059, 2593, 4519, 58555, 39623, 240347, 242303, 563961}},
+                 });
+  const std::vector<int> per_degree =
+      check_every_row(t, ptseq::SOBOL_TKRG_DIM_MAX, ptseq::SOBOL_TKRG_DEGREE_MAX);
   // The number of primitive polynomials of degree s is phi(2^s - 1) / s.
   for (int s = 2; s < ptseq::SOBOL_TKRG_DEGREE_MAX; s++)
     EXPECT_EQ(per_degree[s], static_cast<int>(totient((std::uint64_t{1} << s) - 1) / s)) << "degree " << s;

@@ -108,16 +108,16 @@ class block_writer {
       object_replicate = replicate;
     }
     // The range rule accepted the whole run, so no index here wraps.
-    const std::uint64_t first = request_.spec.first + b * plan_.block_points * (request_.leap + 1);
+    const std::uint64_t first = request_.sequence.first + b * plan_.block_points * (request_.leap + 1);
     if (object->index() != first) object->seek(first);
-    slot.values.resize(count * static_cast<std::uint64_t>(request_.spec.dim));
+    slot.values.resize(count * static_cast<std::uint64_t>(request_.sequence.dim));
     object->draw(count, slot.values.data(), ptseq::layout::rows, request_.leap);
     slot.points = count;
     if (native_binary(request_)) return;
     slot.bytes.clear();
     std::optional<std::uint64_t> column;
     if (request_.replicates) column = replicate;
-    format_points(request_.out_format, slot.values.data(), count, request_.spec.dim, column, slot.bytes,
+    format_points(request_.out_format, slot.values.data(), count, request_.sequence.dim, column, slot.bytes,
                   request_.style);
   }
 
@@ -202,7 +202,7 @@ class block_writer {
 
 block_plan plan_blocks(const job &request, unsigned processors) {
   block_plan plan;
-  const std::uint64_t dim = static_cast<std::uint64_t>(request.spec.dim);
+  const std::uint64_t dim = static_cast<std::uint64_t>(request.sequence.dim);
   const std::uint64_t value_bytes = native_binary(request) ? BINARY_BYTES : TEXT_BYTES;
   plan.block_points = std::max<std::uint64_t>(1, SLOT_BYTES / value_bytes / dim);
   // Rounded up without passing 2^64 - 1 points.

@@ -229,11 +229,11 @@ void read_format(const subcommand &sub, const arguments &args, job &request) {
 
 job read_job(const subcommand &sub, const arguments &args) {
   job request;
-  request.spec.kind = sub.kind->name;
-  request.spec.parameters = given_parameters(sub);
-  request.spec.dim = read_dim(args, sub, request.spec.parameters);
+  request.sequence.kind = sub.kind->name;
+  request.sequence.parameters = given_parameters(sub);
+  request.sequence.dim = read_dim(args, sub, request.sequence.parameters);
   request.points = parse_count(args.points, "-n");
-  request.spec.first = parse_count(args.start, "--start");
+  request.sequence.first = parse_count(args.start, "--start");
   request.leap = parse_count(args.leap, "--leap");
   request.output = args.output;
   if (request.output.empty()) refuse("-o", "an empty file name");
@@ -266,14 +266,15 @@ void read_plot(const subcommand &sub, const arguments &args, job &request) {
     refuse("--plot", "the plot and the points (-o) would both go to '" + args.plot + "'");
   request.plot = args.plot;
   if (!args.plot_dims.empty()) {
-    auto dims = parse_list(args.plot_dims, "--plot-dims", static_cast<std::uint64_t>(request.spec.dim));
+    auto dims = parse_list(args.plot_dims, "--plot-dims", static_cast<std::uint64_t>(request.sequence.dim));
     if (dims.size() != 2 || dims[0] < 1 || dims[1] < 1)
-      refuse("--plot-dims", fmt::format("expected two coordinates from 1 to {}, as 1,2", request.spec.dim));
+      refuse("--plot-dims",
+             fmt::format("expected two coordinates from 1 to {}, as 1,2", request.sequence.dim));
     if (request.plot.empty()) refuse("--plot-dims", "give --plot FILE.svg too");
     request.plot_x = static_cast<int>(dims[0] - 1);
     request.plot_y = static_cast<int>(dims[1] - 1);
   } else {
-    request.plot_y = request.spec.dim > 1 ? 1 : 0;
+    request.plot_y = request.sequence.dim > 1 ? 1 : 0;
   }
 }
 

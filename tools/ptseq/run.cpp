@@ -21,7 +21,7 @@ namespace {
 // the library's own sentence.
 ptseq::generator make_checked(const job &request) {
   try {
-    ptseq::generator prototype = make_generator(request.spec);
+    ptseq::generator prototype = make_generator(request.sequence);
     replicate_of(request, prototype, 0);
     return prototype;
   } catch (const ptseq::error &e) {
@@ -36,7 +36,7 @@ ptseq::generator make_checked(const job &request) {
 // held whole, so the rule's memory bound does not apply to it.
 void check_range(const job &request, ptseq::generator probe) {
   try {
-    probe.seek(request.spec.first);
+    probe.seek(request.sequence.first);
     probe.check_draw(request.points, request.leap);
   } catch (const ptseq::error &e) {
     if (e.code() != ptseq::errc::no_memory) throw usage_error(one_line(e.what()));
@@ -49,12 +49,12 @@ constexpr std::uint64_t PLOT_BLOCK_VALUES = 1 << 16;
 // The index of the k-th point of count, k = round(t * (count - 1)).
 std::uint64_t index_at(const job &request, std::uint64_t count, double t) {
   const std::uint64_t k = static_cast<std::uint64_t>(t * static_cast<double>(count - 1) + 0.5);
-  return request.spec.first + std::min(k, count - 1) * (request.leap + 1);
+  return request.sequence.first + std::min(k, count - 1) * (request.leap + 1);
 }
 
 std::string plot_title(const job &request, const ptseq::generator &prototype, const plot_data &plot) {
   std::string title = describe(prototype) + fmt::format(", n = {}", request.points);
-  if (request.spec.first) title += fmt::format(", start {}", request.spec.first);
+  if (request.sequence.first) title += fmt::format(", start {}", request.sequence.first);
   if (request.leap) title += fmt::format(", leap {}", request.leap);
   if (request.scramble) title += fmt::format(", scrambled (seed {})", *request.scramble);
   if (plot.size() < request.points) title += fmt::format(", first {} shown", plot.size());
@@ -68,7 +68,7 @@ std::string plot_title(const job &request, const ptseq::generator &prototype, co
 // plotted against the index.
 plot_data plot_points(const job &request, const ptseq::generator &prototype) {
   const std::uint64_t count = std::min(request.points, request.plot_max);
-  const std::uint64_t dim = static_cast<std::uint64_t>(request.spec.dim);
+  const std::uint64_t dim = static_cast<std::uint64_t>(request.sequence.dim);
   const bool against_index = dim == 1;
   plot_data plot(count);
   const std::uint64_t block = std::max<std::uint64_t>(1, PLOT_BLOCK_VALUES / dim);
@@ -78,7 +78,7 @@ plot_data plot_points(const job &request, const ptseq::generator &prototype) {
   const double last = count > 1 ? static_cast<double>(count - 1) : 1.0;
   for (std::uint64_t done = 0; done < count;) {
     const std::uint64_t n = std::min(block, count - done);
-    object.seek(request.spec.first + done * (request.leap + 1));  // within the accepted run
+    object.seek(request.sequence.first + done * (request.leap + 1));  // within the accepted run
     object.draw(n, values.data(), ptseq::layout::rows, request.leap);
     for (std::uint64_t i = 0; i < n; i++, done++) {
       const double x =
@@ -108,10 +108,10 @@ void run(const job &request) {
   if (!request.plot.empty()) plot_out.emplace(request.plot, "--plot");
 
   progress bar(request.points * request.replicates.value_or(1), request.show_progress);
-  std::string header = format_header(request.out_format, request.points, request.spec.dim,
+  std::string header = format_header(request.out_format, request.points, request.sequence.dim,
                                      request.replicates.value_or(0), request.style);
   if (request.header)
-    header = text_header(request.out_format, request.spec.dim, request.replicates.has_value());
+    header = text_header(request.out_format, request.sequence.dim, request.replicates.has_value());
   out.write(header.data(), header.size());
   write_points(request, plan, prototype, out, bar);
   out.commit();

@@ -15,9 +15,9 @@
 namespace ptseq_tool {
 
 struct job {
-  sequence_spec spec;
+  sequence_choice sequence;
   std::uint64_t points = 10;
-  std::uint64_t leap = 0;  // points are spec.first + i * (1 + leap)
+  std::uint64_t leap = 0;  // points are sequence.first + i * (1 + leap)
   format out_format = format::csv;
   value_style style;
   bool header = false;  // a text header line

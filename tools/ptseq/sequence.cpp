@@ -21,8 +21,8 @@ std::string short_list(const std::string &list) {
 
 }  // namespace
 
-ptseq::generator make_generator(const sequence_spec &spec) {
-  return ptseq::generator(spec.kind, spec.dim, spec.parameters);
+ptseq::generator make_generator(const sequence_choice &choice) {
+  return ptseq::generator(choice.kind, choice.dim, choice.parameters);
 }
 
 std::string describe(const ptseq::generator &object) {

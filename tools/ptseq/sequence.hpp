@@ -11,16 +11,16 @@
 
 namespace ptseq_tool {
 
-struct sequence_spec {
+struct sequence_choice {
   std::string kind = "sobol";
   int dim = 2;
   ptseq::parameter_list parameters;  // those given, in the registry's order
   std::uint64_t first = 0;           // --start: the index of the first point
 };
 
-// A new generator for spec, at index 0 and not scrambled; throws
+// A new generator for choice, at index 0 and not scrambled; throws
 // ptseq::error when the library refuses the parameters.
-ptseq::generator make_generator(const sequence_spec &spec);
+ptseq::generator make_generator(const sequence_choice &choice);
 
 // The kind, dimension and parameters in use in a few words, for a plot's
 // title.

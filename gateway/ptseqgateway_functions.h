@@ -53,7 +53,8 @@
   F(objlist)         /* Objects: -> one row [number, key, dim, index, memory] per live generator. */ \
   F(scale)           /* Transforms: x, lower row, upper row -> x scaled to the box, a point per row. */ \
   F(normal)          /* Transforms: x [, mean row, cov] -> normal variates, a point per row. */ \
-  F(discrepancy)     /* Transforms: x, method -> the discrepancy of the points of x (its rows). */
+  F(discrepancy)     /* Transforms: x, method -> the discrepancy of the points of x (its rows). */ \
+  F(brownian)        /* Transforms: generator, n, times row, construction -> n x S Brownian paths; the generator moves on. */
 /* clang-format on */
 
 #endif

@@ -61,6 +61,7 @@ const signature table[] = {
     {"_ptseq_scale", 3, 3},
     {"_ptseq_normal", 1, 3},
     {"_ptseq_discrepancy", 2, 2},
+    {"_ptseq_brownian", 4, 4},
 };
 static_assert(sizeof(table) / sizeof(table[0]) == PTSEQ_GATEWAY_SIZE, "one row per host function");
 

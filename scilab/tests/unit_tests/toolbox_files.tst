@@ -28,7 +28,7 @@ if size(chapter, "*") == 1 then
     ptseq_check(isfile(jar), jar + " exists");
     map = strcat(unix_g("unzip -p """ + jar + """ ""*/jhelpmap.jhm"""), " ");
     names = ["ptseq_new" "ptseq_next" "ptseq_list" "ptseq_gateway" "_ptseq_sobolfnext" "_ptseq_niedfisstart" ..
-             "ptseq_scale" "ptseq_normal" "ptseq_discrepancy"];
+             "ptseq_scale" "ptseq_normal" "ptseq_discrepancy" "ptseq_brownian"];
     for name = names
         ptseq_check(strindex(map, "target=""" + name + """") <> [], "help finds " + name);
     end
@@ -48,7 +48,7 @@ for name = ["ptseq_arg_real" "ptseq_arg_integer" "ptseq_arg_rethrow" "check_inte
     ptseq_check(~exists(name), name + " is not visible");
 end
 for name = ["ptseq_new" "ptseq_next" "ptseq_seek" "ptseq_get" "ptseq_free" "ptseq_points" "ptseq_list" ..
-            "ptseq_scale" "ptseq_normal" "ptseq_discrepancy"]
+            "ptseq_scale" "ptseq_normal" "ptseq_discrepancy" "ptseq_brownian"]
     ptseq_check(or(members == name), name + " is in the library");
     ptseq_check(isfile(fullfile(path, name + ".bin")), name + ".bin compiled");
 end

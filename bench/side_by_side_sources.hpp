@@ -64,7 +64,6 @@ class ours : public source {
   void fill(std::uint64_t n, double *out) override { g_.draw(n, out); }
   void rewind() override { g_.seek(first_); }
   std::uint64_t capacity() const override { return g_.index_max() - first_ + 1; }
-  ptseq::generator &generator() { return g_; }
 
  private:
   ptseq::generator g_;
@@ -163,16 +162,13 @@ class openturns : public source {
   explicit openturns(int dim) : s_(static_cast<OT::UnsignedInteger>(dim)), dim_(dim) {}
   void fill(std::uint64_t n, double *) override {
     const OT::Sample points = s_.generate(static_cast<OT::UnsignedInteger>(n));
-    last_ = points(points.getSize() - 1, static_cast<OT::UnsignedInteger>(dim_ - 1));
   }
   void rewind() override { s_.initialize(static_cast<OT::UnsignedInteger>(dim_)); }
   std::uint64_t capacity() const override { return std::uint64_t{1} << 31; }
-  double last() const { return last_; }
 
  private:
   Sequence s_;
   int dim_;
-  double last_ = 0;
 };
 #endif
 

@@ -18,7 +18,7 @@ CMAKE_FLAGS ?=
 CTEST   = GTEST_SHUFFLE=1 ctest --output-on-failure -j $(JOBS)
 
 .PHONY: all deps build asan tsan clang release test test-release test-asan test-tsan \
-	test-clang test-release-opt ci fuzz demo bench bench-count install format format-check clean
+	test-clang test-release-opt ci fuzz demo bench bench-sweep bench-count install format format-check clean
 
 all: build
 
@@ -86,6 +86,16 @@ bench:
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DPTSEQ_BENCH=ON -DPTSEQ_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	cmake --build $(BUILD)-bench --target run_benchmarks
+
+# Every family's cost per coordinate at d = 1 ... 64 and around the powers of
+# two (bench/sweep_bench.cpp), drawn as $(BUILD)-bench/sweep.svg (the JSON
+# beside it); SWEEP_CPU=3 pins the run to that core with taskset.
+SWEEP_CPU ?=
+bench-sweep:
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DPTSEQ_BENCH=ON -DPTSEQ_TESTS=OFF \
+		-DPTSEQ_SWEEP_PREFIX="$(if $(SWEEP_CPU),taskset -c $(SWEEP_CPU))" $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-bench -j $(JOBS) --target sweep_bench
+	cmake --build $(BUILD)-bench --target run_bench_sweep
 
 # Instructions of a fixed workload under callgrind: repeatable where times are not.
 bench-count:

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints the table of speed ratios peer/ours from Google Benchmark JSON files.
 
-Usage: ratio_table.py FILE_OR_DIR...
+Usage: ratio_table.py [--side-by-side] FILE_OR_DIR...
 
 Benchmarks are named <family>/<impl>/<what>/<dims> (anything after the fourth
 part, such as Google Benchmark's /real_time, is ignored) and carry a counter
@@ -12,6 +12,15 @@ that a ratio above 1 means that we are faster. "Ours" is the object's bulk
 draw (impl ptseq) where it was measured, else the process-wide per-point draw
 (ptseq_module); the last column compares those two with each other. Other
 variants of ours (ptseq_scrambled, ...) are shown beside them, without ratios.
+
+The side-by-side benchmarks (bench/side_by_side_bench.cpp), named
+side/<family>/<impl>/<buffer>/<first>/<dims>[/t<threads>] with a counter
+ns_per_coord, and their floors side/floor/<store|memset>/<buffer>/-/-, get
+tables of their own after that one (with --side-by-side, alone): per family,
+dimension and first index, for each buffer, our nanoseconds per coordinate,
+the best peer (the fastest) with its ratio peer/ours, and ours over the store
+loop's time in the same buffer; then the floors, and the rows of threads
+filling one array.
 """
 
 import json
@@ -23,6 +32,10 @@ OURS = ("ptseq", "ptseq_module")
 PEERS = ("gsl", "boost", "boost32")
 FAMILY_ORDER = ("sobol", "halton", "revhalton", "faure")
 WHAT_ORDER = ("seq", "far", "start", "jump")
+SIDE_FAMILY_ORDER = ("sobol30", "sobol62", "halton", "revhalton", "faure")
+SIDE_BUFFERS = ("32K", "256K", "320M")
+# Google Benchmark's suffixes of a name: /real_time, /min_time:0.100, ...
+NAME_SUFFIXES = ("real_time", "process_time", "manual_time")
 
 
 def json_files(arguments):
@@ -97,18 +110,171 @@ def table(rates):
     return "\n".join(lines)
 
 
+def name_parts(bench):
+    """The parts of a benchmark's name without Google Benchmark's suffixes."""
+    parts = bench.get("run_name", bench["name"]).split("/")
+    return [p for p in parts if ":" not in p and p not in NAME_SUFFIXES]
+
+
+def read_side(paths):
+    """The side-by-side medians: (draws, floors, the first context).
+
+    draws: (family, dims, first, buffer, threads) -> impl -> ns per coordinate;
+    floors: (store or memset, buffer, threads) -> ns per coordinate. threads
+    is 0 for a benchmark on its own thread, else the t<threads> of the name.
+    """
+    draws, floors, context = {}, {}, None
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        if not text.strip():
+            continue
+        data = json.loads(text)
+        for bench in data.get("benchmarks", []):
+            if bench.get("run_type") == "aggregate" or bench.get("error_occurred"):
+                continue
+            parts = name_parts(bench)
+            if len(parts) not in (6, 7) or parts[0] != "side" or "ns_per_coord" not in bench:
+                continue
+            threads = 0
+            if len(parts) == 7:
+                if not (parts[6].startswith("t") and parts[6][1:].isdigit()):
+                    continue
+                threads = int(parts[6][1:])
+            context = context or data.get("context", {})
+            family, impl, buffer, first, dims = parts[1:6]
+            value = float(bench["ns_per_coord"])
+            if family == "floor":
+                floors.setdefault((impl, buffer, threads), []).append(value)
+            else:
+                draws.setdefault((family, dims, first, buffer, threads), {}).setdefault(impl, []).append(value)
+    draws = {k: {i: statistics.median(v) for i, v in impls.items()} for k, impls in draws.items()}
+    floors = {k: statistics.median(v) for k, v in floors.items()}
+    return draws, floors, context or {}
+
+
+def side_row_key(row):
+    family, dims, first = row
+    if family in SIDE_FAMILY_ORDER:
+        family_rank = SIDE_FAMILY_ORDER.index(family)
+    elif family.startswith("niederreiter_b") and family[len("niederreiter_b"):].isdigit():
+        family_rank = len(SIDE_FAMILY_ORDER) + int(family[len("niederreiter_b"):]) / 100
+    else:
+        family_rank = len(SIDE_FAMILY_ORDER) + 1
+    first_rank = 0 if first == "0" else 1
+    return (family_rank, family, first_rank, first, int(dims) if dims.isdigit() else 0, dims)
+
+
+def buffer_key(buffer):
+    return (SIDE_BUFFERS.index(buffer) if buffer in SIDE_BUFFERS else len(SIDE_BUFFERS), buffer)
+
+
+def best_peer(impls):
+    """The fastest implementation but ours, as (name, ns), or None."""
+    peers = [(ns, impl) for impl, ns in impls.items() if impl != "ptseq"]
+    if not peers:
+        return None
+    ns, impl = min(peers)
+    return impl, ns
+
+
+def side_table(draws, floors):
+    """Per family, dims and first index, for each buffer: our ns, the best peer/ours, ours/store."""
+    single = {k: v for k, v in draws.items() if k[4] == 0}
+    buffers = sorted({k[3] for k in single}, key=buffer_key)
+    header = ["family", "dims", "from"]
+    for b in buffers:
+        header += [f"{b} ours ns", f"{b} best peer/ours", f"{b} ours/store"]
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for row in sorted({k[:3] for k in single}, key=side_row_key):
+        cells = list(row)
+        for b in buffers:
+            impls = single.get(row + (b, 0), {})
+            ours = impls.get("ptseq")
+            best = best_peer(impls)
+            store = floors.get(("store", b, 0))
+            cells.append(cell(ours, 2))
+            cells.append(f"{best[0]} {best[1] / ours:.2f}" if best and ours else "-")
+            cells.append(cell(ours / store if ours and store else None, 2))
+        lines.append("| " + " | ".join(cells) + " |")
+    return "\n".join(lines)
+
+
+def floor_table(floors):
+    buffers = sorted({k[1] for k in floors if k[2] == 0}, key=buffer_key)
+    lines = ["| buffer | store ns | memset ns |", "|---|---|---|"]
+    for b in buffers:
+        lines.append(f"| {b} | {cell(floors.get(('store', b, 0)), 2)} | {cell(floors.get(('memset', b, 0)), 2)} |")
+    return "\n".join(lines)
+
+
+def thread_table(draws, floors):
+    """Ours filling one array on 1, 2, ... threads, against the store loop on as many."""
+    rows = sorted({k[:4] for k in draws if k[4]}, key=lambda r: side_row_key(r[:3]))
+    counts = sorted({k[4] for k in draws if k[4]})
+    header = ["family", "dims", "from", "buffer", "threads", "ours ns", "store ns", "ours/store", "speed-up"]
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for row in rows:
+        one = draws.get(row + (1,), {}).get("ptseq")
+        for t in counts:
+            ours = draws.get(row + (t,), {}).get("ptseq")
+            if ours is None:
+                continue
+            store = floors.get(("store", row[3], t))
+            cells = list(row) + [str(t), cell(ours, 2), cell(store, 2)]
+            cells += [cell(ours / store if store else None, 2), cell(one / ours if one else None, 2)]
+            lines.append("| " + " | ".join(cells) + " |")
+    return "\n".join(lines)
+
+
+def side_heading(context):
+    machine = f"{context.get('host_name', '?')}, {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz"
+    for key, what in (("ptseq_build", "build"), ("ptseq_compiler", "compiler")):
+        if context.get(key):
+            machine += f", {what} {context[key]}"
+    return (
+        "Side by side, ns per coordinate on the wall clock (best peer/ours above 1: ours is faster; "
+        f"ours/store: our time over the store loop's in the same buffer), {context.get('date', '')}, {machine}"
+    )
+
+
+def print_side(draws, floors, context):
+    print(side_heading(context))
+    print()
+    print(side_table(draws, floors))
+    print()
+    print("Floors in the same run: a loop storing i / 2^32 as doubles, and memset, ns per coordinate (8 bytes)")
+    print()
+    print(floor_table(floors))
+    if any(k[4] for k in draws):
+        print()
+        print("Threads filling one array, each with its own generator seeked to its slice")
+        print()
+        print(thread_table(draws, floors))
+
+
 def main(arguments):
+    side_only = bool(arguments) and arguments[0] == "--side-by-side"
+    if side_only:
+        arguments = arguments[1:]
     if not arguments:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    rates, context = read_rates(json_files(arguments))
-    if not rates:
-        print("no benchmark with a coords counter in", " ".join(arguments), "- no table", file=sys.stderr)
+    paths = list(json_files(arguments))
+    draws, floors, side_context = read_side(paths)
+    rates, context = ({}, {}) if side_only else read_rates(paths)
+    if not rates and not draws:
+        print("no benchmark with a coords or ns_per_coord counter in", " ".join(arguments), "- no table", file=sys.stderr)
         return 0
-    machine = f"{context.get('host_name', '?')}, {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz"
-    print(f"Ratios peer/ours (above 1: ours is faster), {context.get('date', '')}, {machine}")
-    print()
-    print(table(rates))
+    if rates:
+        machine = f"{context.get('host_name', '?')}, {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz"
+        print(f"Ratios peer/ours (above 1: ours is faster), {context.get('date', '')}, {machine}")
+        print()
+        print(table(rates))
+    if draws:
+        if rates:
+            print()
+        print_side(draws, floors, side_context)
     return 0
 
 

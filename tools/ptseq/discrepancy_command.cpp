@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "tools/ptseq/blocks.hpp"
+#include "tools/ptseq/kind_help.hpp"
 #include "tools/ptseq/numbers.hpp"
 #include "tools/ptseq/output.hpp"
 #include "tools/ptseq/point_file.hpp"
@@ -29,16 +30,10 @@ const method_name METHODS[] = {{"CD", ptseq::discrepancy_method::centered},
 
 }  // namespace
 
-discrepancy_command::discrepancy_command(CLI::App &parent)
-    : app_(
-          parent.add_subcommand("discrepancy",
-                                "the discrepancy of the points of a file (CSV, TSV, raw or .npy), as SciPy's "
-                                "qmc.discrepancy")) {
-  app_->footer(
-      "Examples:\n"
-      "  ptseq discrepancy points.csv\n"
-      "  ptseq sobol -d 5 -n 1024 --scramble 1 | ptseq discrepancy - --method WD\n"
-      "  ptseq discrepancy points.bin -d 8 --method L2-star --threads 4\n");
+discrepancy_command::discrepancy_command(CLI::App &parent) {
+  const subcommand_help help = command_help("discrepancy");
+  app_ = parent.add_subcommand("discrepancy", help.summary);
+  app_->footer(help.examples);
   app_->add_option("FILE", input_,
                    "the points, one per row in [0, 1]^d; - is standard input, e.g. points.npy")
       ->required();

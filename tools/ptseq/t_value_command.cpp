@@ -4,22 +4,18 @@
 
 #include <climits>
 
+#include "tools/ptseq/kind_help.hpp"
 #include "tools/ptseq/numbers.hpp"
 #include "tools/ptseq/output.hpp"
 #include "transform/t_value.hpp"
 
 namespace ptseq_tool {
 
-t_value_command::t_value_command(CLI::App &parent)
-    : app_(parent.add_subcommand("tvalue",
-                                 "the t-value of the net of the first b^m points of a digital sequence "
-                                 "(sobol, niederreiter, faure): 0 is the best")) {
+t_value_command::t_value_command(CLI::App &parent) {
+  const subcommand_help help = command_help("tvalue");
+  app_ = parent.add_subcommand("tvalue", help.summary);
+  app_->footer(help.examples);
   app_->require_subcommand(1);
-  app_->footer(
-      "Examples:\n"
-      "  ptseq tvalue sobol -d 20 -m 16\n"
-      "  ptseq tvalue faure -d 5 -m 6\n"
-      "  ptseq tvalue niederreiter -d 8 -b 3 -m 8 --projections 2\n");
   for (const ptseq::kind_info &kind : ptseq::kinds()) {
     generator_options &sub = kinds_.emplace_back();
     sub.kind = &kind;

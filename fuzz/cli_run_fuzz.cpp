@@ -101,7 +101,8 @@ std::vector<std::string> arguments_of(const std::uint8_t *data, std::size_t size
 }
 
 // Runs the tool on words with standard output going to the sandbox's
-// stdout file and the file-size limit on; the status it returns.
+// stdout file, standard input empty (discrepancy - reads it) and the
+// file-size limit on; the status it returns.
 int sandboxed_run(std::vector<std::string> &words) {
   std::vector<char *> argv;
   for (std::string &w : words) argv.push_back(w.data());
@@ -111,6 +112,11 @@ int sandboxed_run(std::vector<std::string> &words) {
   const int saved = dup(STDOUT_FILENO);
   dup2(out, STDOUT_FILENO);
   close(out);
+  const int empty = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (empty < 0) std::abort();
+  const int saved_input = dup(STDIN_FILENO);
+  dup2(empty, STDIN_FILENO);
+  close(empty);
   rlimit old_limit{};
   getrlimit(RLIMIT_FSIZE, &old_limit);
   rlimit limit = old_limit;
@@ -121,6 +127,10 @@ int sandboxed_run(std::vector<std::string> &words) {
   setrlimit(RLIMIT_FSIZE, &old_limit);
   dup2(saved, STDOUT_FILENO);
   close(saved);
+  if (saved_input >= 0) {
+    dup2(saved_input, STDIN_FILENO);
+    close(saved_input);
+  }
   return status;
 }
 

@@ -20,7 +20,7 @@ t_value_command::t_value_command(CLI::App &parent) {
     generator_options &sub = kinds_.emplace_back();
     sub.kind = &kind;
     sub.app = app_->add_subcommand(kind.name, "the t-value of " + kind.name + " points");
-    sub.app->footer("Examples:\n  ptseq tvalue " + kind.name + " -d 4 -m 10\n");
+    sub.app->footer(help.examples);
     sub.app->add_option("-d,--dim", dim_, "spatial dimension, e.g. -d 20 (default 2)")->type_name("D");
     sub.app->add_option("-m", m_, "the net of the first b^M points, b the base, e.g. -m 16")->type_name("M");
     sub.app

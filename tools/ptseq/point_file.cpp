@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -265,6 +266,8 @@ table read_points(const std::string &path, std::optional<named_format> f, int di
     points = read_table(bytes, name, static_cast<std::size_t>(dim));
   }
   if (points.rows == 0 || points.columns == 0) bad_contents(name, "no points");
+  if (points.columns > static_cast<std::size_t>(INT_MAX))
+    bad_contents(name, fmt::format("points of {} coordinates: at most {}", points.columns, INT_MAX));
   check_unit_cube(points, name);
   return points;
 }

@@ -33,8 +33,6 @@ class point_map {
   // throws usage_error naming the option for what the library refuses.
   point_map(const transform_choice &choice, int dim);
 
-  // Whether points stay in the unit cube.
-  bool identity() const { return choice_.what == transform_choice::kind::none; }
   // n points of the unit cube (rows), mapped in place.
   void apply(double *points, std::uint64_t n) const;
 

@@ -2,7 +2,8 @@
 # Usage: tool_threads.sh PTSEQ_EXECUTABLE
 # Wall time and peak resident memory of the tool by thread count, on the
 # runs where threads and memory in flight matter: cheap raw points (the
-# writer bound), text (the formatting bound), and 21,201 dimensions.
+# writer bound), text (the formatting bound), 21,201 dimensions, and points
+# mapped on the way out (normal quantiles, Brownian paths).
 set -euo pipefail
 tool=$1
 runs=(
@@ -11,6 +12,8 @@ runs=(
   "sobol --table 2008 -d 21201 -n 2e4 -f raw"
   "sobol --table 2008 -d 21201 -n 2000 -f csv"
   "faure -d 21201 -n 2000 --scramble 7 -f raw"
+  "sobol -d 10 -n 1e7 --normal -f raw"
+  "sobol -n 1e6 --scramble 1 --brownian 64 --construction pca -f raw"
 )
 printf '%-48s %8s %9s %10s\n' run threads seconds "peak MB"
 for args in "${runs[@]}"; do

@@ -34,6 +34,9 @@ constexpr rlim_t FILE_SIZE_MAX = 256 << 10;
 // targets' concern, not the command line's, and under the sanitizers the
 // blocks drawn ahead of a failed write would take seconds.
 constexpr unsigned long DIM_MAX = 64, THREADS_MAX = 2;
+// The steps of a Brownian path set the dimension as -d does; the t-value's
+// search grows with m and the dimension together.
+constexpr unsigned long M_MAX = 8;
 
 fs::path sandbox;  // holds run/ (the working directory of a run) and stdout
 int home = -1;     // the fuzzer's own working directory, where its corpus is
@@ -64,8 +67,10 @@ void cap_option(std::vector<std::string> &words, const std::string &short_name, 
   for (std::size_t k = 1; k < words.size(); k++) {
     std::string &w = words[k];
     const std::string &before = words[k - 1];
-    if ((before == long_name || (!short_name.empty() && before == short_name)) && !w.empty()) w = cap(w);
-    if (w.rfind(long_eq, 0) == 0) w = long_eq + cap(w.substr(long_eq.size()));
+    if (((!long_name.empty() && before == long_name) || (!short_name.empty() && before == short_name)) &&
+        !w.empty())
+      w = cap(w);
+    if (!long_name.empty() && w.rfind(long_eq, 0) == 0) w = long_eq + cap(w.substr(long_eq.size()));
     if (!short_name.empty() && w.rfind(short_name, 0) == 0 && w.size() > 2 && w[2] != '-')
       w = short_name + cap(w.substr(2));
   }
@@ -90,11 +95,14 @@ std::vector<std::string> arguments_of(const std::uint8_t *data, std::size_t size
   if (!word.empty() && words.size() < ARGUMENTS_MAX) words.push_back(confined(word));
   cap_option(words, "-d", "--dim", DIM_MAX);
   cap_option(words, "", "--threads", THREADS_MAX, true);
+  cap_option(words, "", "--brownian", DIM_MAX);
+  cap_option(words, "-m", "", M_MAX);
   return words;
 }
 
 // Runs the tool on words with standard output going to the sandbox's
-// stdout file and the file-size limit on; the status it returns.
+// stdout file, standard input empty (discrepancy - reads it) and the
+// file-size limit on; the status it returns.
 int sandboxed_run(std::vector<std::string> &words) {
   std::vector<char *> argv;
   for (std::string &w : words) argv.push_back(w.data());
@@ -104,6 +112,11 @@ int sandboxed_run(std::vector<std::string> &words) {
   const int saved = dup(STDOUT_FILENO);
   dup2(out, STDOUT_FILENO);
   close(out);
+  const int empty = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (empty < 0) std::abort();
+  const int saved_input = dup(STDIN_FILENO);
+  dup2(empty, STDIN_FILENO);
+  close(empty);
   rlimit old_limit{};
   getrlimit(RLIMIT_FSIZE, &old_limit);
   rlimit limit = old_limit;
@@ -114,6 +127,10 @@ int sandboxed_run(std::vector<std::string> &words) {
   setrlimit(RLIMIT_FSIZE, &old_limit);
   dup2(saved, STDOUT_FILENO);
   close(saved);
+  if (saved_input >= 0) {
+    dup2(saved_input, STDIN_FILENO);
+    close(saved_input);
+  }
   return status;
 }
 

@@ -58,10 +58,11 @@ struct block_slot {
 
 class block_writer {
  public:
-  block_writer(const job &request, const block_plan &plan, const ptseq::generator &prototype, output &out,
-               progress &bar)
+  block_writer(const job &request, const block_plan &plan, const ptseq::generator &prototype,
+               const point_map &map, output &out, progress &bar)
       : request_(request),
         prototype_(prototype),
+        map_(map),
         out_(out),
         bar_(bar),
         plan_(plan),
@@ -112,6 +113,7 @@ class block_writer {
     if (object->index() != first) object->seek(first);
     slot.values.resize(count * static_cast<std::uint64_t>(request_.sequence.dim));
     object->draw(count, slot.values.data(), ptseq::layout::rows, request_.leap);
+    map_.apply(slot.values.data(), count);
     slot.points = count;
     if (native_binary(request_)) return;
     slot.bytes.clear();
@@ -185,6 +187,7 @@ class block_writer {
 
   const job &request_;
   const ptseq::generator &prototype_;
+  const point_map &map_;
   output &out_;
   progress &bar_;
   const block_plan plan_;
@@ -230,9 +233,9 @@ unsigned available_processors() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-void write_points(const job &request, const block_plan &plan, const ptseq::generator &prototype, output &out,
-                  progress &bar) {
-  block_writer(request, plan, prototype, out, bar).run();
+void write_points(const job &request, const block_plan &plan, const ptseq::generator &prototype,
+                  const point_map &map, output &out, progress &bar) {
+  block_writer(request, plan, prototype, map, out, bar).run();
 }
 
 ptseq::generator replicate_of(const job &request, const ptseq::generator &prototype,

@@ -14,6 +14,7 @@
 
 #include "generator/generator.hpp"
 #include "tools/ptseq/output.hpp"
+#include "tools/ptseq/point_map.hpp"
 #include "tools/ptseq/progress.hpp"
 #include "tools/ptseq/run.hpp"
 
@@ -39,10 +40,11 @@ block_plan plan_blocks(const job &request, unsigned processors);
 // The processors this process may run on.
 unsigned available_processors();
 
-// Draws, formats and writes every block of request to out. Throws io_error
-// when writing fails or the drawing threads cannot be started.
-void write_points(const job &request, const block_plan &plan, const ptseq::generator &prototype, output &out,
-                  progress &bar);
+// Draws, maps (by map), formats and writes every block of request to out.
+// Throws io_error when writing fails or the drawing threads cannot be
+// started.
+void write_points(const job &request, const block_plan &plan, const ptseq::generator &prototype,
+                  const point_map &map, output &out, progress &bar);
 
 // A generator of the request's points for replicate, copied from the
 // unscrambled prototype.

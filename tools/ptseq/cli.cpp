@@ -12,11 +12,15 @@
 #include <thread>
 
 #include "generator/generator.hpp"
+#include "tools/ptseq/discrepancy_command.hpp"
+#include "tools/ptseq/generator_options.hpp"
 #include "tools/ptseq/kind_help.hpp"
 #include "tools/ptseq/numbers.hpp"
 #include "tools/ptseq/output.hpp"
 #include "tools/ptseq/plot.hpp"
 #include "tools/ptseq/progress.hpp"
+#include "tools/ptseq/t_value_command.hpp"
+#include "tools/ptseq/transform_options.hpp"
 
 #ifndef PTSEQ_VERSION
 #define PTSEQ_VERSION "unknown"
@@ -37,15 +41,7 @@ struct arguments {
   std::string scramble, replicates, plot, plot_dims, plot_max = "20000";
   std::string dtype, digits;
   bool no_progress = false, header = false;
-};
-
-// A subcommand: its kind and one option per parameter of the kind, whose
-// text goes to the generator as it is.
-struct subcommand {
-  const ptseq::kind_info *kind = nullptr;
-  CLI::App *app = nullptr;
-  std::vector<CLI::Option *> options;  // in the registry's order
-  std::deque<std::string> values;      // what each option holds
+  transform_arguments transform;
 };
 
 void add_common(CLI::App &app, arguments &args) {
@@ -115,81 +111,23 @@ void add_common(CLI::App &app, arguments &args) {
                "no progress bar (it is shown on standard error only when that is a terminal)");
 }
 
-void add_own(subcommand &sub) {
-  for (const ptseq::parameter_info &parameter : sub.kind->parameters) {
-    option_help help = help_of(*sub.kind, parameter);
-    sub.values.emplace_back();
-    sub.options.push_back(
-        sub.app->add_option(help.flags, sub.values.back(), help.help)->type_name(help.value_name));
-  }
-}
-
-// The number of entries of a comma-separated list, 0 for a blank one.
-std::size_t entries_of(const std::string &list) {
-  if (list.find_first_not_of(" \t") == std::string::npos) return 0;
-  return static_cast<std::size_t>(std::count(list.begin(), list.end(), ',')) + 1;
-}
-
-bool per_dimension(ptseq::parameter_type type) {
-  return type == ptseq::parameter_type::integer_list || type == ptseq::parameter_type::index_list;
-}
-
-// A number of an integer parameter in the tool's own notation (1e6, 2^20)
-// as the plain decimal the library reads; anything else as typed, for the
-// library to judge.
-std::string plain_number(const std::string &text) {
-  if (text.find_first_of("eE^.") == std::string::npos) return text;
-  try {
-    return std::to_string(parse_count(text, ""));
-  } catch (const usage_error &) {
-    return text;
-  }
-}
-
-std::string plain_numbers(const std::string &text, ptseq::parameter_type type) {
-  if (type == ptseq::parameter_type::integer) return plain_number(text);
-  if (!per_dimension(type)) return text;
-  std::string out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = text.find(',', start);
-    out += plain_number(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) return out;
-    out += ',';
-    start = comma + 1;
-  }
-}
-
-// The kind's parameters given, in the registry's order, integers in the
-// tool's notation made plain.
-ptseq::parameter_list given_parameters(const subcommand &sub) {
-  ptseq::parameter_list given;
-  for (std::size_t i = 0; i < sub.options.size(); i++) {
-    if (sub.options[i]->count() == 0) continue;
-    const ptseq::parameter_info &info = sub.kind->parameters[i];
-    given.push_back({info.name, plain_numbers(sub.values[i], info.type)});
-  }
-  return given;
-}
-
 // The dimension from -d or, without it, from the first per-dimension list
-// given; else 2. Whether it suits the parameters is the generator's to say.
-int read_dim(const arguments &args, const subcommand &sub, const ptseq::parameter_list &given) {
+// given, or from the transform's lists; else 2. Whether it suits the
+// parameters is the generator's to say.
+int read_dim(const arguments &args, const generator_options &sub, const ptseq::parameter_list &given,
+             const transform_choice &transform) {
   if (!args.dim.empty()) return static_cast<int>(parse_count(args.dim, "-d", INT_LIMIT));
-  for (const ptseq::parameter &p : given)
-    for (const ptseq::parameter_info &info : sub.kind->parameters)
-      if (info.name == p.name && per_dimension(info.type) && entries_of(p.value) > 0)
-        return static_cast<int>(std::min<std::size_t>(entries_of(p.value), INT_LIMIT));
-  return 2;
+  if (std::optional<int> dim = dim_from_lists(sub, given)) return *dim;
+  return dim_of(transform).value_or(2);
 }
 
-void read_plot(const subcommand &sub, const arguments &args, job &request);
+void read_plot(const generator_options &sub, const arguments &args, job &request);
 
 bool binary(format f) { return f == format::raw || f == format::npy; }
 
 // -f, or the extension of -o; --dtype, --digits and --header where the
 // format has them. Raw and .npy bytes go to a terminal only when -o - asks.
-void read_format(const subcommand &sub, const arguments &args, job &request) {
+void read_format(const generator_options &sub, const arguments &args, job &request) {
   std::optional<named_format> f;
   if (!args.format.empty()) {
     f = format_from_name(args.format);
@@ -227,17 +165,20 @@ void read_format(const subcommand &sub, const arguments &args, job &request) {
     refuse("-f", "raw and npy bytes would go to the terminal: give -o FILE, or -o - to send them anyway");
 }
 
-job read_job(const subcommand &sub, const arguments &args) {
+job read_job(const generator_options &sub, const arguments &args) {
   job request;
   request.sequence.kind = sub.kind->name;
   request.sequence.parameters = given_parameters(sub);
-  request.sequence.dim = read_dim(args, sub, request.sequence.parameters);
+  request.transform = read_transform(*sub.app, args.transform);
+  request.sequence.dim = read_dim(args, sub, request.sequence.parameters, request.transform);
+  check_dim(request.transform, request.sequence.dim);
   request.points = parse_count(args.points, "-n");
   request.sequence.first = parse_count(args.start, "--start");
   request.leap = parse_count(args.leap, "--leap");
   request.output = args.output;
   if (request.output.empty()) refuse("-o", "an empty file name");
   read_format(sub, args, request);
+  request.style.unit_cube = request.transform.what == transform_choice::kind::none;
   request.threads = static_cast<unsigned>(parse_count(args.threads, "--threads", THREADS_MAX));
   if (request.threads == 0) request.threads = std::max(1u, std::thread::hardware_concurrency());
   if (!args.scramble.empty()) request.scramble = parse_count(args.scramble, "--scramble");
@@ -255,13 +196,15 @@ job read_job(const subcommand &sub, const arguments &args) {
 
 // --plot and its options: a name given, an SVG one, not the points' file;
 // the plot's options only with it.
-void read_plot(const subcommand &sub, const arguments &args, job &request) {
+void read_plot(const generator_options &sub, const arguments &args, job &request) {
   const bool given = sub.app->get_option("--plot")->count() > 0;
   for (const char *name : {"--plot-dims", "--plot-max"})
     if (!given && sub.app->get_option(name)->count() > 0) refuse(name, "give --plot FILE.svg too");
   if (given && args.plot.empty()) refuse("--plot", "an empty file name");
   if (other_image_type(args.plot))
     refuse("--plot", "plots are written as SVG only: give a name ending in .svg, got '" + args.plot + "'");
+  if (given && request.transform.what != transform_choice::kind::none)
+    refuse("--plot", "a plot shows the points of the unit square: not with --bounds, --normal or --brownian");
   if (given && same_destination(args.plot, request.output))
     refuse("--plot", "the plot and the points (-o) would both go to '" + args.plot + "'");
   request.plot = args.plot;
@@ -280,9 +223,25 @@ void read_plot(const subcommand &sub, const arguments &args, job &request) {
 
 }  // namespace
 
-std::optional<job> parse_command_line(int argc, char **argv, int &status) {
+namespace {
+
+// The subcommand CLI11 would take argv[word] for, checked against the
+// kinds: CLI11 reports an unknown subcommand as a missing one, the library
+// names it and the kinds there are.
+void check_kind(int argc, char **argv, int word) {
+  if (argc > word && argv[word][0] != '-') ptseq::find_kind(argv[word]);
+}
+
+bool command_word(const char *word) {
+  return std::string(word) == "discrepancy" || std::string(word) == "tvalue";
+}
+
+}  // namespace
+
+std::optional<command> parse_command_line(int argc, char **argv, int &status) {
   CLI::App app(
-      "ptseq: low-discrepancy (quasi-random) points in the unit hypercube, one point per line.\n"
+      "ptseq: low-discrepancy (quasi-random) points in the unit hypercube, one point per line, and the\n"
+      "discrepancy and t-value that measure them.\n"
       "Run `ptseq SUBCOMMAND --help` for the options of one generator.",
       "ptseq");
   app.set_version_flag("-V,--version", "ptseq " PTSEQ_VERSION);
@@ -292,24 +251,32 @@ std::optional<job> parse_command_line(int argc, char **argv, int &status) {
       "  ptseq sobol -d 3 -n 8\n"
       "  ptseq halton -d 2 -n 1e6 -o points.npy\n"
       "  ptseq niederreiter -d 4 -b 3 -n 2^12 --plot nied.svg -o nied.csv\n"
+      "  ptseq sobol -d 16 -n 1024 --scramble 1 --brownian 16 --construction bridge -o paths.npy\n"
+      "  ptseq discrepancy points.csv --method WD\n"
+      "  ptseq tvalue sobol -d 20 -m 16\n"
       "\n"
-      "Exit status: 0 done; 1 writing failed (full disk, closed pipe); 2 bad arguments.");
+      "Exit status: 0 done; 1 reading or writing failed (no such file, full disk); 2 bad arguments or "
+      "input.");
   app.get_formatter()->column_width(30);
   arguments args;
-  std::deque<subcommand> subs;
+  std::deque<generator_options> subs;
   for (const ptseq::kind_info &kind : ptseq::kinds()) {
     subcommand_help help = help_of(kind);
-    subcommand &sub = subs.emplace_back();
+    generator_options &sub = subs.emplace_back();
     sub.kind = &kind;
     sub.app = app.add_subcommand(kind.name, help.summary);
     sub.app->footer(help.examples);
     add_common(*sub.app, args);
-    add_own(sub);
+    add_transform_options(*sub.app, args.transform);
+    add_generator_options(sub);
   }
-  // CLI11 reports an unknown subcommand as a missing one: the library
-  // names it and the kinds there are.
+  discrepancy_command discrepancy(app);
+  t_value_command t_value(app);
   try {
-    if (argc >= 2 && argv[1][0] != '-') ptseq::find_kind(argv[1]);
+    if (argc >= 2 && std::string(argv[1]) == "tvalue")
+      check_kind(argc, argv, 2);
+    else if (argc >= 2 && !command_word(argv[1]))
+      check_kind(argc, argv, 1);
   } catch (const ptseq::error &e) {
     fmt::print(stderr, "ptseq: {}\n", e.what());
     status = EXIT_BAD_USAGE;
@@ -317,8 +284,10 @@ std::optional<job> parse_command_line(int argc, char **argv, int &status) {
   }
   try {
     app.parse(argc, argv);
-    for (const subcommand &sub : subs)
+    for (const generator_options &sub : subs)
       if (sub.app->parsed()) return read_job(sub, args);
+    if (discrepancy.parsed()) return discrepancy.read();
+    if (t_value.parsed()) return t_value.read();
   } catch (const CLI::ParseError &e) {
     if (e.get_exit_code() == 0) {  // --help or --version
       status = app.exit(e);

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 namespace ptseq_tool {
 
@@ -26,9 +28,22 @@ char *fixed(char *p, double value, int digits) {
   return end;
 }
 
+// Transformed values with a fixed number of digits, of any size (1e300
+// has 300 digits before the point): appended one after the other.
+void fixed_rows(char separator, const double *points, std::uint64_t count, int dim, const std::string &prefix,
+                std::string &out, int digits) {
+  for (std::uint64_t i = 0; i < count; i++) {
+    out += prefix;
+    const double *row = points + i * static_cast<std::uint64_t>(dim);
+    for (int j = 0; j < dim; j++)
+      fmt::format_to(std::back_inserter(out), "{:.{}f}{}", row[j], digits, j + 1 < dim ? separator : '\n');
+  }
+}
+
 void text_rows(char separator, const double *points, std::uint64_t count, int dim,
-               std::optional<std::uint64_t> replicate, std::string &out, int digits) {
+               std::optional<std::uint64_t> replicate, std::string &out, int digits, bool unit_cube) {
   std::string prefix = replicate ? fmt::format("{}{}", *replicate, separator) : std::string();
+  if (digits > 0 && !unit_cube) return fixed_rows(separator, points, count, dim, prefix, out, digits);
   std::size_t start = out.size();
   const std::size_t value_max = std::max<std::size_t>(DOUBLE_CHARS_MAX, 3 + static_cast<std::size_t>(digits));
   std::size_t row_max = prefix.size() + static_cast<std::size_t>(dim) * (value_max + 1);
@@ -63,15 +78,15 @@ void little_endian(const double *points, std::uint64_t values, std::string &out)
 #endif
 }
 
-// Floats rounded from the doubles, the largest float below 1 where the
-// rounding would reach 1.
-void little_endian_floats(const double *points, std::uint64_t values, std::string &out) {
-  const float below_one = std::nextafter(1.0f, 0.0f);
+// Floats rounded from the doubles; for the unit cube the largest float
+// below 1 where the rounding would reach 1.
+void little_endian_floats(const double *points, std::uint64_t values, std::string &out, bool unit_cube) {
+  const float most = unit_cube ? std::nextafter(1.0f, 0.0f) : std::numeric_limits<float>::infinity();
   std::size_t start = out.size();
   out.resize(start + values * sizeof(float));
   char *p = out.data() + start;
   for (std::uint64_t i = 0; i < values; i++) {
-    float v = std::min(static_cast<float>(points[i]), below_one);
+    float v = std::min(static_cast<float>(points[i]), most);
     unsigned char bytes[sizeof(float)];
     std::memcpy(bytes, &v, sizeof v);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
@@ -151,12 +166,13 @@ void format_points(format f, const double *points, std::uint64_t count, int dim,
                    std::optional<std::uint64_t> replicate, std::string &out, const value_style &style) {
   switch (f) {
     case format::csv:
-      return text_rows(',', points, count, dim, replicate, out, style.digits);
+      return text_rows(',', points, count, dim, replicate, out, style.digits, style.unit_cube);
     case format::tsv:
-      return text_rows('\t', points, count, dim, replicate, out, style.digits);
+      return text_rows('\t', points, count, dim, replicate, out, style.digits, style.unit_cube);
     case format::raw:
     case format::npy:
-      if (style.float32) return little_endian_floats(points, count * static_cast<std::uint64_t>(dim), out);
+      if (style.float32)
+        return little_endian_floats(points, count * static_cast<std::uint64_t>(dim), out, style.unit_cube);
       return little_endian(points, count * static_cast<std::uint64_t>(dim), out);
   }
 }

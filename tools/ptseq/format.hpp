@@ -1,5 +1,6 @@
 // The output formats: text with the shortest decimal that reads back as the
 // same double (CSV, TSV), raw little-endian float64, and NumPy's .npy.
+// Values are those of the unit cube or, after a transform, any doubles.
 #ifndef PTSEQ_TOOLS_FORMAT_HPP
 #define PTSEQ_TOOLS_FORMAT_HPP
 
@@ -17,6 +18,9 @@ enum class format { csv, tsv, raw, npy };
 struct value_style {
   bool float32 = false;
   int digits = 0;  // 0: the shortest round-trip decimal
+  // Points of the unit cube, in [0, 1): a float or a fixed decimal is never
+  // rounded up to 1. False for transformed values, written as rounded.
+  bool unit_cube = true;
 };
 
 // A format and its value type named as -f takes it, in any case: csv, tsv,

@@ -105,6 +105,21 @@ const help_row HELP_TABLE[] = {
      "one positive product weight per dimension, e.g. --weights 1,0.5,0.25 (default 1/j^2)", ""},
     {"lattice", "tent", "", "0|1",
      "1 folds the shifted points by the tent (baker's) transform, e.g. --tent 1 (default 0)", ""},
+    // The subcommands that measure points rather than draw them.
+    {"discrepancy", "", "", "",
+     "the discrepancy of the points of a file (CSV, TSV, raw or .npy): CD, WD, MD, SD or L2-star, as "
+     "SciPy's qmc.discrepancy",
+     "Examples:\n"
+     "  ptseq discrepancy points.csv\n"
+     "  ptseq sobol -d 5 -n 1024 --scramble 1 | ptseq discrepancy - --method WD\n"
+     "  ptseq discrepancy points.bin -d 8 --method L2-star --threads 4\n"},
+    {"tvalue", "", "", "",
+     "the t-value of the net of the first b^m points of a digital sequence (sobol, niederreiter, faure): 0 "
+     "is the best",
+     "Examples:\n"
+     "  ptseq tvalue sobol -d 20 -m 16\n"
+     "  ptseq tvalue faure -d 5 -m 6\n"
+     "  ptseq tvalue niederreiter -d 8 -b 3 -m 8 --projections 2\n"},
 };
 
 const help_row *find_row(const std::string &kind, const std::string &parameter) {
@@ -133,6 +148,11 @@ std::string option_name(const std::string &parameter) {
   for (char &c : name)
     if (c == '_') c = '-';
   return name;
+}
+
+subcommand_help command_help(const std::string &name) {
+  const help_row *row = find_row(name, "");
+  return row ? subcommand_help{row->help, row->examples} : subcommand_help{};
 }
 
 subcommand_help help_of(const ptseq::kind_info &kind) {

@@ -24,6 +24,8 @@ struct option_help {
 };
 
 subcommand_help help_of(const ptseq::kind_info &kind);
+// The help of a subcommand that is not a kind (discrepancy, tvalue).
+subcommand_help command_help(const std::string &name);
 option_help help_of(const ptseq::kind_info &kind, const ptseq::parameter_info &parameter);
 
 // The option of a parameter: "--" and its name with dashes for underscores.

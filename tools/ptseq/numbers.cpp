@@ -1,6 +1,8 @@
 #include "tools/ptseq/numbers.hpp"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 
 namespace ptseq_tool {
 
@@ -118,6 +120,34 @@ std::vector<std::uint64_t> parse_list(const std::string &text, const std::string
   while (true) {
     std::size_t comma = text.find(',', from);
     values.push_back(parse_count(text.substr(from, comma - from), option, limit));
+    if (comma == std::string::npos) return values;
+    from = comma + 1;
+  }
+}
+
+std::optional<double> read_real(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(" \t\r");
+  if (begin == std::string_view::npos) return std::nullopt;
+  const std::size_t end = text.find_last_not_of(" \t\r") + 1;
+  const char *first = text.data() + begin, *last = text.data() + end;
+  if (*first == '+' && last - first > 1 && first[1] != '-') first++;
+  double value = 0.0;
+  const auto [stop, problem] = std::from_chars(first, last, value);
+  if (problem != std::errc() || stop != last || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::vector<double> parse_reals(const std::string &text, const std::string &option) {
+  std::vector<double> values;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', from);
+    const std::string entry =
+        text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    const std::optional<double> value = read_real(entry);
+    if (!value)
+      refuse(option, "expected finite numbers separated by commas, such as 0.5,-2,1e-3, got '" + entry + "'");
+    values.push_back(*value);
     if (comma == std::string::npos) return values;
     from = comma + 1;
   }

@@ -5,8 +5,10 @@
 #define PTSEQ_TOOLS_NUMBERS_HPP
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ptseq_tool {
@@ -32,6 +34,13 @@ std::uint64_t parse_count(const std::string &text, const std::string &option, st
 // A comma-separated list of such integers, each at most limit.
 std::vector<std::uint64_t> parse_list(const std::string &text, const std::string &option,
                                       std::uint64_t limit = UINT64_MAX);
+
+// A finite decimal number (0.5, -2, 1e-3, +4), blanks around it allowed:
+// the double it reads as, correctly rounded. Nothing for anything else
+// (inf, nan, 1.5x, an empty text).
+std::optional<double> read_real(std::string_view text);
+// A comma-separated list of finite numbers; refused naming option.
+std::vector<double> parse_reals(const std::string &text, const std::string &option);
 
 }  // namespace ptseq_tool
 

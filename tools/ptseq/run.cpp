@@ -102,6 +102,7 @@ plot_data plot_points(const job &request, const ptseq::generator &prototype) {
 void run(const job &request) {
   const ptseq::generator prototype = make_checked(request);
   check_range(request, prototype);
+  const point_map map(request.transform, request.sequence.dim);
   const block_plan plan = plan_blocks(request, available_processors());
   output out(request.output, "-o");
   std::optional<output> plot_out;
@@ -113,7 +114,7 @@ void run(const job &request) {
   if (request.header)
     header = text_header(request.out_format, request.sequence.dim, request.replicates.has_value());
   out.write(header.data(), header.size());
-  write_points(request, plan, prototype, out, bar);
+  write_points(request, plan, prototype, map, out, bar);
   out.commit();
   bar.finish();
   if (plot_out) {

@@ -10,12 +10,14 @@
 #include <string>
 
 #include "tools/ptseq/format.hpp"
+#include "tools/ptseq/point_map.hpp"
 #include "tools/ptseq/sequence.hpp"
 
 namespace ptseq_tool {
 
 struct job {
   sequence_choice sequence;
+  transform_choice transform;  // applied to every block after drawing
   std::uint64_t points = 10;
   std::uint64_t leap = 0;  // points are sequence.first + i * (1 + leap)
   format out_format = format::csv;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <variant>
 
 #include "core/object.hpp"
 #include "tools/ptseq/cli.hpp"
@@ -15,10 +16,10 @@ namespace ptseq_tool {
 
 int run_tool(int argc, char **argv) {
   int status = 0;
-  std::optional<job> request = parse_command_line(argc, argv, status);
+  std::optional<command> request = parse_command_line(argc, argv, status);
   if (!request) return status;
   try {
-    run(*request);
+    std::visit([](const auto &what) { run(what); }, *request);
     return 0;
   } catch (const usage_error &e) {
     fmt::print(stderr, "ptseq: {}\n", e.what());

@@ -265,13 +265,13 @@ PYBIND11_MODULE(_ptseq, m) {
           py::arg("n") = 1, py::kw_only(), py::arg("leap") = 0, RANDOM_DOC)
       .def(
           "fast_forward",
-          [](py::object self, py::object k) {
-            self.cast<gen &>().skip(to_count(k, "k"));
+          [](py::object self, py::object n) {
+            self.cast<gen &>().skip(to_count(n, "n"));
             return self;
           },
-          py::arg("k"),
-          "Skip the next k points.\n\n"
-          "Parameters\n----------\nk : int\n    The points skipped: the index grows by k.\n\n"
+          py::arg("n"),
+          "Skip the next n points.\n\n"
+          "Parameters\n----------\nn : int\n    The points skipped: the index grows by n.\n\n"
           "Returns\n-------\nself\n\n"
           "Raises\n------\nRangeError\n    When the index would pass ``index_max + 1``; the index is kept.")
       .def(

@@ -9,15 +9,17 @@ rows of one local draw::
     import ptseq, ptseq.dask
 
     client = Client("tcp://scheduler:8786")
-    x = ptseq.dask.random(ptseq.Sobol(20, scramble=True, seed=1), 10**9, chunks=10**6)
+    x = ptseq.dask.random(ptseq.Sobol(20, bits=62, seed=1), 2**30, chunks=2**20)
     print((abs(4 * x - 2).prod(axis=1)).mean().compute())
 
-(Sobol(d, bits=62) reaches past 2**30 points.)
+(Sobol(d, bits=62) reaches past 2**30 points; scrambled, as every class, unless
+scramble=False.)
 """
 
 from __future__ import annotations
 
 import operator
+import warnings
 from typing import Any, Mapping, Tuple, Union
 
 import dask.array as da
@@ -25,7 +27,8 @@ import numpy as np
 from dask.array.core import normalize_chunks
 from dask.base import tokenize
 
-from . import _kinds
+from . import _kinds, _ptseq
+from ._scipy import _balance_text, _power_of_2
 
 # The names a mapping may give: the registry's kinds and the class names.
 GENERATORS = _kinds.NAMES
@@ -52,10 +55,11 @@ def _resolve(template: GeneratorLike) -> Tuple[type, dict, int]:
 def _draw(cls: type, kwargs: dict, index: int, count: int) -> np.ndarray:
     generator = cls(**kwargs)
     generator.index = index
-    return generator.random(count)
+    # The whole draw has had its balance warning; its blocks give none.
+    return _ptseq.Generator.random(generator, count)
 
 
-def random(generator: GeneratorLike, n: int, chunks: Any = "auto") -> da.Array:
+def random(generator: GeneratorLike, n: int, *, chunks: Any = "auto") -> da.Array:
     """The n points that generator would draw next, as a Dask array of
     shape (n, d) split into blocks of whole rows.
 
@@ -65,7 +69,9 @@ def random(generator: GeneratorLike, n: int, chunks: Any = "auto") -> da.Array:
     arguments; the draw starts where a new object starts). chunks is the number
     of rows per block, a tuple of block row counts, or "auto".
     Raises ptseq.RangeError when the last point would lie past the last
-    index, before any task is built.
+    index, before any task is built; warns as ``random(n)`` of the
+    generator would (a net in base 2 drawn from index 0 with n not a power
+    of 2).
     """
     cls, kwargs, start = _resolve(generator)
     n = operator.index(n)
@@ -76,6 +82,8 @@ def random(generator: GeneratorLike, n: int, chunks: Any = "auto") -> da.Array:
     probe = cls(**kwargs)
     probe.index = start
     probe._check_draw(n)
+    if probe._base2_net and start == 0 and not _power_of_2(n):
+        warnings.warn(_balance_text(probe), UserWarning, stacklevel=2)
     rows = normalize_chunks((chunks, d), shape=(n, d), dtype=np.float64)[0]
     name = "ptseq-random-" + tokenize(cls.__name__, kwargs, start, n, rows)
     graph = {}

@@ -24,7 +24,7 @@ def test_the_installed_package_imports_and_draws(tmp_path):
     script = (
         "import json, ptseq; "
         "assert ptseq.__file__.startswith(%r); "
-        "print(json.dumps(ptseq.Niederreiter(3, base=7).random(4).tolist()))" % str(site)
+        "print(json.dumps(ptseq.Niederreiter(3, base=7, scramble=False).random(4).tolist()))" % str(site)
     )
     result = subprocess.run([sys.executable, "-c", script], env=env, capture_output=True, text=True, cwd=tmp_path)
     assert result.returncode == 0, result.stderr

@@ -313,3 +313,47 @@ def test_the_examples_in_the_docs_give_what_they_show(obj):
     for test in tests:
         runner.run(test)
     assert runner.failures == 0
+
+
+# Every public callable of the package: the data it works on positional,
+# every option keyword-only.
+FUNCTION_SIGNATURES = [
+    ("scale", "(sample, l_bounds, u_bounds, *, reverse=False)"),
+    ("ndtri", "(p)"),
+    ("normal", "(generator, n, *, mean=None, cov=None)"),
+    ("brownian", "(generator, n, times, *, construction='bridge')"),
+    ("discrepancy", "(sample, *, iterative=False, method='CD', workers=1)"),
+    ("update_discrepancy", "(x_new, sample, initial_disc)"),
+    ("t_value", "(generator, m, projections=None, *, dims=None)"),
+    ("estimate", "(f, generator, n, *, replicates=16)"),
+    ("dask.random", "(generator, n, *, chunks='auto')"),
+    ("Sobol.random", "(self, n=1, *, leap=0)"),
+    ("Sobol.random_base2", "(self, m)"),
+    ("Sobol.integers", "(self, l_bounds, *, u_bounds=None, n=1, endpoint=False)"),
+    ("Sobol.fast_forward", "(self, n)"),
+    ("Sobol.reset", "(self)"),
+]
+
+
+@pytest.mark.parametrize("name, expected", FUNCTION_SIGNATURES, ids=[f[0] for f in FUNCTION_SIGNATURES])
+def test_functions_take_their_options_by_keyword(name, expected):
+    import ptseq.dask  # noqa: F401
+
+    obj = ptseq
+    for part in name.split("."):
+        obj = getattr(obj, part)
+    signature = inspect.signature(obj).replace(return_annotation=inspect.Signature.empty)
+    shown = signature.replace(parameters=[p.replace(annotation=p.empty) for p in signature.parameters.values()])
+    assert str(shown) == expected
+
+
+@pytest.mark.parametrize("entry", ptseq._kinds.KINDS, ids=[e.cls for e in ptseq._kinds.KINDS])
+def test_only_d_is_positional(entry):
+    cls = getattr(ptseq, entry.cls)
+    parameters = list(inspect.signature(cls).parameters.values())
+    assert [p.name for p in parameters if p.kind != p.KEYWORD_ONLY] == ["d"]
+    assert [p.name for p in parameters][-3:] == ["scramble", "seed", "rng"]
+    # Sobol(5, True) once read True as the table.
+    with pytest.raises(TypeError, match="positional"):
+        cls(2, True)
+    assert cls(d=2, scramble=False).d == 2

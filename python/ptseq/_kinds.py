@@ -21,7 +21,7 @@ import secrets
 from typing import Any, Callable, NamedTuple, Optional, Tuple
 
 from . import _ptseq
-from ._scipy import EngineProtocol, seed_from
+from ._scipy import EngineProtocol, balance_text, seed_from
 
 UINT64_MAX = 2**64 - 1
 
@@ -505,7 +505,8 @@ def _make_class(entry: Kind) -> type:
                 parameters[argument.name] = text
         d = _integer_of("d", values["d"])
         _ptseq.Generator.__init__(self, entry.kind, d, parameters, _seed_of(entry.cls, values))
-        self._base2_net = entry.base2_net(self._parameters)
+        if entry.base2_net(self._parameters):
+            self._balance_warning = balance_text(entry.points)
 
     __init__.__signature__ = signature
     __init__.__qualname__ = f"{entry.cls}.__init__"

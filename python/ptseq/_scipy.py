@@ -14,7 +14,6 @@ of 2, and ``random_base2(m)`` refuses unless the points drawn so far plus
 from __future__ import annotations
 
 import operator
-import warnings
 
 import numpy as np
 
@@ -43,27 +42,15 @@ def _power_of_2(n: int) -> bool:
     return n & (n - 1) == 0
 
 
-def _balance_text(engine) -> str:
-    return f"The balance properties of {engine._entry.points} points require n to be a power of 2."
+def balance_text(points: str) -> str:
+    """SciPy's warning of a first draw that is no power of 2, for the points named."""
+    return f"The balance properties of {points} points require n to be a power of 2."
 
 
 class EngineProtocol:
-    """The methods of SciPy's ``QMCEngine`` over the extension class's."""
-
-    _base2_net = False
-
-    def random(self, n: int = 1, *, leap: int = 0) -> np.ndarray:
-        start = self.index if self._base2_net else None
-        points = _ptseq.Generator.random(self, n, leap=leap)
-        if start == 0 and not _power_of_2(points.shape[0]):
-            warnings.warn(_balance_text(self), UserWarning, stacklevel=2)
-        return points
-
-    random.__doc__ = (_ptseq.Generator.random.__doc__ or "").split("\n", 1)[-1].lstrip("\n").replace(
-        "\n\nRaises\n",
-        "\n\nWarns\n-----\nUserWarning\n    When the points are a net in base 2, the draw starts at index 0 and n is\n"
-        "    not a power of 2 (SciPy's rule for Sobol points).\n\nRaises\n",
-    )
+    """The methods of SciPy's ``QMCEngine`` beside the extension class's
+    ``random`` (which gives the balance warning itself, its text set by
+    the class from ``balance_text``)."""
 
     def fast_forward(self, n: int):
         """Skip the next n points.

@@ -27,8 +27,8 @@ import numpy as np
 from dask.array.core import normalize_chunks
 from dask.base import tokenize
 
-from . import _kinds, _ptseq
-from ._scipy import _balance_text, _power_of_2
+from . import _kinds
+from ._scipy import _power_of_2
 
 # The names a mapping may give: the registry's kinds and the class names.
 GENERATORS = _kinds.NAMES
@@ -56,7 +56,8 @@ def _draw(cls: type, kwargs: dict, index: int, count: int) -> np.ndarray:
     generator = cls(**kwargs)
     generator.index = index
     # The whole draw has had its balance warning; its blocks give none.
-    return _ptseq.Generator.random(generator, count)
+    generator._balance_warning = ""
+    return generator.random(count)
 
 
 def random(generator: GeneratorLike, n: int, *, chunks: Any = "auto") -> da.Array:
@@ -82,8 +83,8 @@ def random(generator: GeneratorLike, n: int, *, chunks: Any = "auto") -> da.Arra
     probe = cls(**kwargs)
     probe.index = start
     probe._check_draw(n)
-    if probe._base2_net and start == 0 and not _power_of_2(n):
-        warnings.warn(_balance_text(probe), UserWarning, stacklevel=2)
+    if probe._balance_warning and start == 0 and not _power_of_2(n):
+        warnings.warn(probe._balance_warning, UserWarning, stacklevel=2)
     rows = normalize_chunks((chunks, d), shape=(n, d), dtype=np.float64)[0]
     name = "ptseq-random-" + tokenize(cls.__name__, kwargs, start, n, rows)
     graph = {}

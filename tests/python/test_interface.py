@@ -327,7 +327,6 @@ FUNCTION_SIGNATURES = [
     ("t_value", "(generator, m, projections=None, *, dims=None)"),
     ("estimate", "(f, generator, n, *, replicates=16)"),
     ("dask.random", "(generator, n, *, chunks='auto')"),
-    ("Sobol.random", "(self, n=1, *, leap=0)"),
     ("Sobol.random_base2", "(self, m)"),
     ("Sobol.integers", "(self, l_bounds, *, u_bounds=None, n=1, endpoint=False)"),
     ("Sobol.fast_forward", "(self, n)"),
@@ -345,6 +344,13 @@ def test_functions_take_their_options_by_keyword(name, expected):
     signature = inspect.signature(obj).replace(return_annotation=inspect.Signature.empty)
     shown = signature.replace(parameters=[p.replace(annotation=p.empty) for p in signature.parameters.values()])
     assert str(shown) == expected
+
+
+def test_random_takes_leap_by_keyword():
+    # random is the extension's own: its signature heads its docstring.
+    assert ptseq.Sobol.random.__doc__.startswith("random(self: ptseq._ptseq.Generator, n: object = 1, *, leap: object = 0)")
+    with pytest.raises(TypeError):
+        ptseq.Sobol(2).random(4, 1)
 
 
 @pytest.mark.parametrize("entry", ptseq._kinds.KINDS, ids=[e.cls for e in ptseq._kinds.KINDS])

@@ -198,3 +198,38 @@ def test_a_scrambled_sobol_is_as_balanced_as_scipys():
     for m in (4, 8):
         points = ptseq.Sobol(3).random_base2(m)
         np.testing.assert_array_equal(np.sort(np.floor(points[:, 0] * 2**m)), np.arange(2**m))
+
+
+def test_a_warning_made_an_error_draws_nothing():
+    generator = ptseq.Sobol(2, seed=3)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with pytest.raises(UserWarning, match="balance properties of Sobol'"):
+            generator.random(5)
+        assert generator.index == 0
+        # A draw past the end, from index 0, is refused before any warning.
+        with pytest.raises(ptseq.RangeError):
+            generator.random(generator.index_max + 3)
+        assert generator.index == 0
+        assert generator.random(4).shape == (4, 2)
+
+
+def test_a_dask_draw_warns_once_as_one_local_draw():
+    dask = pytest.importorskip("dask")
+    import ptseq.dask
+
+    for template, n, expected in [
+        (ptseq.Sobol(2, seed=1), 3000, 1),
+        (ptseq.Sobol(2, seed=1), 4096, 0),
+        (ptseq.Sobol(2, seed=1).fast_forward(1), 3000, 0),
+        ({"generator": "niederreiter", "d": 2, "base": 3}, 3000, 0),
+    ]:
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            array = ptseq.dask.random(template, n, chunks=1000)
+        assert len(caught) == expected, (template, n)
+        assert all(w.category is UserWarning and w.filename == __file__ for w in caught)
+        with warnings.catch_warnings():
+            warnings.simplefilter("error")
+            with dask.config.set(scheduler="threads"):
+                assert array.compute().shape == (n, 2)

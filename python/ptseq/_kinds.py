@@ -150,8 +150,9 @@ class Kind(NamedTuple):
 _COMMON_PARAMETERS = """d : int
     The dimension: the number of coordinates of a point.
 {arguments}scramble : bool, optional
-    Randomize the points ({scrambling}). Default True, as SciPy's engines;
-    ``scramble=False`` gives the plain sequence.
+    Randomize the points ({scrambling}).
+    Default True, as SciPy's engines; ``scramble=False`` gives the plain
+    sequence.
 seed : {{None, int, numpy.random.Generator}}, optional
     The scrambling seed, 0 ... 2**64 - 1, or a NumPy ``Generator`` that
     draws it; None (the default) takes a fresh seed from the system. The
@@ -180,8 +181,9 @@ Notes
 ``random(n)`` returns the next n points as an (n, d) float64 array;
 ``fast_forward(n)``, the settable ``index`` and ``reset()`` move the
 position, which runs from 0 to ``index_max + 1`` (the end: nothing more
-is drawn, moving back works). Objects pickle and copy with their
-parameters, scrambling and index.
+is drawn, moving back works). ``random_base2(m)`` and ``integers(...)``
+are SciPy's. Objects pickle and copy with their parameters, scrambling and
+index.
 """
 
 

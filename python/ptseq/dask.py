@@ -67,8 +67,10 @@ def random(generator: GeneratorLike, n: int, *, chunks: Any = "auto") -> da.Arra
     generator is a ptseq generator (its parameters, scrambling and index
     are used; it is not moved) or a mapping such as
     ``{"generator": "halton", "d": 20, "bases": [...]}`` (its keyword
-    arguments; the draw starts where a new object starts). chunks is the number
-    of rows per block, a tuple of block row counts, or "auto".
+    arguments; the draw starts where a new object starts, scrambled, as
+    every class, from one seed for every block unless ``"scramble": False``).
+    chunks is the number of rows per block, a tuple of block row counts, or
+    "auto".
     Raises ptseq.RangeError when the last point would lie past the last
     index, before any task is built; warns as ``random(n)`` of the
     generator would (a net in base 2 drawn from index 0 with n not a power

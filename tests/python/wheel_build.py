@@ -13,7 +13,7 @@ from pathlib import Path
 
 import pytest
 
-pytest.importorskip("build", reason="python3-build is not installed")
+pytest.importorskip("build.env", reason="python3-build is not installed")
 
 SOURCE = Path(os.environ.get("PTSEQ_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 WHEEL_BUILD = os.environ.get("PTSEQ_WHEEL_BUILD_DIR")

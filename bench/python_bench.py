@@ -54,17 +54,17 @@ def draw(make):
 def candidates():
     """Names and the makers of their timed calls."""
     yield "numpy floor", lambda: lambda: np.empty((N, D)).fill(0.5)
-    yield "ptseq Sobol", lambda: draw(lambda: ptseq.Sobol(D))
-    yield "ptseq Sobol 2008", lambda: draw(lambda: ptseq.Sobol(D, table="2008"))
+    yield "ptseq Sobol", lambda: draw(lambda: ptseq.Sobol(D, scramble=False))
+    yield "ptseq Sobol 2008", lambda: draw(lambda: ptseq.Sobol(D, table="2008", scramble=False))
     yield "ptseq Sobol scrambled", lambda: draw(lambda: ptseq.Sobol(D, scramble=True, seed=1))
-    yield "ptseq Halton", lambda: draw(lambda: ptseq.Halton(D))
+    yield "ptseq Halton", lambda: draw(lambda: ptseq.Halton(D, scramble=False))
     yield "ptseq Halton scrambled", lambda: draw(lambda: ptseq.Halton(D, scramble=True, seed=1))
-    yield "ptseq ReverseHalton", lambda: draw(lambda: ptseq.ReverseHalton(D))
-    yield "ptseq Faure", lambda: draw(lambda: ptseq.Faure(D))
+    yield "ptseq ReverseHalton", lambda: draw(lambda: ptseq.ReverseHalton(D, scramble=False))
+    yield "ptseq Faure", lambda: draw(lambda: ptseq.Faure(D, scramble=False))
     yield "ptseq Faure scrambled", lambda: draw(lambda: ptseq.Faure(D, scramble=True, seed=1))
-    yield "ptseq Niederreiter b2", lambda: draw(lambda: ptseq.Niederreiter(D, base=2))
+    yield "ptseq Niederreiter b2", lambda: draw(lambda: ptseq.Niederreiter(D, base=2, scramble=False))
     yield "ptseq Niederreiter b2 scrambled", lambda: draw(lambda: ptseq.Niederreiter(D, base=2, scramble=True, seed=1))
-    yield "ptseq Niederreiter b3", lambda: draw(lambda: ptseq.Niederreiter(D, base=3))
+    yield "ptseq Niederreiter b3", lambda: draw(lambda: ptseq.Niederreiter(D, base=3, scramble=False))
     try:
         from scipy.stats import qmc
     except ImportError:
@@ -87,7 +87,7 @@ CALLS = 100_000
 
 def call_cost():
     """Microseconds per call of random(1) on Sobol(2): the median of 5 runs."""
-    generator = ptseq.Sobol(2)
+    generator = ptseq.Sobol(2, scramble=False)
     runs = []
     for _ in range(5):
         generator.reset()

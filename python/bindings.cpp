@@ -123,7 +123,18 @@ class python_generator {
     generator_.check_draw(n, leap);
   }
 
+  // The text of the balance warning of a net in base 2 (empty: none).
+  const std::string &balance_warning() const { return balance_warning_; }
+  void set_balance_warning(std::string text) { balance_warning_ = std::move(text); }
+
   py::array_t<double> random(std::uint64_t n, std::uint64_t leap) {
+    // SciPy's rule: a first draw, from index 0, of a count that is not a
+    // power of 2 warns. The warning comes before the draw, without the
+    // lock (it may run Python code), so that a warning turned into an error
+    // draws nothing.
+    if (!balance_warning_.empty() && (n & (n - 1)) != 0 && starts_a_draw(n, leap)) {
+      if (PyErr_WarnEx(PyExc_UserWarning, balance_warning_.c_str(), 1) < 0) throw py::error_already_set();
+    }
     // A refused draw allocates nothing: the range rule first, then the
     // array, all under one hold of the lock.
     auto held = hold();
@@ -163,8 +174,16 @@ class python_generator {
     return held;
   }
 
+  // Whether a draw of n points would be accepted and start at index 0.
+  bool starts_a_draw(std::uint64_t n, std::uint64_t leap) {
+    auto held = hold();
+    generator_.check_draw(n, leap);
+    return generator_.index() == 0;
+  }
+
   ptseq::generator generator_;
   std::mutex lock_;
+  std::string balance_warning_;
 };
 
 // The parameters in use as a dict of texts, in the registry's order.
@@ -223,6 +242,9 @@ const char *const RANDOM_DOC =
     "Returns\n-------\n"
     "numpy.ndarray\n    The points of index ``index``, ``index + 1 + leap``, ... as a new C-contiguous\n"
     "    float64 array of shape ``(n, d)``; the index moves on by ``n * (1 + leap)``.\n\n"
+    "Warns\n-----\n"
+    "UserWarning\n    When the points are a net in base 2, the draw starts at index 0 and n is not a\n"
+    "    power of 2 (SciPy's rule for Sobol points).\n\n"
     "Raises\n------\n"
     "RangeError\n    When the last point would pass ``index_max``; nothing is drawn or allocated\n"
     "    and the index is kept.\n"
@@ -265,13 +287,13 @@ PYBIND11_MODULE(_ptseq, m) {
           py::arg("n") = 1, py::kw_only(), py::arg("leap") = 0, RANDOM_DOC)
       .def(
           "fast_forward",
-          [](py::object self, py::object k) {
-            self.cast<gen &>().skip(to_count(k, "k"));
+          [](py::object self, py::object n) {
+            self.cast<gen &>().skip(to_count(n, "n"));
             return self;
           },
-          py::arg("k"),
-          "Skip the next k points.\n\n"
-          "Parameters\n----------\nk : int\n    The points skipped: the index grows by k.\n\n"
+          py::arg("n"),
+          "Skip the next n points.\n\n"
+          "Parameters\n----------\nn : int\n    The points skipped: the index grows by n.\n\n"
           "Returns\n-------\nself\n\n"
           "Raises\n------\nRangeError\n    When the index would pass ``index_max + 1``; the index is kept.")
       .def(
@@ -306,6 +328,10 @@ PYBIND11_MODULE(_ptseq, m) {
             return py::int_(g.fixed().seed());
           },
           "The scrambling seed (None when not scrambled); equal seeds give equal points.")
+      .def_property(
+          "_balance_warning", [](gen &g) { return g.balance_warning(); },
+          [](gen &g, std::string text) { g.set_balance_warning(std::move(text)); },
+          "The warning of a first draw whose count is not a power of 2 (empty: none).")
       .def_property_readonly(
           "_kind", [](gen &g) { return g.fixed().kind(); }, "The registry's kind.")
       .def_property_readonly(

@@ -20,7 +20,7 @@ class Estimate(NamedTuple):
 
 
 def estimate(
-    f: Callable[[np.ndarray], np.ndarray], generator, n: int, replicates: int = 16
+    f: Callable[[np.ndarray], np.ndarray], generator, n: int, *, replicates: int = 16
 ) -> Estimate:
     """Estimates the integral of f over the unit cube from ``replicates``
     randomizations of the n points that ``generator`` would draw next.

@@ -1,11 +1,14 @@
 """The generator classes, one entry per kind of the library's registry.
 
 Each entry names the class, the registry's kind, the Python arguments after
-``d`` (name, default, whether keyword-only) with how each becomes the
-registry's parameter text and how the text in use reads back as the
-attribute of the same name, and the class docstring. Every class shares
-``d``, ``scramble`` and ``seed``, the draw, the position and pickling, from
-:class:`ptseq._ptseq.Generator`. Adding a kind is one entry in ``KINDS``.
+``d`` (name, default, whether ``repr`` shows it at its default) with how each
+becomes the registry's parameter text and how the text in use reads back as
+the attribute of the same name, the class docstring, and whether the points
+are a net in base 2 (a draw from the start keeps its balance only for a
+power-of-2 count). ``d`` is the one positional argument; every other one is
+keyword-only. Every class shares ``d``, ``scramble``, ``seed`` (or ``rng``),
+the draw, the position and pickling, from :class:`ptseq._ptseq.Generator`.
+Adding a kind is one entry in ``KINDS``.
 """
 
 from __future__ import annotations
@@ -18,7 +21,7 @@ import secrets
 from typing import Any, Callable, NamedTuple, Optional, Tuple
 
 from . import _ptseq
-from ._scipy import EngineProtocol, seed_from
+from ._scipy import EngineProtocol, balance_text, seed_from
 
 UINT64_MAX = 2**64 - 1
 
@@ -125,29 +128,38 @@ class Argument(NamedTuple):
 
     name: str
     default: Any
-    keyword_only: bool
+    always_shown: bool
     to_text: Callable[[str, Any], Optional[str]]
     from_text: Callable[[Optional[str]], Any]
     doc: str
 
 
 class Kind(NamedTuple):
-    """A class over one kind of the registry."""
+    """A class over one kind of the registry: ``points`` names its points in
+    the balance warning, ``base2_net`` tells from the parameters in use
+    whether they form a net in base 2."""
 
     cls: str
     kind: str
     arguments: Tuple[Argument, ...]
     doc: str
+    points: str
+    base2_net: Callable[[dict], bool] = lambda parameters: False
 
 
 _COMMON_PARAMETERS = """d : int
     The dimension: the number of coordinates of a point.
 {arguments}scramble : bool, optional
-    Randomize the points ({scrambling}). Default False.
-seed : int, optional
-    The scrambling seed, 0 ... 2**64 - 1; None (the default) takes a fresh
-    seed from the system, readable as ``seed``. Equal seeds give equal
-    points on every platform. Without ``scramble=True`` it is ignored.
+    Randomize the points ({scrambling}).
+    Default True, as SciPy's engines; ``scramble=False`` gives the plain
+    sequence.
+seed : {{None, int, numpy.random.Generator}}, optional
+    The scrambling seed, 0 ... 2**64 - 1, or a NumPy ``Generator`` that
+    draws it; None (the default) takes a fresh seed from the system. The
+    seed in use reads back as ``seed``, and equal seeds give equal points on
+    every platform. With ``scramble=False`` it is ignored.
+rng : {{None, int, numpy.random.Generator}}, optional
+    The same as ``seed``, by the name SciPy 1.15 gives it; give one of the two.
 """
 
 _COMMON_NOTES = """
@@ -158,13 +170,20 @@ ValueError
 RangeError
     From ``random``, ``fast_forward`` and ``index`` past the last index.
 
+Warns
+-----
+UserWarning
+    From ``random(n)`` on a net in base 2 when a draw from the start has
+    a count n that is not a power of 2, as SciPy's ``Sobol``.
+
 Notes
 -----
 ``random(n)`` returns the next n points as an (n, d) float64 array;
-``fast_forward(k)``, the settable ``index`` and ``reset()`` move the
+``fast_forward(n)``, the settable ``index`` and ``reset()`` move the
 position, which runs from 0 to ``index_max + 1`` (the end: nothing more
-is drawn, moving back works). Objects pickle and copy with their
-parameters, scrambling and index.
+is drawn, moving back works). ``random_base2(m)`` and ``integers(...)``
+are SciPy's. Objects pickle and copy with their parameters, scrambling and
+index.
 """
 
 
@@ -178,12 +197,12 @@ KINDS: Tuple[Kind, ...] = (
         "Sobol",
         "sobol",
         (
-            Argument("table", "2003", False, word_text, as_text, "The direction-number table: '2003', '2008' or 'tkrg-a-ap5'."),
-            Argument("bits", 30, True, integer_text, as_integer, "The digits of a point: 30 or 62."),
+            Argument("table", "2003", True, word_text, as_text, "The direction-number table: '2003', '2008' or 'tkrg-a-ap5'."),
+            Argument("bits", 30, False, integer_text, as_integer, "The digits of a point: 30 or 62."),
             Argument(
-                "directions", None, True, path_text, as_text, "The direction-number file read, or None."
+                "directions", None, False, path_text, as_text, "The direction-number file read, or None."
             ),
-            Argument("order", 1, True, integer_text, as_integer, "1, or the order 2 or 3 of the interlacing."),
+            Argument("order", 1, False, integer_text, as_integer, "1, or the order 2 or 3 of the interlacing."),
         ),
         _doc(
             "Sobol points in d dimensions, in Gray-code order.",
@@ -218,21 +237,23 @@ two-dimensional projections", SIAM J. Sci. Comput. 30 (2008).
 Examples
 --------
 >>> import ptseq
->>> ptseq.Sobol(2).random(4)
+>>> ptseq.Sobol(2, scramble=False).random(4)
 array([[0.  , 0.  ],
        [0.5 , 0.5 ],
        [0.75, 0.25],
        [0.25, 0.75]])
 """,
         ),
+        "Sobol'",
+        lambda parameters: True,
     ),
     Kind(
         "Halton",
         "halton",
         (
-            Argument("bases", None, False, integers_text, as_tuple, "The bases in use, one per dimension."),
-            Argument("offsets", None, False, indices_text, as_tuple, "The offsets of the index, one per dimension."),
-            Argument("steps", None, False, indices_text, as_tuple, "The steps of the index, one per dimension."),
+            Argument("bases", None, True, integers_text, as_tuple, "The bases in use, one per dimension."),
+            Argument("offsets", None, True, indices_text, as_tuple, "The offsets of the index, one per dimension."),
+            Argument("steps", None, True, indices_text, as_tuple, "The steps of the index, one per dimension."),
         ),
         _doc(
             "Halton points in d dimensions: coordinate j of point k is the radical\n"
@@ -254,17 +275,18 @@ points in evaluating multi-dimensional integrals", Numer. Math. 2 (1960).
 Examples
 --------
 >>> import ptseq
->>> ptseq.Halton(2).random(3)
+>>> ptseq.Halton(2, scramble=False).random(3)
 array([[0.        , 0.        ],
        [0.5       , 0.33333333],
        [0.25      , 0.66666667]])
 """,
         ),
+        "Halton",
     ),
     Kind(
         "ReverseHalton",
         "revhalton",
-        (Argument("bases", None, False, integers_text, as_tuple, "The bases in use, one per dimension."),),
+        (Argument("bases", None, True, integers_text, as_tuple, "The bases in use, one per dimension."),),
         _doc(
             "Reverse Halton points in d dimensions: coordinate j of point k mirrors\n"
             "the base-b digits of k (b = ``bases[j]``) behind the radix point, each\n"
@@ -283,15 +305,16 @@ Math. 189 (2006).
 Examples
 --------
 >>> import ptseq
->>> ptseq.ReverseHalton(2).random(2)[1]
+>>> ptseq.ReverseHalton(2, scramble=False).random(2)[1]
 array([0.5       , 0.66666667])
 """,
         ),
+        "reverse Halton",
     ),
     Kind(
         "Faure",
         "faure",
-        (Argument("base", None, False, integer_text, as_integer, "The prime base q in use."),),
+        (Argument("base", None, True, integer_text, as_integer, "The prime base q in use."),),
         _doc(
             "Faure points in d dimensions, every coordinate in one prime base q: the\n"
             "first is the radical inverse of the index, each further one the\n"
@@ -313,17 +336,18 @@ Examples
 3
 """,
         ),
+        "Faure",
     ),
     Kind(
         "Niederreiter",
         "niederreiter",
         (
-            Argument("base", 2, False, integer_text, as_integer, "The field order q."),
+            Argument("base", 2, True, integer_text, as_integer, "The field order q."),
             Argument(
-                "arithmetic_file", None, True, path_text, as_text, "The field arithmetic table file read, or None."
+                "arithmetic_file", None, False, path_text, as_text, "The field arithmetic table file read, or None."
             ),
             Argument(
-                "polynomial_file", None, True, path_text, as_text, "The irreducible polynomial file read, or None."
+                "polynomial_file", None, False, path_text, as_text, "The irreducible polynomial file read, or None."
             ),
         ),
         _doc(
@@ -349,20 +373,22 @@ low-discrepancy sequences", ACM Trans. Model. Comput. Simul. 2 (1992).
 Examples
 --------
 >>> import ptseq
->>> ptseq.Niederreiter(2, base=3).random(2)[1]
+>>> ptseq.Niederreiter(2, base=3, scramble=False).random(2)[1]
 array([0.33333333, 0.33333333])
 """,
         ),
+        "Niederreiter",
+        lambda parameters: parameters["base"] in ("2", "4", "8", "16", "32"),
     ),
     Kind(
         "Lattice",
         "lattice",
         (
-            Argument("size", None, True, integer_text, as_integer, "The number of points of a rule, or 0."),
-            Argument("m", None, True, integer_text, as_integer, "The extensible sequence has 2**m points."),
-            Argument("alpha", None, True, integer_text, as_integer, "The smoothness the vector is built for."),
-            Argument("weights", None, True, decimals_text, as_decimals, "The product weights, one per dimension."),
-            Argument("tent", None, True, flag_text, as_flag, "Whether the tent transform follows the shift."),
+            Argument("size", None, False, integer_text, as_integer, "The number of points of a rule, or 0."),
+            Argument("m", None, False, integer_text, as_integer, "The extensible sequence has 2**m points."),
+            Argument("alpha", None, False, integer_text, as_integer, "The smoothness the vector is built for."),
+            Argument("weights", None, False, decimals_text, as_decimals, "The product weights, one per dimension."),
+            Argument("tent", None, False, flag_text, as_flag, "Whether the tent transform follows the shift."),
         ),
         _doc(
             "Rank-1 lattice points in d dimensions, ``frac(i z / n)`` (n = ``size``), with a\n"
@@ -394,10 +420,12 @@ multivariate integration", SIAM J. Sci. Comput. 28 (2006).
 Examples
 --------
 >>> import ptseq
->>> ptseq.Lattice(2, size=8).random(2)[0]
+>>> ptseq.Lattice(2, size=8, scramble=False).random(2)[0]
 array([0., 0.])
 """,
         ),
+        "lattice",
+        lambda parameters: parameters.get("size", "0") == "0",
     ),
 )
 
@@ -427,17 +455,16 @@ class _Generator(EngineProtocol, _ptseq.Generator):
         return _rebuild, (type(self), self._kwargs(), self.index)
 
     def __repr__(self) -> str:
-        # Keyword-only arguments at their default, and parameters not in
-        # use, go without saying.
+        # Arguments not always shown at their default, and parameters not
+        # in use, go without saying; the scrambling always says itself.
         kwargs = self._kwargs()
         shown = [f"d={kwargs['d']!r}"]
         for argument in self._entry.arguments:
             value = kwargs[argument.name]
-            if value is None or (argument.keyword_only and value == argument.default):
+            if value is None or (not argument.always_shown and value == argument.default):
                 continue
             shown.append(f"{argument.name}={value!r}")
-        if self.scrambled:
-            shown.append(f"scramble=True, seed={self.seed!r}")
+        shown.append(f"scramble=True, seed={self.seed!r}" if self.scrambled else "scramble=False")
         return f"{type(self).__name__}({', '.join(shown)})"
 
 
@@ -445,15 +472,25 @@ def _signature(entry: Kind) -> inspect.Signature:
     P = inspect.Parameter
     parameters = [P("self", P.POSITIONAL_OR_KEYWORD), P("d", P.POSITIONAL_OR_KEYWORD)]
     for argument in entry.arguments:
-        parameters.append(
-            P(
-                argument.name,
-                P.KEYWORD_ONLY if argument.keyword_only else P.POSITIONAL_OR_KEYWORD,
-                default=argument.default,
-            )
-        )
-    parameters += [P("scramble", P.KEYWORD_ONLY, default=False), P("seed", P.KEYWORD_ONLY, default=None)]
+        parameters.append(P(argument.name, P.KEYWORD_ONLY, default=argument.default))
+    parameters += [
+        P("scramble", P.KEYWORD_ONLY, default=True),
+        P("seed", P.KEYWORD_ONLY, default=None),
+        P("rng", P.KEYWORD_ONLY, default=None),
+    ]
     return inspect.Signature(parameters)
+
+
+def _seed_of(cls: str, values: dict) -> Optional[int]:
+    """The scrambling seed of the arguments, or None for the plain points:
+    from ``seed`` or ``rng`` (one of them), else a fresh one."""
+    if values["seed"] is not None and values["rng"] is not None:
+        raise TypeError(f"{cls}() takes the seed as seed or as rng, not both")
+    if not values["scramble"]:
+        return None
+    name = "rng" if values["rng"] is not None else "seed"
+    seed = seed_from(name, values[name])
+    return seed if seed is not None else secrets.randbits(64)
 
 
 def _make_class(entry: Kind) -> type:
@@ -468,11 +505,10 @@ def _make_class(entry: Kind) -> type:
             text = argument.to_text(argument.name, values[argument.name])
             if text is not None:
                 parameters[argument.name] = text
-        seed = None
-        if values["scramble"]:
-            seed = seed_from(values["seed"])
-            seed = seed if seed is not None else secrets.randbits(64)
-        _ptseq.Generator.__init__(self, entry.kind, _integer_of("d", values["d"]), parameters, seed)
+        d = _integer_of("d", values["d"])
+        _ptseq.Generator.__init__(self, entry.kind, d, parameters, _seed_of(entry.cls, values))
+        if entry.base2_net(self._parameters):
+            self._balance_warning = balance_text(entry.points)
 
     __init__.__signature__ = signature
     __init__.__qualname__ = f"{entry.cls}.__init__"

@@ -1,9 +1,15 @@
-"""SciPy's engine protocol on every generator class: ``random_base2`` and
-``integers`` beside ``random``, ``reset``, ``fast_forward`` and ``d``, the
-seeds SciPy users pass (an integer or a ``numpy.random.Generator``), and,
-when SciPy is installed, registration as a virtual subclass of
-``scipy.stats.qmc.QMCEngine``, so that SciPy's ``MultivariateNormalQMC``,
-``MultinomialQMC`` and the rest take our engines."""
+"""SciPy's engine protocol on every generator class: ``random``,
+``random_base2``, ``integers``, ``reset`` and ``fast_forward`` with SciPy's
+rules and texts, the seeds SciPy users pass (an integer or a
+``numpy.random.Generator``), and, when SciPy is installed, registration as
+a virtual subclass of ``scipy.stats.qmc.QMCEngine``, so that SciPy's
+``MultivariateNormalQMC``, ``MultinomialQMC`` and the rest take our engines.
+
+The balance rule is SciPy's (``scipy/stats/_qmc.py``, ``Sobol``): the first
+draw of a net in base 2, from index 0, warns when its count is not a power
+of 2, and ``random_base2(m)`` refuses unless the points drawn so far plus
+``2**m`` are a power of 2.
+"""
 
 from __future__ import annotations
 
@@ -11,10 +17,12 @@ import operator
 
 import numpy as np
 
+from . import _ptseq
+
 SEED_RANGE = 2**64
 
 
-def seed_from(value):
+def seed_from(name: str, value):
     """The 64-bit scrambling seed of a seed argument: None, an integer, or a
     NumPy ``Generator`` / ``RandomState`` that draws it (and moves on)."""
     if value is None:
@@ -23,20 +31,74 @@ def seed_from(value):
         return int(value.integers(0, SEED_RANGE, dtype=np.uint64))
     if isinstance(value, np.random.RandomState):
         return int(value.randint(0, SEED_RANGE, dtype=np.uint64))
-    return value
+    try:
+        return operator.index(value)
+    except TypeError:
+        raise TypeError(f"{name} must be None, an integer or a numpy.random.Generator (got {value!r})") from None
+
+
+def _power_of_2(n: int) -> bool:
+    # As SciPy: 0 passes.
+    return n & (n - 1) == 0
+
+
+def balance_text(points: str) -> str:
+    """SciPy's warning of a first draw that is no power of 2, for the points named."""
+    return f"The balance properties of {points} points require n to be a power of 2."
 
 
 class EngineProtocol:
-    """The methods of SciPy's ``QMCEngine`` that the extension class lacks."""
+    """The methods of SciPy's ``QMCEngine`` beside the extension class's
+    ``random`` (which gives the balance warning itself, its text set by
+    the class from ``balance_text``)."""
+
+    def fast_forward(self, n: int):
+        """Skip the next n points.
+
+        Parameters
+        ----------
+        n : int
+            The points skipped: the index grows by n.
+
+        Returns
+        -------
+        self
+
+        Raises
+        ------
+        RangeError
+            When the index would pass ``index_max + 1``; the index is kept.
+        """
+        return _ptseq.Generator.fast_forward(self, n)
+
+    def reset(self):
+        """Go back to the first point (index 0); a scrambling is kept.
+
+        Returns
+        -------
+        self
+        """
+        return _ptseq.Generator.reset(self)
 
     def random_base2(self, m: int) -> np.ndarray:
-        """Draw 2**m points, keeping the net balanced as SciPy does: the
-        points drawn so far plus 2**m must be a power of 2.
+        """Draw 2**m points, keeping the net balanced as SciPy's ``Sobol``
+        does: the points drawn so far (``index``) plus 2**m must be a power
+        of 2.
+
+        Parameters
+        ----------
+        m : int
+            The base-2 logarithm of the number of points, at least 0.
+
+        Returns
+        -------
+        numpy.ndarray
+            The next ``2**m`` points, shape ``(2**m, d)``.
 
         Raises
         ------
         ValueError
-            When ``index + 2**m`` is not a power of 2.
+            When ``index + 2**m`` is not a power of 2, with SciPy's sentence.
         RangeError
             When 2**m points pass the last index (for Sobol: consider
             ``bits=62``).
@@ -46,30 +108,49 @@ class EngineProtocol:
             raise ValueError(f"m must be nonnegative (got {m})")
         n = 2**m
         total = self.index + n
-        if total & (total - 1):
+        if not _power_of_2(total):
             raise ValueError(
-                "The balance properties of the net require n to be a power of 2. "
-                f"{self.index} points have been previously generated, then: n={self.index}+2**{m}={total}. "
-                "If you still want to do this, the function 'random()' can be used."
+                f"The balance properties of {self._entry.points} points require "
+                f"n to be a power of 2. {self.index} points have been "
+                f"previously generated, then: n={self.index}+2**{m}={total}. "
+                "If you still want to do this, the function "
+                f"'{type(self).__name__}.random()' can be used."
             )
         return self.random(n)
 
     def integers(self, l_bounds, *, u_bounds=None, n: int = 1, endpoint: bool = False) -> np.ndarray:
-        """Draw n points of integers in ``[l_bounds, u_bounds)`` (``]`` with
-        endpoint=True), as SciPy's ``QMCEngine.integers``: each coordinate
-        of the next points scaled to the box and rounded down. With one
-        bound, it is the upper bound and the lower is 0."""
+        """Draw n points of integers from ``l_bounds`` (inclusive) to
+        ``u_bounds`` (exclusive; inclusive with ``endpoint=True``), as
+        SciPy's ``QMCEngine.integers``: ``floor(sample * (u - l) + l)`` on
+        the next n points. With one bound, it is the upper bound and the
+        lower is 0.
+
+        Raises
+        ------
+        ValueError
+            When a bound is not an integer, the bounds do not broadcast to
+            ``(d,)``, or ``l_bounds < u_bounds`` fails (SciPy's sentences).
+        """
         if u_bounds is None:
-            l_bounds, u_bounds = 0, l_bounds
-        lower = np.broadcast_to(np.asarray(l_bounds), (self.d,)).astype(np.int64)
-        upper = np.broadcast_to(np.asarray(u_bounds), (self.d,)).astype(np.int64)
-        if not endpoint:
-            upper = upper - 1
-        if np.any(lower > upper):
-            raise ValueError("l_bounds must be less than u_bounds" + ("" if endpoint else " (u_bounds excluded)"))
+            u_bounds = l_bounds
+            l_bounds = 0
+        upper = np.atleast_1d(u_bounds)
+        lower = np.atleast_1d(l_bounds)
+        if endpoint:
+            upper = upper + 1
+        if not np.issubdtype(lower.dtype, np.integer) or not np.issubdtype(upper.dtype, np.integer):
+            raise ValueError("'u_bounds' and 'l_bounds' must be integers or array-like of integers")
+        try:
+            lower = np.broadcast_to(lower, self.d)
+            upper = np.broadcast_to(upper, self.d)
+        except ValueError as error:
+            raise ValueError(
+                "'l_bounds' and 'u_bounds' must be broadcastable and respect the sample dimension"
+            ) from error
+        if not np.all(lower < upper):
+            raise ValueError("Bounds are not consistent 'l_bounds' < 'u_bounds'")
         sample = self.random(n)
-        scaled = lower + sample * (upper + 1 - lower).astype(np.float64)
-        return np.floor(scaled).astype(np.int64)
+        return np.floor(sample * (upper - lower) + lower).astype(np.int64)
 
     def _random(self, n: int = 1, *, workers: int = 1) -> np.ndarray:
         return self.random(n)

@@ -82,7 +82,7 @@ def ndtri(p: npt.ArrayLike):
     return _ptseq.ndtri(np.asarray(p, dtype=np.float64))
 
 
-def normal(generator, n: int, mean: Optional[npt.ArrayLike] = None, cov: Optional[npt.ArrayLike] = None) -> np.ndarray:
+def normal(generator, n: int, *, mean: Optional[npt.ArrayLike] = None, cov: Optional[npt.ArrayLike] = None) -> np.ndarray:
     """The next n points of ``generator`` as normal points with a mean and a covariance.
 
     Each point u becomes ``mean + L ndtri(u)`` with ``cov = L L^T``, L the
@@ -119,7 +119,7 @@ def normal(generator, n: int, mean: Optional[npt.ArrayLike] = None, cov: Optiona
     return _ptseq.normal(_draw(generator, n), mean, cov)
 
 
-def brownian(generator, n: int, times: npt.ArrayLike, construction: str = "bridge") -> np.ndarray:
+def brownian(generator, n: int, times: npt.ArrayLike, *, construction: str = "bridge") -> np.ndarray:
     """n Brownian paths at the given times from the next n points of ``generator``.
 
     Parameters

@@ -164,7 +164,7 @@ def python_door(kind, dim, parameters, steps):
         return None  # an unknown keyword is Python's own TypeError
     kwargs = {key: converters[key](value) for key, value in parameters.items()}
     try:
-        g = getattr(ptseq, name)(dim, **kwargs)
+        g = getattr(ptseq, name)(dim, scramble=False, **kwargs)
     except (ValueError, TypeError, MemoryError, OSError) as e:
         return [("refused", python_code(e), None, str(e))]
     outcomes = [("made", g.index_max)]

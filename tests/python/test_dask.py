@@ -21,18 +21,24 @@ def bits(points):
 @pytest.mark.parametrize(
     "template, local",
     [
-        (lambda: ptseq.Sobol(5).fast_forward(1000), lambda: ptseq.Sobol(5).fast_forward(1000)),
         (
-            lambda: {"generator": "halton", "d": 3, "bases": [2, 7, 5], "steps": [1, 1, 3]},
-            lambda: ptseq.Halton(3, bases=[2, 7, 5], steps=[1, 1, 3]),
+            lambda: ptseq.Sobol(5, scramble=False).fast_forward(1000),
+            lambda: ptseq.Sobol(5, scramble=False).fast_forward(1000),
         ),
-        (lambda: {"generator": "niederreiter", "d": 4, "base": 3}, lambda: ptseq.Niederreiter(4, base=3)),
         (
-            lambda: ptseq.Niederreiter(4, base=3).fast_forward(50),
-            lambda: ptseq.Niederreiter(4, base=3).fast_forward(50),
+            lambda: {"generator": "halton", "d": 3, "bases": [2, 7, 5], "steps": [1, 1, 3], "scramble": False},
+            lambda: ptseq.Halton(3, bases=[2, 7, 5], steps=[1, 1, 3], scramble=False),
+        ),
+        (
+            lambda: {"generator": "niederreiter", "d": 4, "base": 3, "scramble": False},
+            lambda: ptseq.Niederreiter(4, base=3, scramble=False),
+        ),
+        (
+            lambda: ptseq.Niederreiter(4, base=3, scramble=False).fast_forward(50),
+            lambda: ptseq.Niederreiter(4, base=3, scramble=False).fast_forward(50),
         ),
         (lambda: ptseq.Faure(3, scramble=True, seed=9), lambda: ptseq.Faure(3, scramble=True, seed=9)),
-        (lambda: {"generator": "reverse_halton", "d": 2}, lambda: ptseq.ReverseHalton(2)),
+        (lambda: {"generator": "reverse_halton", "d": 2, "scramble": False}, lambda: ptseq.ReverseHalton(2, scramble=False)),
     ],
     ids=[
         "sobol-object",

@@ -13,14 +13,14 @@ import pytest
 import ptseq
 
 CLASSES = {
-    "sobol": lambda: ptseq.Sobol(3),
-    "sobol-62-bits": lambda: ptseq.Sobol(3, bits=62),
+    "sobol": lambda: ptseq.Sobol(3, scramble=False),
+    "sobol-62-bits": lambda: ptseq.Sobol(3, bits=62, scramble=False),
     "sobol-scrambled": lambda: ptseq.Sobol(3, scramble=True, seed=4),
-    "halton": lambda: ptseq.Halton(3),
-    "reverse-halton": lambda: ptseq.ReverseHalton(3),
-    "faure": lambda: ptseq.Faure(3),
-    "niederreiter": lambda: ptseq.Niederreiter(3),
-    "niederreiter-9": lambda: ptseq.Niederreiter(3, base=9),
+    "halton": lambda: ptseq.Halton(3, scramble=False),
+    "reverse-halton": lambda: ptseq.ReverseHalton(3, scramble=False),
+    "faure": lambda: ptseq.Faure(3, scramble=False),
+    "niederreiter": lambda: ptseq.Niederreiter(3, scramble=False),
+    "niederreiter-9": lambda: ptseq.Niederreiter(3, base=9, scramble=False),
 }
 
 def point_at(make, index):

@@ -15,13 +15,13 @@ import ptseq
 from reference import HandleError
 
 GENERATORS = {
-    "sobol": lambda: ptseq.Sobol(6),
-    "sobol-2008": lambda: ptseq.Sobol(6, table="2008"),
-    "sobol-62-bits": lambda: ptseq.Sobol(6, table="2008", bits=62),
-    "halton": lambda: ptseq.Halton(4, bases=[2, 3, 7, 4], offsets=[0, 3, 0, 1], steps=[1, 1, 5, 2]),
-    "reverse-halton": lambda: ptseq.ReverseHalton(3, bases=[3, 5, 2]),
-    "faure": lambda: ptseq.Faure(5),
-    "niederreiter": lambda: ptseq.Niederreiter(4, base=9),
+    "sobol": lambda: ptseq.Sobol(6, scramble=False),
+    "sobol-2008": lambda: ptseq.Sobol(6, table="2008", scramble=False),
+    "sobol-62-bits": lambda: ptseq.Sobol(6, table="2008", bits=62, scramble=False),
+    "halton": lambda: ptseq.Halton(4, bases=[2, 3, 7, 4], offsets=[0, 3, 0, 1], steps=[1, 1, 5, 2], scramble=False),
+    "reverse-halton": lambda: ptseq.ReverseHalton(3, bases=[3, 5, 2], scramble=False),
+    "faure": lambda: ptseq.Faure(5, scramble=False),
+    "niederreiter": lambda: ptseq.Niederreiter(4, base=9, scramble=False),
     "sobol-scrambled": lambda: ptseq.Sobol(6, scramble=True, seed=5),
     "sobol-62-bits-scrambled": lambda: ptseq.Sobol(6, bits=62, scramble=True, seed=5),
     "halton-scrambled": lambda: ptseq.Halton(4, scramble=True, seed=5),
@@ -102,10 +102,10 @@ def test_bad_arguments_raise_without_moving(make):
 @pytest.mark.parametrize(
     "make, kind, parameters",
     [
-        (lambda: ptseq.Sobol(40), "sobol", {}),
-        (lambda: ptseq.Sobol(3, table="2008"), "sobol", {"table": "2008"}),
-        (lambda: ptseq.Sobol(40, bits=62), "sobol", {"bits": "62"}),
-        (lambda: ptseq.Niederreiter(40, base=5), "niederreiter", {"base": "5"}),
+        (lambda: ptseq.Sobol(40, scramble=False), "sobol", {}),
+        (lambda: ptseq.Sobol(3, table="2008", scramble=False), "sobol", {"table": "2008"}),
+        (lambda: ptseq.Sobol(40, bits=62, scramble=False), "sobol", {"bits": "62"}),
+        (lambda: ptseq.Niederreiter(40, base=5, scramble=False), "niederreiter", {"base": "5"}),
     ],
     ids=["sobol", "sobol-2008", "sobol-62-bits", "niederreiter"],
 )
@@ -129,7 +129,7 @@ def test_a_draw_past_the_last_index_writes_nothing_and_keeps_the_index(library, 
 
 
 def test_62_bits_give_the_30_bit_points_and_go_on(library):
-    wide, narrow = ptseq.Sobol(7, bits=62), ptseq.Sobol(7)
+    wide, narrow = ptseq.Sobol(7, bits=62, scramble=False), ptseq.Sobol(7, scramble=False)
     assert (wide.bits, narrow.bits) == (62, 30)
     assert wide.index_max == 2**62 - 1 - (2**30 - 1 - narrow.index_max)
     assert narrow.index_max in (2**30 - 2, 2**30 - 1)
@@ -138,11 +138,11 @@ def test_62_bits_give_the_30_bit_points_and_go_on(library):
     wide.index = 2**40 + 3
     theirs = library.generator_points("sobol", 7, {"bits": "62"}, None, 3000, 2**40 + 3)
     np.testing.assert_array_equal(wide.random(3000).view(np.uint64), theirs.view(np.uint64))
-    assert repr(ptseq.Sobol(2, bits=62)) == "Sobol(d=2, table='2003', bits=62)"
+    assert repr(ptseq.Sobol(2, bits=62, scramble=False)) == "Sobol(d=2, table='2003', bits=62, scramble=False)"
 
 
 def test_threads_sharing_one_object_take_turns():
-    shared = ptseq.Sobol(8)
+    shared = ptseq.Sobol(8, scramble=False)
     parts = []
 
     seen = []
@@ -165,7 +165,7 @@ def test_threads_sharing_one_object_take_turns():
     assert shared.index == total and max(seen) == total and min(seen) >= 5050
     # Every point drawn exactly once, whatever the order of the draws.
     drawn = np.vstack(parts)
-    expected = ptseq.Sobol(8).random(total)
+    expected = ptseq.Sobol(8, scramble=False).random(total)
     np.testing.assert_array_equal(drawn[np.lexsort(drawn.T)], expected[np.lexsort(expected.T)])
 
 
@@ -182,17 +182,19 @@ def test_parameters_read_back():
     nied = ptseq.Niederreiter(3, base=4)
     assert (nied.d, nied.base, nied.index, nied.arithmetic_file, nied.polynomial_file) == (3, 4, 0, None, None)
     assert repr(ptseq.Faure(3, scramble=True, seed=2)) == "Faure(d=3, base=3, scramble=True, seed=2)"
-    assert repr(ptseq.Sobol(2)) == "Sobol(d=2, table='2003')"
-    assert repr(ptseq.Halton(2, offsets=[0, 5])) == "Halton(d=2, bases=(2, 3), offsets=(0, 5), steps=(1, 1))"
-    assert repr(ptseq.Niederreiter(2)) == "Niederreiter(d=2, base=2)"
+    assert repr(ptseq.Sobol(2, scramble=False)) == "Sobol(d=2, table='2003', scramble=False)"
+    assert repr(ptseq.Halton(2, offsets=[0, 5], scramble=False)) == (
+        "Halton(d=2, bases=(2, 3), offsets=(0, 5), steps=(1, 1), scramble=False)"
+    )
+    assert repr(ptseq.Niederreiter(2, scramble=False)) == "Niederreiter(d=2, base=2, scramble=False)"
 
 
 SIGNATURES = [
-    (ptseq.Sobol, "(d, table='2003', *, bits=30, directions=None, order=1, scramble=False, seed=None)"),
-    (ptseq.Halton, "(d, bases=None, offsets=None, steps=None, *, scramble=False, seed=None)"),
-    (ptseq.ReverseHalton, "(d, bases=None, *, scramble=False, seed=None)"),
-    (ptseq.Faure, "(d, base=None, *, scramble=False, seed=None)"),
-    (ptseq.Niederreiter, "(d, base=2, *, arithmetic_file=None, polynomial_file=None, scramble=False, seed=None)"),
+    (ptseq.Sobol, "(d, *, table='2003', bits=30, directions=None, order=1, scramble=True, seed=None, rng=None)"),
+    (ptseq.Halton, "(d, *, bases=None, offsets=None, steps=None, scramble=True, seed=None, rng=None)"),
+    (ptseq.ReverseHalton, "(d, *, bases=None, scramble=True, seed=None, rng=None)"),
+    (ptseq.Faure, "(d, *, base=None, scramble=True, seed=None, rng=None)"),
+    (ptseq.Niederreiter, "(d, *, base=2, arithmetic_file=None, polynomial_file=None, scramble=True, seed=None, rng=None)"),
 ]
 
 
@@ -278,16 +280,16 @@ def test_constructor_arguments_are_checked(call, error, text):
 
 def test_rows_take_numpy_integers_and_arrays():
     bases = np.array([2, 5, 3], dtype=np.int64)
-    generator = ptseq.Halton(np.int32(3), bases=bases, offsets=np.arange(3, dtype=np.uint64))
+    generator = ptseq.Halton(np.int32(3), bases=bases, offsets=np.arange(3, dtype=np.uint64), scramble=False)
     assert generator.bases == (2, 5, 3) and generator.offsets == (0, 1, 2)
     np.testing.assert_array_equal(
-        generator.random(np.int64(20)), ptseq.Halton(3, bases=[2, 5, 3], offsets=[0, 1, 2]).random(20)
+        generator.random(np.int64(20)), ptseq.Halton(3, bases=[2, 5, 3], offsets=[0, 1, 2], scramble=False).random(20)
     )
 
 
 def test_help_explains_the_parameters():
     text = pydoc.render_doc(ptseq.Niederreiter)
-    for words in ["Niederreiter(d, base=2, *, arithmetic_file=None", "prime power", "base : int, optional",
+    for words in ["Niederreiter(d, *, base=2, arithmetic_file=None", "prime power", "base : int, optional",
                   "random(", "leap", "fast_forward", "reset", "RangeError"]:
         assert words in text, words
     for cls in (ptseq.Sobol, ptseq.Halton, ptseq.ReverseHalton, ptseq.Faure, ptseq.Niederreiter):
@@ -296,7 +298,7 @@ def test_help_explains_the_parameters():
         for name in ("random", "fast_forward", "reset", "index", "index_max", "d", "seed", "scrambled"):
             assert getattr(cls, name).__doc__, f"{cls.__name__}.{name} has no docstring"
         for argument in inspect.signature(cls).parameters:
-            if argument not in ("scramble", "seed", "d"):
+            if argument not in ("scramble", "seed", "rng", "d"):
                 assert getattr(cls, argument).__doc__, f"{cls.__name__}.{argument} has no docstring"
 
 
@@ -311,3 +313,53 @@ def test_the_examples_in_the_docs_give_what_they_show(obj):
     for test in tests:
         runner.run(test)
     assert runner.failures == 0
+
+
+# Every public callable of the package: the data it works on positional,
+# every option keyword-only.
+FUNCTION_SIGNATURES = [
+    ("scale", "(sample, l_bounds, u_bounds, *, reverse=False)"),
+    ("ndtri", "(p)"),
+    ("normal", "(generator, n, *, mean=None, cov=None)"),
+    ("brownian", "(generator, n, times, *, construction='bridge')"),
+    ("discrepancy", "(sample, *, iterative=False, method='CD', workers=1)"),
+    ("update_discrepancy", "(x_new, sample, initial_disc)"),
+    ("t_value", "(generator, m, projections=None, *, dims=None)"),
+    ("estimate", "(f, generator, n, *, replicates=16)"),
+    ("dask.random", "(generator, n, *, chunks='auto')"),
+    ("Sobol.random_base2", "(self, m)"),
+    ("Sobol.integers", "(self, l_bounds, *, u_bounds=None, n=1, endpoint=False)"),
+    ("Sobol.fast_forward", "(self, n)"),
+    ("Sobol.reset", "(self)"),
+]
+
+
+@pytest.mark.parametrize("name, expected", FUNCTION_SIGNATURES, ids=[f[0] for f in FUNCTION_SIGNATURES])
+def test_functions_take_their_options_by_keyword(name, expected):
+    import ptseq.dask  # noqa: F401
+
+    obj = ptseq
+    for part in name.split("."):
+        obj = getattr(obj, part)
+    signature = inspect.signature(obj).replace(return_annotation=inspect.Signature.empty)
+    shown = signature.replace(parameters=[p.replace(annotation=p.empty) for p in signature.parameters.values()])
+    assert str(shown) == expected
+
+
+def test_random_takes_leap_by_keyword():
+    # random is the extension's own: its signature heads its docstring.
+    assert ptseq.Sobol.random.__doc__.startswith("random(self: ptseq._ptseq.Generator, n: object = 1, *, leap: object = 0)")
+    with pytest.raises(TypeError):
+        ptseq.Sobol(2).random(4, 1)
+
+
+@pytest.mark.parametrize("entry", ptseq._kinds.KINDS, ids=[e.cls for e in ptseq._kinds.KINDS])
+def test_only_d_is_positional(entry):
+    cls = getattr(ptseq, entry.cls)
+    parameters = list(inspect.signature(cls).parameters.values())
+    assert [p.name for p in parameters if p.kind != p.KEYWORD_ONLY] == ["d"]
+    assert [p.name for p in parameters][-3:] == ["scramble", "seed", "rng"]
+    # Sobol(5, True) once read True as the table.
+    with pytest.raises(TypeError, match="positional"):
+        cls(2, True)
+    assert cls(d=2, scramble=False).d == 2

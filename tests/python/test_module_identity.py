@@ -39,14 +39,14 @@ def same_leading_digits(q):
 
 # id, object, its first index, n, leap, the module's points, comparison
 CASES = [
-    ("sobol-40", lambda: ptseq.Sobol(40), 0, 4096, 0, lambda lib, tmp: lib.sobol(40, 0, 4096), same),
-    ("sobol-leap", lambda: ptseq.Sobol(7), 1000, 300, 2, lambda lib, tmp: lib.sobol(7, 1000, 300, 2), same_single),
+    ("sobol-40", lambda: ptseq.Sobol(40, scramble=False), 0, 4096, 0, lambda lib, tmp: lib.sobol(40, 0, 4096), same),
+    ("sobol-leap", lambda: ptseq.Sobol(7, scramble=False), 1000, 300, 2, lambda lib, tmp: lib.sobol(7, 1000, 300, 2), same_single),
     # A negative seed counts as 0; a negative leap as 0.
-    ("sobol-negative-seed", lambda: ptseq.Sobol(5), 0, 50, 0, lambda lib, tmp: lib.sobol(5, -7, 50), same),
-    ("sobol-negative-leap", lambda: ptseq.Sobol(5), 9, 50, 0, lambda lib, tmp: lib.sobol(5, 9, 50, -3), same),
+    ("sobol-negative-seed", lambda: ptseq.Sobol(5, scramble=False), 0, 50, 0, lambda lib, tmp: lib.sobol(5, -7, 50), same),
+    ("sobol-negative-leap", lambda: ptseq.Sobol(5, scramble=False), 9, 50, 0, lambda lib, tmp: lib.sobol(5, 9, 50, -3), same),
     (
         "sobol-last-indices",
-        lambda: ptseq.Sobol(1111),
+        lambda: ptseq.Sobol(1111, scramble=False),
         2**30 - 301,
         300,
         0,
@@ -55,7 +55,7 @@ CASES = [
     ),
     (
         "halton-defaults",
-        lambda: ptseq.Halton(40),
+        lambda: ptseq.Halton(40, scramble=False),
         0,
         4096,
         0,
@@ -64,7 +64,7 @@ CASES = [
     ),
     (
         "halton-bases-offsets-steps",
-        lambda: ptseq.Halton(5, bases=[2, 3, 5, 6, 11], offsets=[0, 5, 17, 3, 1], steps=[1, 2, 3, 7, 1]),
+        lambda: ptseq.Halton(5, bases=[2, 3, 5, 6, 11], offsets=[0, 5, 17, 3, 1], steps=[1, 2, 3, 7, 1], scramble=False),
         10,
         200,
         3,
@@ -73,7 +73,7 @@ CASES = [
     ),
     (
         "halton-negative-leap",
-        lambda: ptseq.Halton(3, offsets=[4, 0, 9]),
+        lambda: ptseq.Halton(3, offsets=[4, 0, 9], scramble=False),
         3,
         100,
         0,
@@ -82,7 +82,7 @@ CASES = [
     ),
     (
         "reverse-halton-primes",
-        lambda: ptseq.ReverseHalton(6),
+        lambda: ptseq.ReverseHalton(6, scramble=False),
         0,
         1000,
         0,
@@ -91,17 +91,17 @@ CASES = [
     ),
     (
         "reverse-halton-bases-leap",
-        lambda: ptseq.ReverseHalton(3, bases=[4, 6, 9]),
+        lambda: ptseq.ReverseHalton(3, bases=[4, 6, 9], scramble=False),
         7,
         300,
         1,
         lambda lib, tmp: lib.reverse_halton(3, [4, 6, 9], 7, 300, 1),
         same,
     ),
-    ("faure-default-base", lambda: ptseq.Faure(4), 0, 1000, 0, lambda lib, tmp: lib.faure(4, 0, 0, 1000), same),
+    ("faure-default-base", lambda: ptseq.Faure(4, scramble=False), 0, 1000, 0, lambda lib, tmp: lib.faure(4, 0, 0, 1000), same),
     (
         "faure-base-7-leap",
-        lambda: ptseq.Faure(3, base=7),
+        lambda: ptseq.Faure(3, base=7, scramble=False),
         100,
         200,
         2,
@@ -109,10 +109,10 @@ CASES = [
         same,
     ),
     # A negative seed becomes q**4 - 1 = 80 in base 3.
-    ("faure-negative-seed", lambda: ptseq.Faure(3), 80, 10, 0, lambda lib, tmp: lib.faure(3, 0, -1, 10), same),
+    ("faure-negative-seed", lambda: ptseq.Faure(3, scramble=False), 80, 10, 0, lambda lib, tmp: lib.faure(3, 0, -1, 10), same),
     (
         "faure-many-digits",
-        lambda: ptseq.Faure(11, base=11),
+        lambda: ptseq.Faure(11, base=11, scramble=False),
         14400,
         500,
         0,
@@ -125,7 +125,7 @@ for q, d, skip, leap in [(2, 20, 0, 0), (2, 3, 1000, 1), (3, 5, 17, 0), (4, 4, 0
     CASES.append(
         (
             f"niederreiter-base-{q}",
-            lambda q=q, d=d: ptseq.Niederreiter(d, base=q),
+            lambda q=q, d=d: ptseq.Niederreiter(d, base=q, scramble=False),
             skip,
             1000,
             leap,
@@ -145,7 +145,7 @@ def test_points_equal_the_module(library, tmp_path, make, first, n, leap, module
 
 
 def test_sobol_points_are_numerators_over_2_to_the_30():
-    points = ptseq.Sobol(1111).fast_forward(2**29 + 12345).random(64) * 2.0**30
+    points = ptseq.Sobol(1111, scramble=False).fast_forward(2**29 + 12345).random(64) * 2.0**30
     np.testing.assert_array_equal(points, np.floor(points))
     assert points.max() < 2.0**30
 
@@ -206,11 +206,11 @@ def test_errors_carry_the_handle_text_and_code(library, ours, kind, d, parameter
 
 REFUSED_DRAWS = [
     # id, object, kind, parameters, index, n, leap
-    ("sobol-memory", lambda: ptseq.Sobol(3, bits=62), "sobol", {"bits": "62"}, 5, 2**62, 0),
-    ("sobol-range", lambda: ptseq.Sobol(3), "sobol", {}, 2**29, 2**29 + 1, 0),
-    ("sobol-leap", lambda: ptseq.Sobol(3), "sobol", {}, 0, 2**20, 2**10),
-    ("halton-memory", lambda: ptseq.Halton(4), "halton", {}, 0, 2**62, 0),
-    ("niederreiter-range", lambda: ptseq.Niederreiter(3, base=7), "niederreiter", {"base": "7"}, 10, 2**63, 0),
+    ("sobol-memory", lambda: ptseq.Sobol(3, bits=62, scramble=False), "sobol", {"bits": "62"}, 5, 2**62, 0),
+    ("sobol-range", lambda: ptseq.Sobol(3, scramble=False), "sobol", {}, 2**29, 2**29 + 1, 0),
+    ("sobol-leap", lambda: ptseq.Sobol(3, scramble=False), "sobol", {}, 0, 2**20, 2**10),
+    ("halton-memory", lambda: ptseq.Halton(4, scramble=False), "halton", {}, 0, 2**62, 0),
+    ("niederreiter-range", lambda: ptseq.Niederreiter(3, base=7, scramble=False), "niederreiter", {"base": "7"}, 10, 2**63, 0),
 ]
 
 

@@ -22,7 +22,7 @@ def scipy_sobol(d, n, block):
 @pytest.mark.parametrize("d", [1, 2, 3, 10, 100, 1111, 1112, 21201])
 def test_sobol_2008_equals_scipy_bit_for_bit(d):
     n, block = 4096, 512
-    ours = ptseq.Sobol(d, table="2008")
+    ours = ptseq.Sobol(d, table="2008", scramble=False)
     for theirs in scipy_sobol(d, n, block):
         np.testing.assert_array_equal(ours.random(block).view(np.uint64), theirs.view(np.uint64))
     assert ours.index == n

@@ -41,8 +41,8 @@ def test_scipy_samplers_take_our_engines():
 
 
 def test_random_base2_keeps_the_net_balanced():
-    engine = ptseq.Sobol(2)
-    np.testing.assert_array_equal(engine.random_base2(3), ptseq.Sobol(2).random(8))
+    engine = ptseq.Sobol(2, scramble=False)
+    np.testing.assert_array_equal(engine.random_base2(3), ptseq.Sobol(2, scramble=False).random(8))
     engine.random_base2(3)  # 8 + 8 = 16
     with pytest.raises(ValueError, match="power of 2"):
         engine.random_base2(2)  # 16 + 4
@@ -68,7 +68,7 @@ def test_integers_as_scipy(bounds, endpoint, low, high):
     assert np.all(ours >= low) and np.all(ours <= high)
     # Each value is hit equally often by a balanced net.
     np.testing.assert_array_equal(np.sort(np.unique(ours)), np.sort(np.unique(theirs)))
-    unscrambled = ptseq.Sobol(2, table="2008").integers(**bounds, n=256, endpoint=endpoint)
+    unscrambled = ptseq.Sobol(2, table="2008", scramble=False).integers(**bounds, n=256, endpoint=endpoint)
     np.testing.assert_array_equal(unscrambled, theirs)
 
 

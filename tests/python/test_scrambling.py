@@ -41,7 +41,7 @@ def test_same_seed_same_points_as_the_c_handle(library, make, kind, parameters, 
     theirs = library.generator_points(kind, generator.d, parameters, SEED, n, first)
     np.testing.assert_array_equal(ours.view(np.uint64), theirs.view(np.uint64))
     plain = library.generator_points(kind, generator.d, parameters, None, n, first)
-    np.testing.assert_array_equal(make().fast_forward(first).random(n).view(np.uint64), plain.view(np.uint64))
+    np.testing.assert_array_equal(make(scramble=False).fast_forward(first).random(n).view(np.uint64), plain.view(np.uint64))
 
 
 @pytest.mark.parametrize("make", [h[1] for h in HANDLES], ids=[h[0] for h in HANDLES])
@@ -49,16 +49,16 @@ def test_seeds_choose_the_randomization(make):
     points = make(scramble=True, seed=7).random(512)
     np.testing.assert_array_equal(make(scramble=True, seed=7).random(512), points)
     assert not np.array_equal(make(scramble=True, seed=8).random(512), points)
-    assert not np.array_equal(make().random(512), points)
+    assert not np.array_equal(make(scramble=False).random(512), points)
     assert points.min() >= 0.0 and points.max() < 1.0
 
     fresh = make(scramble=True)
     assert 0 <= fresh.seed < 2**64
     np.testing.assert_array_equal(make(scramble=True, seed=fresh.seed).random(64), fresh.random(64))
     # As in SciPy, a seed without scramble=True changes nothing.
-    plain = make(seed=7)
+    plain = make(scramble=False, seed=7)
     assert not plain.scrambled and plain.seed is None
-    np.testing.assert_array_equal(plain.random(64), make().random(64))
+    np.testing.assert_array_equal(plain.random(64), make(scramble=False).random(64))
 
 
 def smooth(x):
@@ -116,7 +116,7 @@ def test_estimate_replicates_are_the_seeds_that_follow():
 @pytest.mark.parametrize(
     "call",
     [
-        lambda: ptseq.estimate(kink, ptseq.Sobol(2), 64),
+        lambda: ptseq.estimate(kink, ptseq.Sobol(2, scramble=False), 64),
         lambda: ptseq.estimate(kink, ptseq.Sobol(2, scramble=True), 64, replicates=1),
         lambda: ptseq.estimate(kink, ptseq.Sobol(2, scramble=True), 0),
         lambda: ptseq.estimate(lambda x: x, ptseq.Sobol(2, scramble=True), 64),

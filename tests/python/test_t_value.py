@@ -75,13 +75,13 @@ def test_known_values():
 
 
 def test_pairs_are_the_two_dimensional_projections():
-    generator = ptseq.Sobol(6)
+    generator = ptseq.Sobol(6, scramble=False)
     m, dims = 8, 5
     pairs = ptseq.t_value(generator, m, projections="pairs", dims=dims)
     assert pairs.shape == (dims, dims)
     assert np.array_equal(pairs, pairs.T)
     assert np.all(np.diag(pairs) == 0)
-    points = ptseq.Sobol(6).random(2**m)
+    points = ptseq.Sobol(6, scramble=False).random(2**m)
     for i, j in itertools.combinations(range(dims), 2):
         assert pairs[i, j] == counted_t(points[:, [i, j]], 2, m), (i, j)
     assert pairs.max() > 0, "every pair a (0, m, 2)-net checks one branch"

@@ -129,7 +129,7 @@ def test_normal_equals_scipy_multivariate_normal_on_the_same_points():
 
 
 def test_normal_first_sobol_point_is_finite_and_moments_are_right():
-    x = ptseq.normal(ptseq.Sobol(2), 4096, mean=[3.0, -1.0], cov=[[4.0, 1.0], [1.0, 2.0]])
+    x = ptseq.normal(ptseq.Sobol(2, scramble=False), 4096, mean=[3.0, -1.0], cov=[[4.0, 1.0], [1.0, 2.0]])
     assert np.all(np.isfinite(x))
     z = special.ndtri(2**-31)  # the first point, 0, moved half a cell inside
     assert x[0] == pytest.approx([3.0 + 2.0 * z, -1.0 + 0.5 * z + np.sqrt(1.75) * z], rel=1e-14)
@@ -147,6 +147,6 @@ def test_bridge_variances_equal_the_times():
 
 
 def test_unscrambled_first_point_gives_a_finite_path():
-    w = ptseq.brownian(ptseq.Sobol(4), 2, [1, 2, 3, 4])
+    w = ptseq.brownian(ptseq.Sobol(4, scramble=False), 2, [1, 2, 3, 4])
     assert np.all(np.isfinite(w))
     assert w[0, -1] == pytest.approx(2.0 * special.ndtri(2**-31))

@@ -56,7 +56,7 @@ def monte_carlo_paths(seed, n):
 
 
 def sobol_paths(construction):
-    return lambda seed, n: ptseq.brownian(ptseq.Sobol(DATES, scramble=True, seed=seed), n, TIMES, construction)
+    return lambda seed, n: ptseq.brownian(ptseq.Sobol(DATES, scramble=True, seed=seed), n, TIMES, construction=construction)
 
 
 PATHS = (monte_carlo_paths, sobol_paths("standard"), sobol_paths("bridge"))

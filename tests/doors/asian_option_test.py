@@ -70,7 +70,7 @@ def european_call():
 
 
 def bridge_paths(seed):
-    return ptseq.brownian(ptseq.Sobol(asian.DATES, scramble=True, seed=seed), POINTS, asian.TIMES, "bridge")
+    return ptseq.brownian(ptseq.Sobol(asian.DATES, scramble=True, seed=seed), POINTS, asian.TIMES, construction="bridge")
 
 
 def tool_csv(rows):
@@ -150,14 +150,11 @@ class AsianOptionTest(PythonTable):
 
 class ToolPipelineTest(PythonTable):
     """The README's tool line: the tool's Brownian paths read by the awk
-    program (a test of its own, skipped until the tool draws paths)."""
+    program."""
 
     def test_the_tool_pipeline_gives_the_python_estimates(self):
         if not TOOL:
             self.skipTest("PTSEQ_TOOL not set")
-        usage = subprocess.run([TOOL, "sobol", "--help"], capture_output=True, text=True, timeout=60).stdout
-        if "--brownian" not in usage:
-            self.skipTest("the tool has no --brownian yet: `ptseq sobol --help` does not mention it")
         for construction, method in (("standard", "Sobol, standard"), ("bridge", "Sobol, bridge")):
             # The README's command line.
             command = [TOOL, "sobol", "-d", "16", "-n", str(POINTS), "--scramble", str(SEED), "--replicates",

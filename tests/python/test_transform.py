@@ -108,6 +108,15 @@ def test_refusals(call, error):
         call()
 
 
+def test_refused_times_leave_the_generator_where_it_was():
+    g = ptseq.Sobol(2, scramble=False)
+    g.fast_forward(3)
+    for times in ([1.0, 0.5], [0.0, 1.0], [1.0, float("nan")]):
+        with pytest.raises(ValueError):
+            ptseq.brownian(g, 4, times)
+        assert g.index == 3
+
+
 def test_scale_equals_scipy_both_ways():
     sample = ptseq.Halton(3).random(20)
     lower, upper = [-1.0, 0.0, 5.0], [1.0, 10.0, 5.5]

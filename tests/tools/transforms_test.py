@@ -185,9 +185,9 @@ class Brownian(unittest.TestCase):
         # (tool arguments, the package's generator, times or None for i/S)
         cases = [
             (["sobol", "--scramble", 5], lambda s: ptseq.Sobol(s, scramble=True, seed=5), None),
-            (["sobol"], lambda s: ptseq.Sobol(s), [0.1, 0.2, 0.4, 0.8, 1.6, 3.2, 6.4]),
+            (["sobol"], lambda s: ptseq.Sobol(s, scramble=False), [0.1, 0.2, 0.4, 0.8, 1.6, 3.2, 6.4]),
             (["halton", "--scramble", 9], lambda s: ptseq.Halton(s, scramble=True, seed=9), None),
-            (["niederreiter", "-b", 3], lambda s: ptseq.Niederreiter(s, base=3), [1, 2, 3, 4, 5, 6, 7]),
+            (["niederreiter", "-b", 3], lambda s: ptseq.Niederreiter(s, base=3, scramble=False), [1, 2, 3, 4, 5, 6, 7]),
             (["faure", "--scramble", 1], lambda s: ptseq.Faure(s, scramble=True, seed=1), None),
         ]
         steps = 7
@@ -502,10 +502,10 @@ class TValue(unittest.TestCase):
     def test_same_as_the_package(self):
         need(self, ptseq, "the ptseq Python package")
         cases = [
-            (["sobol", "-d", 12], ptseq.Sobol(12), 14),
-            (["sobol", "-d", 8, "--table", 2008], ptseq.Sobol(8, table="2008"), 10),
-            (["niederreiter", "-d", 6, "-b", 4], ptseq.Niederreiter(6, base=4), 6),
-            (["faure", "-d", 4, "-b", 5], ptseq.Faure(4, base=5), 5),
+            (["sobol", "-d", 12], ptseq.Sobol(12, scramble=False), 14),
+            (["sobol", "-d", 8, "--table", 2008], ptseq.Sobol(8, table="2008", scramble=False), 10),
+            (["niederreiter", "-d", 6, "-b", 4], ptseq.Niederreiter(6, base=4, scramble=False), 6),
+            (["faure", "-d", 4, "-b", 5], ptseq.Faure(4, base=5, scramble=False), 5),
         ]
         for args, generator, m in cases:
             with self.subTest(args=args):

@@ -161,7 +161,12 @@ void remove_stale_temporaries(const std::string &target) {
 
 // A file replaced as a whole: the content goes to a fresh temporary file
 // beside the target, which is renamed over the target once it is complete.
-// An unfinished temporary file is removed.
+// An unfinished temporary file is removed. Where no temporary file can be
+// made beside the target (a read-only directory holding a writable file),
+// and where the target has other hard links (which a rename would leave
+// with the old content), the target is written in place instead: the
+// content is kept in memory until it is complete, then the target is
+// truncated and written.
 class replacing_file {
  public:
   explicit replacing_file(const char *target) : target_(target) {
@@ -181,31 +186,20 @@ class replacing_file {
     struct stat found {};
     const bool exists = stat(target_.c_str(), &found) == 0;
     if (exists && (!S_ISREG(found.st_mode) || access(target_.c_str(), W_OK) != 0)) return;
-    remove_stale_temporaries(target_);
-    static std::atomic<unsigned> serial{0};
-    for (int attempt = 0; attempt < 100 && out_ == nullptr; ++attempt) {
-      char suffix[48];
-      std::snprintf(suffix, sizeof suffix, "%s%ld-%u", TEMP_MARK, static_cast<long>(getpid()), serial++);
-      temp_ = target_ + suffix;
-      int fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0) {
-        if (errno == EEXIST) continue;
-        return;
-      }
-      if (exists) fchmod(fd, found.st_mode & 07777);
-      out_ = fdopen(fd, "w");
-      if (out_ == nullptr) {
-        close(fd);
-        unlink(temp_.c_str());
-        return;
-      }
+    if (exists && found.st_nlink > 1) {
+      open_in_place();
+      return;
     }
+    remove_stale_temporaries(target_);
+    if (!open_temporary(exists, found.st_mode) && exists) open_in_place();
   }
   ~replacing_file() {
     if (out_ != nullptr) {
       std::fclose(out_);
-      unlink(temp_.c_str());
+      if (in_place_ < 0) unlink(temp_.c_str());
     }
+    if (in_place_ >= 0) close(in_place_);
+    std::free(content_);
   }
   replacing_file(const replacing_file &) = delete;
   replacing_file &operator=(const replacing_file &) = delete;
@@ -215,8 +209,10 @@ class replacing_file {
   const std::string &refused_link() const { return refused_link_; }
 
   // Flushes the content to storage and puts it in place of the target;
-  // false after any write error, leaving the target as it was.
+  // false after any write error, leaving the target as it was (written in
+  // place, as far as the failing write came).
   bool commit() {
+    if (in_place_ >= 0) return commit_in_place();
     bool written = std::fflush(out_) == 0 && std::ferror(out_) == 0 && fsync(fileno(out_)) == 0;
     bool closed = std::fclose(out_) == 0;
     out_ = nullptr;
@@ -226,10 +222,65 @@ class replacing_file {
   }
 
  private:
+  // A fresh temporary file beside the target (with the target's permission
+  // bits when it exists); false when none can be made.
+  bool open_temporary(bool exists, mode_t mode) {
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      char suffix[48];
+      std::snprintf(suffix, sizeof suffix, "%s%ld-%u", TEMP_MARK, static_cast<long>(getpid()), serial++);
+      temp_ = target_ + suffix;
+      int fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0) {
+        if (errno == EEXIST) continue;
+        return false;
+      }
+      if (exists) fchmod(fd, mode & 07777);
+      out_ = fdopen(fd, "w");
+      if (out_ != nullptr) return true;
+      close(fd);
+      unlink(temp_.c_str());
+      return false;
+    }
+    return false;
+  }
+
+  // The existing target opened for writing (not yet truncated) and the
+  // content gathered in memory.
+  void open_in_place() {
+    in_place_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in_place_ < 0) return;
+    out_ = open_memstream(&content_, &content_size_);
+    if (out_ != nullptr) return;
+    close(in_place_);
+    in_place_ = -1;
+  }
+
+  bool commit_in_place() {
+    bool complete = std::fflush(out_) == 0 && std::ferror(out_) == 0;
+    complete = std::fclose(out_) == 0 && complete;
+    out_ = nullptr;
+    if (!complete) return false;
+    bool written = ftruncate(in_place_, 0) == 0;
+    for (std::size_t done = 0; written && done < content_size_;) {
+      const ssize_t n = write(in_place_, content_ + done, content_size_ - done);
+      if (n < 0 && errno == EINTR) continue;
+      written = n > 0;
+      if (written) done += static_cast<std::size_t>(n);
+    }
+    written = written && fsync(in_place_) == 0;
+    const bool closed = close(in_place_) == 0;
+    in_place_ = -1;
+    return written && closed;
+  }
+
   std::string target_;
   std::string temp_;
   std::string refused_link_;
   std::FILE *out_ = nullptr;
+  int in_place_ = -1;  // the target's descriptor when it is written in place
+  char *content_ = nullptr;
+  std::size_t content_size_ = 0;
 };
 
 // The reason an output file could not be opened, as a line of its own when

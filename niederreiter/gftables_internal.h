@@ -2,8 +2,9 @@
 // in: the arithmetic-table file (addition and multiplication tables of every
 // non-prime field of order up to Q_MAX) and the polynomial-table file (the
 // first POLY_COUNT monic irreducible polynomials over every such field).
-// Writers replace a file only once its new content is complete; readers read
-// regular files only and reject malformed content.
+// Writers replace a file only once its new content is complete (writing it
+// in place where it cannot be replaced: a read-only directory, other hard
+// links); readers read regular files only and reject malformed content.
 #ifndef PTSEQ_NIEDERREITER_GFTABLES_INTERNAL_H
 #define PTSEQ_NIEDERREITER_GFTABLES_INTERNAL_H
 

@@ -470,6 +470,38 @@ void write_poly_line(std::FILE *out, const gf_poly &p) {
   std::fputc('\n', out);
 }
 
+// The section of order Q of each file: the order, then the addition and
+// multiplication tables row by row; the order, then one polynomial a line.
+void print_field_section(std::FILE *out, int Q, const int (&add)[Q_MAX][Q_MAX],
+                         const int (&mul)[Q_MAX][Q_MAX]) {
+  std::fprintf(out, " %d\n", Q);
+  for (const auto *table : {&add, &mul}) {
+    for (int a = 0; a < Q; ++a) {
+      for (int b = 0; b < Q; ++b) std::fprintf(out, " %d", (*table)[a][b]);
+      std::fputc('\n', out);
+    }
+  }
+}
+
+void print_polynomial_section(std::FILE *out, int Q, const std::vector<gf_poly> &polys) {
+  std::fprintf(out, "%3d\n", Q);
+  for (const gf_poly &h : polys) write_poly_line(out, h);
+}
+
+// One table file from the tables in memory: section(out, Q) for every order
+// 2 ... Q_MAX it holds.
+template <typename Section>
+void write_from_memory(const std::string &file, const char *parameter, Section section) {
+  replacing_file out(file.c_str());
+  if (out.stream() == nullptr) {
+    std::string why = out.refused_link().empty() ? "" : " (" + refused_link_text(out.refused_link()) + ")";
+    throw error(errc::file, parameter, compose(parameter, " '", file, "' cannot be opened for writing", why));
+  }
+  for (int Q = 2; Q <= Q_MAX; ++Q) section(out.stream(), Q);
+  if (!out.commit())
+    throw error(errc::file, parameter, compose(parameter, " '", file, "' could not be written"));
+}
+
 // Reads one polynomial (degree, then its coefficients) of a section of order
 // n; degrees above DEG_MAX are refused, a negative degree has no coefficients.
 void read_poly(number_reader &in, int n, gf_poly &p, const char *file) {
@@ -549,13 +581,7 @@ int gftab(std::FILE *out, int Q_INIT, const char *file) {
   int mul[Q_MAX][Q_MAX];
   extension_tables(current_field(), Q_INIT, add, mul);
 
-  std::fprintf(out, " %d\n", Q_INIT);
-  for (const auto *table : {&add, &mul}) {
-    for (int a = 0; a < Q_INIT; ++a) {
-      for (int b = 0; b < Q_INIT; ++b) std::fprintf(out, " %d", (*table)[a][b]);
-      std::fputc('\n', out);
-    }
-  }
+  print_field_section(out, Q_INIT, add, mul);
   return 1;
 }
 
@@ -586,8 +612,7 @@ int irred(std::FILE *out, int Q, const char *file) {
   if (!setfld(Q, file)) return 0;
 
   const std::vector<gf_poly> found = sieve_irreducibles(current_field());
-  std::fprintf(out, "%3d\n", Q);
-  for (const gf_poly &h : found) write_poly_line(out, h);
+  print_polynomial_section(out, Q, found);
   if (static_cast<int>(found.size()) == POLY_COUNT) return 1;
   report("niederreiter - IRRED - Warning!\n", "  The sieve size SIEVE_MAX is too small.\n",
          "  Number of irreducible polynomials found: ", found.size(), "\n", "  Number needed: ", POLY_COUNT,
@@ -610,6 +635,21 @@ int gfplys(const char *aritfile, const char *plysfile) {
     return 0;
   }
   return 1;
+}
+
+void write_tables_from_memory(const std::string &arithmetic_file, const std::string &polynomial_file) {
+  // The regenerating start computes GF(P) and the extension tables, writes
+  // them, and sieves over the tables read back: the tables in memory.
+  write_from_memory(arithmetic_file, "arithmetic_file", [](std::FILE *out, int Q) {
+    const int P = prime_power_base(Q);
+    if (P == 0 || P == Q) return;
+    const gf_field &f = tables_in_memory(Q).field;
+    print_field_section(out, Q, f.gf_add, f.gf_mul);
+  });
+  write_from_memory(polynomial_file, "polynomial_file", [](std::FILE *out, int Q) {
+    if (prime_power_base(Q) == 0) return;
+    print_polynomial_section(out, Q, tables_in_memory(Q).polynomials);
+  });
 }
 
 std::vector<gf_poly> read_polynomials(const char *file, int Q, int count, std::vector<int> *lines) {

@@ -57,6 +57,13 @@ int irred(std::FILE *out, int Q, const char *file);
 // file. 1 on success, 0 after an error.
 int gfplys(const char *aritfile, const char *plysfile);
 
+// Writes both table files, the bytes gfarit and gfplys write, from the
+// tables in memory: the current field is left as it is and nothing is
+// reported through the error channel. Throws ptseq::error (file, naming
+// arithmetic_file or polynomial_file) when a file cannot be written; the
+// arithmetic-table file is written first.
+void write_tables_from_memory(const std::string &arithmetic_file, const std::string &polynomial_file);
+
 // The reading half of CALCC: finds the section of order Q in the
 // polynomial-table file and returns its first count polynomials, each of
 // degree 1 ... DEG_MAX with coefficients 0 ... Q-1 and leading coefficient 1.

@@ -1,6 +1,7 @@
 #include "tools/ptseq/cli.hpp"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -46,6 +47,9 @@ struct subcommand {
   CLI::App *app = nullptr;
   std::vector<CLI::Option *> options;  // in the registry's order
   std::deque<std::string> values;      // what each option holds
+  // --write-tables DIR, for a kind with table files.
+  CLI::Option *write_tables = nullptr;
+  std::string tables_dir;
 };
 
 void add_common(CLI::App &app, arguments &args) {
@@ -122,6 +126,31 @@ void add_own(subcommand &sub) {
     sub.options.push_back(
         sub.app->add_option(help.flags, sub.values.back(), help.help)->type_name(help.value_name));
   }
+}
+
+void add_write_tables(subcommand &sub) {
+  const std::vector<ptseq::table_file> tables = ptseq::table_files(sub.kind->name);
+  if (tables.empty()) return;
+  option_help help = write_tables_help(tables);
+  sub.write_tables = sub.app->add_option(help.flags, sub.tables_dir, help.help)->type_name(help.value_name);
+}
+
+// --write-tables DIR: an existing directory, and no other option, as no
+// point is drawn.
+job read_tables_job(const subcommand &sub) {
+  for (const CLI::Option *option : sub.app->get_options()) {
+    if (option != sub.write_tables && option->count() > 0)
+      refuse("--write-tables",
+             "it writes the table files only: give it without " + option->get_name(false, true));
+  }
+  struct stat found {};
+  if (sub.tables_dir.empty() || stat(sub.tables_dir.c_str(), &found) != 0)
+    refuse("--write-tables", "the directory '" + sub.tables_dir + "' does not exist");
+  if (!S_ISDIR(found.st_mode)) refuse("--write-tables", "'" + sub.tables_dir + "' is not a directory");
+  job request;
+  request.sequence.kind = sub.kind->name;
+  request.write_tables = sub.tables_dir;
+  return request;
 }
 
 // The number of entries of a comma-separated list, 0 for a blank one.
@@ -305,6 +334,7 @@ std::optional<job> parse_command_line(int argc, char **argv, int &status) {
     sub.app->footer(help.examples);
     add_common(*sub.app, args);
     add_own(sub);
+    add_write_tables(sub);
   }
   // CLI11 reports an unknown subcommand as a missing one: the library
   // names it and the kinds there are.
@@ -317,8 +347,11 @@ std::optional<job> parse_command_line(int argc, char **argv, int &status) {
   }
   try {
     app.parse(argc, argv);
-    for (const subcommand &sub : subs)
-      if (sub.app->parsed()) return read_job(sub, args);
+    for (const subcommand &sub : subs) {
+      if (!sub.app->parsed()) continue;
+      if (sub.write_tables != nullptr && sub.write_tables->count() > 0) return read_tables_job(sub);
+      return read_job(sub, args);
+    }
   } catch (const CLI::ParseError &e) {
     if (e.get_exit_code() == 0) {  // --help or --version
       status = app.exit(e);

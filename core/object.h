@@ -14,6 +14,17 @@
 #define PTSEQ_OUT_OF_RANGE 3 /* the draw or position would pass the last index */
 #define PTSEQ_FILE_ERROR 4   /* a table file could not be read or written */
 
+/* The user's parameter or argument the last refused handle call of this
+ * thread was about ("dim", "base", "n", ...; "" when none is to blame),
+ * valid until the thread's next refused call. */
+#ifdef __cplusplus
+extern "C" {
+#endif
+PTSEQ_API const char *ptseq_last_error_parameter(void);
+#ifdef __cplusplus
+}
+#endif
+
 /* Layout of n points of dim coordinates in a caller's buffer of n * dim
  * doubles: point after point (coordinate j of point i at i * dim + j, as C
  * and NumPy's default order), or coordinate after coordinate (at i + j * n,

@@ -30,8 +30,12 @@ inline void copy_error_text(const std::string &text, char *err, std::size_t errl
   err[length] = '\0';
 }
 
-// Runs body() and returns PTSEQ_OK; a ptseq::error becomes its code, any
-// other std::exception PTSEQ_ERROR (with its text), std::bad_alloc
+// What ptseq_last_error_parameter gives in this thread from now on.
+void remember_error_parameter(const std::string &parameter) noexcept;
+
+// Runs body() and returns PTSEQ_OK; a ptseq::error becomes its code (its
+// parameter remembered for ptseq_last_error_parameter), any other
+// std::exception PTSEQ_ERROR (with its text), std::bad_alloc
 // PTSEQ_NO_MEMORY, and nothing escapes into C.
 template <typename Body>
 int handle_call(char *err, std::size_t errlen, Body body) noexcept {
@@ -40,15 +44,19 @@ int handle_call(char *err, std::size_t errlen, Body body) noexcept {
     return PTSEQ_OK;
   } catch (const error &e) {
     copy_error_text(e.what(), err, errlen);
+    remember_error_parameter(e.parameter());
     return static_cast<int>(e.code());
   } catch (const std::bad_alloc &) {
     copy_error_text("Not enough memory.\n", err, errlen);
+    remember_error_parameter("");
     return PTSEQ_NO_MEMORY;
   } catch (const std::exception &e) {
     copy_error_text(e.what(), err, errlen);
+    remember_error_parameter("");
     return PTSEQ_ERROR;
   } catch (...) {
     copy_error_text("Unknown error.\n", err, errlen);
+    remember_error_parameter("");
     return PTSEQ_ERROR;
   }
 }

@@ -206,7 +206,12 @@ void niederreiter_step(ptseq_fuzz::input &in) {
     case 2: {
       const int n = in.small(0, 20), leap = in.small(-1, 3);
       auto out = buffer<double>(niederreiter_dim_num_get(), n);
-      niederreiter_columns(n, leap, out.get());
+      // The host function's draw moves on past a wrap as well.
+      if (in.byte() % 2 == 0) {
+        niederreiter_columns(n, leap, out.get());
+      } else {
+        niederreiter_columns_through(n, leap, out.get());
+      }
       break;
     }
     default:

@@ -55,23 +55,24 @@ int sci_ptseq_brownian(char *fname, unsigned long fname_len) {
   ptseq::construction how = ptseq::construction::standard;
   if (!get_vector_arg(fname, 3, dim, &times) || !get_construction_arg(fname, 4, &how)) return 0;
   std::optional<ptseq::brownian> paths;
-  if (!library_call(fname, [&] { paths.emplace(times, how); })) return 0;
+  const argument_places places = {{"times", 3, nullptr}, {"n", 2, nullptr}};
+  if (!library_call(fname, places, [&] { paths.emplace(times, how); })) return 0;
   char err[ERROR_TEXT_SIZE] = "";
   const std::uint64_t count = static_cast<std::uint64_t>(n);
   if (ptseq_generator_check(g, count, 0, err, sizeof err) != PTSEQ_OK) {
-    report_text(fname, err);
+    report_refusal(fname, err, ptseq_last_error_parameter(), places);
     return 0;
   }
   // The library draws and maps point after point; the host takes columns.
   const std::size_t d = static_cast<std::size_t>(dim);
   std::vector<double> rows;
-  if (!library_call(fname, [&] { rows.resize(count * d); })) return 0;
+  if (!library_call(fname, places, [&] { rows.resize(count * d); })) return 0;
   fill_points(fname, n, dim, [&](double *data) {
     if (ptseq_generator_next(g, count, rows.data(), PTSEQ_ROWS, 0, err, sizeof err) != PTSEQ_OK) {
-      report_text(fname, err);
+      report_refusal(fname, err, ptseq_last_error_parameter(), places);
       return;
     }
-    if (!library_call(fname, [&] { paths->apply(rows.data(), count); })) return;
+    if (!library_call(fname, places, [&] { paths->apply(rows.data(), count); })) return;
     for (std::size_t i = 0; i < count; i++)
       for (std::size_t j = 0; j < d; j++) data[j * count + i] = rows[i * d + j];
   });

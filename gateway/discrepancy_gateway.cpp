@@ -45,7 +45,9 @@ int sci_ptseq_discrepancy(char *fname, unsigned long fname_len) {
   ptseq::discrepancy_method method = ptseq::discrepancy_method::centered;
   if (!get_points_arg(fname, 1, &x) || !get_method_arg(fname, 2, &method)) return 0;
   double value = 0.0;
-  if (!library_call(fname, [&] { value = ptseq::discrepancy(x.values.data(), x.count(), x.dim, method); }))
+  const argument_places places = {POINTS_PLACE, DIM_PLACE, {"method", 2, nullptr}};
+  if (!library_call(fname, places,
+                    [&] { value = ptseq::discrepancy(x.values.data(), x.count(), x.dim, method); }))
     return 0;
   double *data = nullptr;
   if (create_matrix_output(fname, 1, 1, 1, &data)) data[0] = value;

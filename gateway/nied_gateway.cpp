@@ -9,7 +9,9 @@ using namespace ptseq_gateway;
 
 extern "C" {
 
-// Row i holds the first of each group of 1 + max(leap, 0) points drawn.
+// Row i holds the first of each group of 1 + max(leap, 0) points drawn. The
+// call moves the generator on by all n (1 + max(leap, 0)) points, also when
+// one of them fails (the wrap after the last index), which is reported once.
 int sci_ptseq_niedfnext(char *fname, unsigned long fname_len) {
   if (!check_counts(fname, fname_len, 2, 2)) return 0;
   int n = 0;
@@ -17,7 +19,7 @@ int sci_ptseq_niedfnext(char *fname, unsigned long fname_len) {
   if (!get_point_count_arg(fname, 1, &n)) return 0;
   if (!get_scalar_int_arg(fname, 2, &leap)) return 0;
   fill_points(fname, n, niederreiter_dim_num_get(),
-              [n, leap](double *data) { niederreiter_columns(n, leap, data); });
+              [n, leap](double *data) { niederreiter_columns_through(n, leap, data); });
   return 0;
 }
 

@@ -35,8 +35,10 @@ bool is_known(const std::string &kind, const std::string &name) {
 bool count_value(const char *name, const std::string &parameter, const std::string &text,
                  std::uint64_t *out) {
   if (parse_count(text, out)) return true;
-  report_text(name, parameter + " must be a nonnegative integer up to " + std::to_string(COUNT_MAX) +
-                        " (got '" + text + "')");
+  report_refusal(name,
+                 parameter + " must be a nonnegative integer up to " + std::to_string(COUNT_MAX) + " (got '" +
+                     text + "')",
+                 parameter, NEW_PLACES);
   return false;
 }
 
@@ -63,6 +65,26 @@ bool take_parameter(const char *name, const std::string &parameter, const std::s
 }
 
 }  // namespace
+
+const argument_places NEW_PLACES = {{"kind", 1, nullptr}, {"dim", 2, nullptr}, {"*", 4, nullptr}};
+
+void report_refusal(const char *name, const std::string &text, const std::string &parameter,
+                    argument_places places) {
+  const argument_place *place = nullptr;
+  for (const argument_place &p : places) {
+    if (parameter == p.parameter) place = &p;
+    if (place == nullptr && !parameter.empty() && std::strcmp(p.parameter, "*") == 0) place = &p;
+  }
+  if (place == nullptr) {
+    report_text(name, text);
+    return;
+  }
+  std::string message(text);
+  while (!message.empty() && message.back() == '\n') message.pop_back();
+  const char *shown = place->shown != nullptr ? place->shown : parameter.c_str();
+  Scierror(ERROR_VALUE, gettext("%s: Wrong value for input argument #%d (\"%s\"): %s\n"), name,
+           place->position, shown, message.c_str());
+}
 
 void report_text(const char *name, const std::string &text) {
   std::string message(text);

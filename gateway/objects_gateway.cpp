@@ -47,7 +47,7 @@ ptseq_generator_t *make_generator(const char *name, const generator_request &r, 
     return g;
   }
   ptseq_generator_free(g);
-  report_text(name, err);
+  report_refusal(name, err, ptseq_last_error_parameter(), NEW_PLACES);
   return nullptr;
 }
 
@@ -90,15 +90,16 @@ int sci_ptseq_objnext(char *fname, unsigned long fname_len) {
   if (input_count() == 3 && !get_count_arg(fname, 3, &leap)) return 0;
   char err[ERROR_TEXT_SIZE] = "";
   const std::uint64_t count = static_cast<std::uint64_t>(n);
+  const argument_places places = {{"n", 2, nullptr}, {"leap", 3, nullptr}};
   if (ptseq_generator_check(g, count, leap, err, sizeof err) != PTSEQ_OK) {
-    report_text(fname, err);
+    report_refusal(fname, err, ptseq_last_error_parameter(), places);
     return 0;
   }
   // A failed draw writes nothing and leaves the index, so the matrix made
   // first is simply not handed back.
   fill_points(fname, n, ptseq_generator_dim(g), [&](double *data) {
     if (ptseq_generator_next(g, count, data, PTSEQ_COLUMNS, leap, err, sizeof err) != PTSEQ_OK)
-      report_text(fname, err);
+      report_refusal(fname, err, ptseq_last_error_parameter(), places);
   });
   return 0;
 }
@@ -112,7 +113,7 @@ int sci_ptseq_objseek(char *fname, unsigned long fname_len) {
   if (g == nullptr || !get_count_arg(fname, 2, &index)) return 0;
   char err[ERROR_TEXT_SIZE] = "";
   if (ptseq_generator_seek(g, index, err, sizeof err) != PTSEQ_OK) {
-    report_text(fname, err);
+    report_refusal(fname, err, ptseq_last_error_parameter(), {{"index", 2, nullptr}});
     return 0;
   }
   create_scalar_output(fname, 1, 0);

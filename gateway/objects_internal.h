@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,26 @@ constexpr std::size_t ERROR_TEXT_SIZE = 1024;
 
 // Error 999, "name: text", the text without its trailing newlines.
 void report_text(const char *name, const std::string &text);
+
+// Where the parameters a library refusal names were given: the input
+// argument that holds it and the name shown for it (the parameter's own
+// when null). The parameter "*" stands for every other named parameter.
+struct argument_place {
+  const char *parameter;
+  int position;
+  const char *shown;
+};
+using argument_places = std::initializer_list<argument_place>;
+
+// A refusal of a parameter as error 999, in the host's words: "name: Wrong
+// value for input argument #k ("shown"): text" where places hold the
+// parameter, else "name: text"; the text without its trailing newlines.
+void report_refusal(const char *name, const std::string &text, const std::string &parameter,
+                    argument_places places);
+
+// The places of _ptseq_objnew(kind, dim, names, values): every parameter
+// of the kind, and index and seed, is a value of argument 4.
+extern const argument_places NEW_PLACES;
 
 // An index, leap or seed from its decimal digits (0 ... 2^64 - 1).
 bool parse_count(const std::string &text, std::uint64_t *out);

@@ -20,7 +20,8 @@ int sci_ptseq_scale(char *fname, unsigned long fname_len) {
   if (!get_points_arg(fname, 1, &x) || !get_vector_arg(fname, 2, -1, &l)) return 0;
   const int dim = static_cast<int>(l.size());
   if (!get_vector_arg(fname, 3, dim, &u) || !fit_points(fname, 1, dim, &x)) return 0;
-  if (library_call(fname, [&] { ptseq::scale(x.values.data(), x.count(), dim, l.data(), u.data()); }))
+  const argument_places places = {POINTS_PLACE, DIM_PLACE, {"lower", 2, nullptr}, {"upper", 3, nullptr}};
+  if (library_call(fname, places, [&] { ptseq::scale(x.values.data(), x.count(), dim, l.data(), u.data()); }))
     put_points(fname, x);
   return 0;
 }
@@ -33,7 +34,7 @@ int sci_ptseq_normal(char *fname, unsigned long fname_len) {
   point_rows x;
   if (!get_points_arg(fname, 1, &x)) return 0;
   if (input_count() == 1) {
-    if (library_call(fname, [&] { ptseq::to_normal(x.values.data(), x.values.size()); }))
+    if (library_call(fname, {POINTS_PLACE}, [&] { ptseq::to_normal(x.values.data(), x.values.size()); }))
       put_points(fname, x);
     return 0;
   }
@@ -45,7 +46,8 @@ int sci_ptseq_normal(char *fname, unsigned long fname_len) {
   if (!get_vector_arg(fname, 2, -1, &mean)) return 0;
   const int dim = static_cast<int>(mean.size());
   if (!get_square_arg(fname, 3, dim, &cov) || !fit_points(fname, 1, dim, &x)) return 0;
-  if (library_call(fname, [&] { ptseq::normal_map(mean, cov).apply(x.values.data(), x.count()); }))
+  const argument_places places = {POINTS_PLACE, DIM_PLACE, {"mean", 2, nullptr}, {"cov", 3, nullptr}};
+  if (library_call(fname, places, [&] { ptseq::normal_map(mean, cov).apply(x.values.data(), x.count()); }))
     put_points(fname, x);
   return 0;
 }

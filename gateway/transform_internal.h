@@ -43,18 +43,24 @@ int get_vector_arg(const char *name, int arg, int dim, std::vector<double> *out)
 // Argument arg as a dim x dim real matrix, row after row.
 int get_square_arg(const char *name, int arg, int dim, std::vector<double> *out);
 
+// The points, argument 1 (x) of every transform: the library's "points"
+// and "d", their dimension.
+constexpr argument_place POINTS_PLACE = {"points", 1, "x"};
+constexpr argument_place DIM_PLACE = {"d", 1, "x"};
+
 // The points as result 1, in the host's shape and layout.
 int put_points(const char *name, const point_rows &points);
 
 // Runs call(); a library refusal is error 999 with the library's sentence,
-// an allocation failure error 112. 1 when call() returned.
+// naming the input argument places give the refused parameter; an
+// allocation failure is error 112. 1 when call() returned.
 template <typename Call>
-int library_call(const char *name, Call call) {
+int library_call(const char *name, argument_places places, Call call) {
   try {
     call();
     return 1;
   } catch (const ptseq::error &e) {
-    report_text(name, e.what());
+    report_refusal(name, e.what(), e.parameter(), places);
   } catch (const std::bad_alloc &) {
     report_no_memory(name);
   }

@@ -1,5 +1,7 @@
 #include "generator/generator.hpp"
 
+#include <sys/stat.h>
+
 #include "core/object_internal.h"
 #include "generator/generator_model_internal.h"
 
@@ -37,6 +39,23 @@ const std::vector<kind_info> &kinds() {
 }
 
 const kind_info &find_kind(const std::string &name) { return entry_of(name).info; }
+
+std::vector<table_file> table_files(const std::string &kind) { return entry_of(kind).tables; }
+
+void write_table_files(const std::string &kind, const std::string &directory) {
+  const kind_entry &entry = entry_of(kind);
+  if (entry.tables.empty() || entry.write_tables == nullptr)
+    throw error(errc::bad_parameter, "kind", compose(kind, " reads no table files"));
+  struct stat found {};
+  if (directory.empty() || stat(directory.c_str(), &found) != 0)
+    throw error(errc::file, "directory", compose("the directory '", directory, "' does not exist"));
+  if (!S_ISDIR(found.st_mode))
+    throw error(errc::file, "directory", compose("'", directory, "' is not a directory"));
+  std::vector<std::string> paths;
+  for (const table_file &t : entry.tables)
+    paths.push_back(directory.back() == '/' ? directory + t.name : directory + "/" + t.name);
+  entry.write_tables(paths);
+}
 
 generator::generator(const std::string &kind, int dim, const parameter_list &parameters) {
   const kind_entry &entry = entry_of(kind);

@@ -106,6 +106,24 @@ class PTSEQ_API generator {
 
 // Every kind, in the order help lists them.
 PTSEQ_API const std::vector<kind_info> &kinds();
+
+// A file a kind can read in place of tables it computes in memory: the
+// parameter that names it and the file's usual name ("arithmetic_file",
+// "gfarit.txt").
+struct table_file {
+  std::string parameter;
+  std::string name;
+};
+// The kind's table files, none for most kinds; throws for an unknown kind.
+PTSEQ_API std::vector<table_file> table_files(const std::string &kind);
+// Writes the kind's table files into directory under their usual names,
+// with the bytes the process-wide start writes when it regenerates them
+// (Niederreiter's gfarit.txt and gfplys.txt), each replaced only once it is
+// complete. Throws ptseq::error: an unknown kind or one without table files
+// (bad_parameter, "kind"), a directory that does not exist or is not one
+// (file, "directory"), a file that cannot be written (file, naming its
+// parameter).
+PTSEQ_API void write_table_files(const std::string &kind, const std::string &directory);
 // The kind of that name; throws ptseq::error (bad_parameter, "kind") naming
 // the kinds there are.
 PTSEQ_API const kind_info &find_kind(const std::string &name);

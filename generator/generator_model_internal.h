@@ -94,6 +94,10 @@ std::string list_text(const Values &values) {
 struct kind_entry {
   kind_info info;
   std::unique_ptr<generator_model> (*make)(int dim, const parameter_values &values);
+  // The kind's table files and their writer, given the paths in the same
+  // order (the kinds without table files leave both empty).
+  std::vector<table_file> tables = {};
+  void (*write_tables)(const std::vector<std::string> &paths) = nullptr;
 };
 
 // The entries, one per family, defined in generator/kinds/.

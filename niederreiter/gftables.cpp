@@ -161,7 +161,12 @@ void remove_stale_temporaries(const std::string &target) {
 
 // A file replaced as a whole: the content goes to a fresh temporary file
 // beside the target, which is renamed over the target once it is complete.
-// An unfinished temporary file is removed.
+// An unfinished temporary file is removed. Where no temporary file can be
+// made beside the target (a read-only directory holding a writable file),
+// and where the target has other hard links (which a rename would leave
+// with the old content), the target is written in place instead: the
+// content is kept in memory until it is complete, then the target is
+// truncated and written.
 class replacing_file {
  public:
   explicit replacing_file(const char *target) : target_(target) {
@@ -181,31 +186,20 @@ class replacing_file {
     struct stat found {};
     const bool exists = stat(target_.c_str(), &found) == 0;
     if (exists && (!S_ISREG(found.st_mode) || access(target_.c_str(), W_OK) != 0)) return;
-    remove_stale_temporaries(target_);
-    static std::atomic<unsigned> serial{0};
-    for (int attempt = 0; attempt < 100 && out_ == nullptr; ++attempt) {
-      char suffix[48];
-      std::snprintf(suffix, sizeof suffix, "%s%ld-%u", TEMP_MARK, static_cast<long>(getpid()), serial++);
-      temp_ = target_ + suffix;
-      int fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0) {
-        if (errno == EEXIST) continue;
-        return;
-      }
-      if (exists) fchmod(fd, found.st_mode & 07777);
-      out_ = fdopen(fd, "w");
-      if (out_ == nullptr) {
-        close(fd);
-        unlink(temp_.c_str());
-        return;
-      }
+    if (exists && found.st_nlink > 1) {
+      open_in_place();
+      return;
     }
+    remove_stale_temporaries(target_);
+    if (!open_temporary(exists, found.st_mode) && exists) open_in_place();
   }
   ~replacing_file() {
     if (out_ != nullptr) {
       std::fclose(out_);
-      unlink(temp_.c_str());
+      if (in_place_ < 0) unlink(temp_.c_str());
     }
+    if (in_place_ >= 0) close(in_place_);
+    std::free(content_);
   }
   replacing_file(const replacing_file &) = delete;
   replacing_file &operator=(const replacing_file &) = delete;
@@ -215,8 +209,10 @@ class replacing_file {
   const std::string &refused_link() const { return refused_link_; }
 
   // Flushes the content to storage and puts it in place of the target;
-  // false after any write error, leaving the target as it was.
+  // false after any write error, leaving the target as it was (written in
+  // place, as far as the failing write came).
   bool commit() {
+    if (in_place_ >= 0) return commit_in_place();
     bool written = std::fflush(out_) == 0 && std::ferror(out_) == 0 && fsync(fileno(out_)) == 0;
     bool closed = std::fclose(out_) == 0;
     out_ = nullptr;
@@ -226,10 +222,65 @@ class replacing_file {
   }
 
  private:
+  // A fresh temporary file beside the target (with the target's permission
+  // bits when it exists); false when none can be made.
+  bool open_temporary(bool exists, mode_t mode) {
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      char suffix[48];
+      std::snprintf(suffix, sizeof suffix, "%s%ld-%u", TEMP_MARK, static_cast<long>(getpid()), serial++);
+      temp_ = target_ + suffix;
+      int fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0) {
+        if (errno == EEXIST) continue;
+        return false;
+      }
+      if (exists) fchmod(fd, mode & 07777);
+      out_ = fdopen(fd, "w");
+      if (out_ != nullptr) return true;
+      close(fd);
+      unlink(temp_.c_str());
+      return false;
+    }
+    return false;
+  }
+
+  // The existing target opened for writing (not yet truncated) and the
+  // content gathered in memory.
+  void open_in_place() {
+    in_place_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in_place_ < 0) return;
+    out_ = open_memstream(&content_, &content_size_);
+    if (out_ != nullptr) return;
+    close(in_place_);
+    in_place_ = -1;
+  }
+
+  bool commit_in_place() {
+    bool complete = std::fflush(out_) == 0 && std::ferror(out_) == 0;
+    complete = std::fclose(out_) == 0 && complete;
+    out_ = nullptr;
+    if (!complete) return false;
+    bool written = ftruncate(in_place_, 0) == 0;
+    for (std::size_t done = 0; written && done < content_size_;) {
+      const ssize_t n = write(in_place_, content_ + done, content_size_ - done);
+      if (n < 0 && errno == EINTR) continue;
+      written = n > 0;
+      if (written) done += static_cast<std::size_t>(n);
+    }
+    written = written && fsync(in_place_) == 0;
+    const bool closed = close(in_place_) == 0;
+    in_place_ = -1;
+    return written && closed;
+  }
+
   std::string target_;
   std::string temp_;
   std::string refused_link_;
   std::FILE *out_ = nullptr;
+  int in_place_ = -1;  // the target's descriptor when it is written in place
+  char *content_ = nullptr;
+  std::size_t content_size_ = 0;
 };
 
 // The reason an output file could not be opened, as a line of its own when
@@ -419,6 +470,38 @@ void write_poly_line(std::FILE *out, const gf_poly &p) {
   std::fputc('\n', out);
 }
 
+// The section of order Q of each file: the order, then the addition and
+// multiplication tables row by row; the order, then one polynomial a line.
+void print_field_section(std::FILE *out, int Q, const int (&add)[Q_MAX][Q_MAX],
+                         const int (&mul)[Q_MAX][Q_MAX]) {
+  std::fprintf(out, " %d\n", Q);
+  for (const auto *table : {&add, &mul}) {
+    for (int a = 0; a < Q; ++a) {
+      for (int b = 0; b < Q; ++b) std::fprintf(out, " %d", (*table)[a][b]);
+      std::fputc('\n', out);
+    }
+  }
+}
+
+void print_polynomial_section(std::FILE *out, int Q, const std::vector<gf_poly> &polys) {
+  std::fprintf(out, "%3d\n", Q);
+  for (const gf_poly &h : polys) write_poly_line(out, h);
+}
+
+// One table file from the tables in memory: section(out, Q) for every order
+// 2 ... Q_MAX it holds.
+template <typename Section>
+void write_from_memory(const std::string &file, const char *parameter, Section section) {
+  replacing_file out(file.c_str());
+  if (out.stream() == nullptr) {
+    std::string why = out.refused_link().empty() ? "" : " (" + refused_link_text(out.refused_link()) + ")";
+    throw error(errc::file, parameter, compose(parameter, " '", file, "' cannot be opened for writing", why));
+  }
+  for (int Q = 2; Q <= Q_MAX; ++Q) section(out.stream(), Q);
+  if (!out.commit())
+    throw error(errc::file, parameter, compose(parameter, " '", file, "' could not be written"));
+}
+
 // Reads one polynomial (degree, then its coefficients) of a section of order
 // n; degrees above DEG_MAX are refused, a negative degree has no coefficients.
 void read_poly(number_reader &in, int n, gf_poly &p, const char *file) {
@@ -498,13 +581,7 @@ int gftab(std::FILE *out, int Q_INIT, const char *file) {
   int mul[Q_MAX][Q_MAX];
   extension_tables(current_field(), Q_INIT, add, mul);
 
-  std::fprintf(out, " %d\n", Q_INIT);
-  for (const auto *table : {&add, &mul}) {
-    for (int a = 0; a < Q_INIT; ++a) {
-      for (int b = 0; b < Q_INIT; ++b) std::fprintf(out, " %d", (*table)[a][b]);
-      std::fputc('\n', out);
-    }
-  }
+  print_field_section(out, Q_INIT, add, mul);
   return 1;
 }
 
@@ -535,8 +612,7 @@ int irred(std::FILE *out, int Q, const char *file) {
   if (!setfld(Q, file)) return 0;
 
   const std::vector<gf_poly> found = sieve_irreducibles(current_field());
-  std::fprintf(out, "%3d\n", Q);
-  for (const gf_poly &h : found) write_poly_line(out, h);
+  print_polynomial_section(out, Q, found);
   if (static_cast<int>(found.size()) == POLY_COUNT) return 1;
   report("niederreiter - IRRED - Warning!\n", "  The sieve size SIEVE_MAX is too small.\n",
          "  Number of irreducible polynomials found: ", found.size(), "\n", "  Number needed: ", POLY_COUNT,
@@ -559,6 +635,21 @@ int gfplys(const char *aritfile, const char *plysfile) {
     return 0;
   }
   return 1;
+}
+
+void write_tables_from_memory(const std::string &arithmetic_file, const std::string &polynomial_file) {
+  // The regenerating start computes GF(P) and the extension tables, writes
+  // them, and sieves over the tables read back: the tables in memory.
+  write_from_memory(arithmetic_file, "arithmetic_file", [](std::FILE *out, int Q) {
+    const int P = prime_power_base(Q);
+    if (P == 0 || P == Q) return;
+    const gf_field &f = tables_in_memory(Q).field;
+    print_field_section(out, Q, f.gf_add, f.gf_mul);
+  });
+  write_from_memory(polynomial_file, "polynomial_file", [](std::FILE *out, int Q) {
+    if (prime_power_base(Q) == 0) return;
+    print_polynomial_section(out, Q, tables_in_memory(Q).polynomials);
+  });
 }
 
 std::vector<gf_poly> read_polynomials(const char *file, int Q, int count, std::vector<int> *lines) {

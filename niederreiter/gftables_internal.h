@@ -2,8 +2,9 @@
 // in: the arithmetic-table file (addition and multiplication tables of every
 // non-prime field of order up to Q_MAX) and the polynomial-table file (the
 // first POLY_COUNT monic irreducible polynomials over every such field).
-// Writers replace a file only once its new content is complete; readers read
-// regular files only and reject malformed content.
+// Writers replace a file only once its new content is complete (writing it
+// in place where it cannot be replaced: a read-only directory, other hard
+// links); readers read regular files only and reject malformed content.
 #ifndef PTSEQ_NIEDERREITER_GFTABLES_INTERNAL_H
 #define PTSEQ_NIEDERREITER_GFTABLES_INTERNAL_H
 
@@ -55,6 +56,13 @@ int irred(std::FILE *out, int Q, const char *file);
 // Writes the whole polynomial-table file from a complete arithmetic-table
 // file. 1 on success, 0 after an error.
 int gfplys(const char *aritfile, const char *plysfile);
+
+// Writes both table files, the bytes gfarit and gfplys write, from the
+// tables in memory: the current field is left as it is and nothing is
+// reported through the error channel. Throws ptseq::error (file, naming
+// arithmetic_file or polynomial_file) when a file cannot be written; the
+// arithmetic-table file is written first.
+void write_tables_from_memory(const std::string &arithmetic_file, const std::string &polynomial_file);
 
 // The reading half of CALCC: finds the section of order Q in the
 // polynomial-table file and returns its first count polynomials, each of

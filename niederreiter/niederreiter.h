@@ -23,6 +23,11 @@ PTSEQ_API void niederreiter(double *out);
  * further draws that are dropped, with the point of round k written into
  * out[k + j * n] (column-major); stops at the first error, having reported it. */
 PTSEQ_API void niederreiter_columns(int n, int leap, double *out);
+/* niederreiter_columns as the host function draws: after an error the
+ * generator still moves on by all n * (1 + max(leap, 0)) draws, to where
+ * that many niederreiter calls would leave it; only the first error is
+ * reported, and the rounds after it are not written. */
+PTSEQ_API void niederreiter_columns_through(int n, int leap, double *out);
 /* Stops the generator; reports a stop while not started. */
 PTSEQ_API void niederreiter_stop(void);
 /* The dimension recorded by the last start. */

@@ -68,6 +68,54 @@ bool golo(double *out, std::size_t stride) {
   return false;
 }
 
+// The draws of a columns call (see niederreiter_columns) up to the first
+// error, reported; returns the niederreiter calls they stand for, the
+// failing one included.
+std::uint64_t draw_columns(int n, int leap, double *out) {
+  if (n <= 0) return 0;
+  // Consecutive points that do not reach the last index: one run.
+  if (leap <= 0 && nied.life.started && nied.life.complete &&
+      nied.engine->index() + static_cast<std::uint64_t>(n) < nied.engine->index_end()) {
+    nied.engine->draw_run(static_cast<std::uint64_t>(n), out, 1, static_cast<std::size_t>(n));
+    return static_cast<std::uint64_t>(n);
+  }
+  std::uint64_t made = 0;
+  for (int k = 0; k < n; ++k) {
+    ++made;
+    if (!golo(out + k, static_cast<std::size_t>(n))) return made;
+    // Dropped points: moving the index on is the same as drawing them while
+    // no draw among them passes the last index.
+    int dropped = leap > 0 ? leap : 0;
+    nied_engine &engine = *nied.engine;
+    for (; dropped > 0; --dropped) {
+      if (engine.index() + static_cast<std::uint64_t>(dropped) < engine.index_end() && !engine.held()) {
+        engine.advance(static_cast<std::uint64_t>(dropped));
+        made += static_cast<std::uint64_t>(dropped);
+        break;
+      }
+      ++made;
+      if (!golo(nullptr, 0)) return made;
+    }
+  }
+  return made;
+}
+
+// Moves the engine on by count >= 1 draws of golo, without writing or
+// reporting. The draws go round: index L - 1 (L = index_end()) is followed
+// by the held point, which stands in the place of index 0, then by index 1.
+// So the position is (p + count) mod L, p the index (0 while held), and
+// position 0 reached by moving is the held point.
+void move_on(nied_engine &engine, std::uint64_t count) {
+  const std::uint64_t end = engine.index_end();
+  const std::uint64_t position = (engine.index() + count) % end;
+  if (position != 0) {
+    engine.seek(position);
+    return;
+  }
+  engine.seek(end - 1);
+  engine.step();
+}
+
 }  // namespace
 
 int nied_digit_count() { return nied.engine ? nied.engine->digits() : 0; }
@@ -105,28 +153,15 @@ void niederreiter_start(int dim_num, int base, int skip, const char *gfarit_file
 
 void niederreiter(double *out) { ptseq::golo(out, 1); }
 
-void niederreiter_columns(int n, int leap, double *out) {
+void niederreiter_columns(int n, int leap, double *out) { ptseq::draw_columns(n, leap, out); }
+
+void niederreiter_columns_through(int n, int leap, double *out) {
   if (n <= 0) return;
-  // Consecutive points that do not reach the last index: one run.
-  if (leap <= 0 && nied.life.started && nied.life.complete &&
-      nied.engine->index() + static_cast<std::uint64_t>(n) < nied.engine->index_end()) {
-    nied.engine->draw_run(static_cast<std::uint64_t>(n), out, 1, static_cast<std::size_t>(n));
-    return;
-  }
-  for (int k = 0; k < n; ++k) {
-    if (!ptseq::golo(out + k, static_cast<std::size_t>(n))) return;
-    // Dropped points: moving the index on is the same as drawing them while
-    // no draw among them passes the last index.
-    int dropped = leap > 0 ? leap : 0;
-    ptseq::nied_engine &engine = *nied.engine;
-    for (; dropped > 0; --dropped) {
-      if (engine.index() + static_cast<std::uint64_t>(dropped) < engine.index_end() && !engine.held()) {
-        engine.advance(static_cast<std::uint64_t>(dropped));
-        break;
-      }
-      if (!ptseq::golo(nullptr, 0)) return;
-    }
-  }
+  const std::uint64_t asked =
+      static_cast<std::uint64_t>(n) * (1 + static_cast<std::uint64_t>(leap > 0 ? leap : 0));
+  const std::uint64_t made = ptseq::draw_columns(n, leap, out);
+  // A draw refused before the start or after a failed one changes nothing.
+  if (made < asked && nied.life.started && nied.life.complete) ptseq::move_on(*nied.engine, asked - made);
 }
 
 void niederreiter_stop(void) {

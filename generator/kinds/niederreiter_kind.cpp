@@ -1,5 +1,6 @@
 // The registry entry of Niederreiter generators.
 #include "generator/generator_model_internal.h"
+#include "niederreiter/gftables_internal.h"
 #include "niederreiter/niederreiter.hpp"
 
 namespace ptseq {
@@ -20,6 +21,8 @@ std::unique_ptr<generator_model> make(int dim, const parameter_values &values) {
   return make_model("niederreiter", niederreiter(dim, base, arithmetic, polynomial), describe);
 }
 
+void write_tables(const std::vector<std::string> &paths) { write_tables_from_memory(paths[0], paths[1]); }
+
 }  // namespace
 
 const kind_entry &niederreiter_kind() {
@@ -33,7 +36,9 @@ const kind_entry &niederreiter_kind() {
        {{"base", parameter_type::integer, "2", "the field order q: a prime power 2 ... 50"},
         {"arithmetic_file", parameter_type::text, "", "a field arithmetic table file to read"},
         {"polynomial_file", parameter_type::text, "", "an irreducible polynomial table file to read"}}},
-      make};
+      make,
+      {{"arithmetic_file", "gfarit.txt"}, {"polynomial_file", "gfplys.txt"}},
+      write_tables};
   return entry;
 }
 

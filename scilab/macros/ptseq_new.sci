@@ -10,7 +10,8 @@ function g = ptseq_new(kind, dim, varargin)
     // "offsets", "steps", "base", "arithmetic_file", "polynomial_file")
     // and, for every kind, "index" (of the first point) and "seed" (of the
     // scrambling). The library checks the kind, the dimension and the
-    // values, and says what is wrong in one sentence.
+    // values, and says what is wrong in one sentence, after the argument
+    // it refuses: "Wrong value for input argument #4 ("base"): ...".
     fname = "ptseq_new";
     if argn(2) < 2 then
         error(msprintf("%s: Wrong number of input arguments: at least %d expected.", fname, 2), 77);
@@ -36,9 +37,27 @@ function g = ptseq_new(kind, dim, varargin)
     catch
         [message, number] = lasterror(%t);
         message(1) = strsubst(message(1), "/^_ptseq_obj[a-z]+:/", fname + ":", "r");
+        message(1) = value_argument(message(1), names);
         error(message, number);
     end
     g = mlist(["ptseq", "id"], id);
+endfunction
+
+// The gateway names the row of values argument #4 ("name"); here the value
+// of the k-th name is argument 2 + 2 k. A name not given (a parameter the
+// library asks for) keeps the sentence alone.
+function message = value_argument(message, names)
+    pattern = "/ argument #4 \(""([a-z_]+)""\)/";
+    [first, last, match, found] = regexp(message, pattern);
+    if isempty(found) then
+        return
+    end
+    k = find(names == found(1));
+    if isempty(k) then
+        message = strsubst(message, "/Wrong value for input argument #4 \(""[a-z_]+""\): /", "", "r");
+    else
+        message = strsubst(message, " argument #4 (", msprintf(" argument #%d (", 2 + 2 * k(1)));
+    end
 endfunction
 
 // value must be a real double matrix of at most two dimensions: no integer

@@ -190,6 +190,8 @@ def scilab_script(cases):
     lines = ['exec("%s", -1);' % LOADER.replace('"', '""'),
              'function show_refusal(g)',
              '  t = lasterror(); t = strsubst(t, "/^[_a-z]+: /", "", "r");',
+             # Scilab names the argument of a refused value before the sentence.
+             '  t = strsubst(t, "/^Wrong value for input argument #[0-9]+ \\(""[a-z_]+""\\): /", "", "r");',
              '  t = strsubst(t, ascii(10), "\\n");',
              '  if g == [] then i = "-"; else i = msprintf("%.0f", ptseq_get(g, "index")); end',
              '  mprintf("refused code=? index=%s text=%s\\n", i, t);',

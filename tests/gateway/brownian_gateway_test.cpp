@@ -126,9 +126,12 @@ TEST_F(gateway_test, a_refused_brownian_call_says_why_and_draws_nothing) {
   const std::vector<double> equal = {0.25, 0.5, 0.5, 1.0, 1.5}, negative = {-0.25, 0.5, 0.625, 1.0, 1.5};
   const std::vector<double> infinite = {0.25, 0.5, 0.625, 1.0, INFINITY};
   const row table[] = {
-      {"two equal times", 3, equal, "bridge", "_ptseq_brownian: " + refusal(equal) + "\n"},
-      {"a negative time", 3, negative, "pca", "_ptseq_brownian: " + refusal(negative) + "\n"},
-      {"an infinite time", 3, infinite, "standard", "_ptseq_brownian: " + refusal(infinite) + "\n"},
+      {"two equal times", 3, equal, "bridge",
+       "_ptseq_brownian: Wrong value for input argument #3 (\"times\"): " + refusal(equal) + "\n"},
+      {"a negative time", 3, negative, "pca",
+       "_ptseq_brownian: Wrong value for input argument #3 (\"times\"): " + refusal(negative) + "\n"},
+      {"an infinite time", 3, infinite, "standard",
+       "_ptseq_brownian: Wrong value for input argument #3 (\"times\"): " + refusal(infinite) + "\n"},
       {"times of another dimension",
        3,
        {0.5, 1.0},

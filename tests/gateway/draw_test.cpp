@@ -116,8 +116,8 @@ TEST_F(draw_test, a_draw_ends_at_the_first_error_part_way) {
                            "sobol past its last seed");
 
   // Niederreiter in base 2 has 2^20 points: from skip 2^20 - 2 the second
-  // call wraps and reports. The gateway then stops; the next call continues
-  // right after the failing one.
+  // call wraps and reports, once. The call still moves the generator on by
+  // all 4 points, and the next call continues after them.
   const int skip = (1 << 20) - 2;
   ASSERT_TRUE(nied_start(1, 2, skip).errors.empty());
   r = run(niedfnext, {num(4), num(0)});
@@ -125,21 +125,21 @@ TEST_F(draw_test, a_draw_ends_at_the_first_error_part_way) {
   mh::call_result next = run(niedfnext, {num(1), num(0)});
   expect_matrix(next, 1, 1, "the point after the wrap");
 
-  // The same run straight from the library: the third call's point.
+  // The same run straight from the library: the fifth call's point.
   ASSERT_TRUE(run(niedfstop).errors.empty());
   ASSERT_TRUE(nied_start(1, 2, skip).errors.empty());
-  double point = -1;
-  for (int k = 0; k < 3; k++) niederreiter(&point);
-  EXPECT_EQ(at(next.value, 0, 0), point);
+  double points[7] = {};
+  for (double &point : points) niederreiter(&point);
+  EXPECT_EQ(at(next.value, 0, 0), points[4]);
 
-  // A dropped point that fails ends the draw too: from the same skip, leap
-  // 1 drops the second point, whose call wraps.
+  // A dropped point that fails reports once too: from the same skip, leap
+  // 1 drops the second point, whose call wraps; the 3 rounds are 6 calls.
   ASSERT_TRUE(run(niedfstop).errors.empty());
   ASSERT_TRUE(nied_start(1, 2, skip).errors.empty());
   r = run(niedfnext, {num(3), num(1)});
   expect_one_library_error(r, "niederrreiter - GOLO - Error!\n  Too many calls!\n", "dropped point wraps");
   next = run(niedfnext, {num(1), num(0)});
-  EXPECT_EQ(at(next.value, 0, 0), point) << "the point after the wrap, leap 1";
+  EXPECT_EQ(at(next.value, 0, 0), points[6]) << "the point after the wrap, leap 1";
 }
 
 TEST_F(draw_test, the_result_comes_first_and_sizes_every_buffer) {

@@ -79,6 +79,40 @@ TEST_F(nied_test, leap_drops_points_and_the_next_call_continues) {
   EXPECT_EQ(points[0], (std::vector<double>{0, 0}));
 }
 
+// Base 2 has 2^20 points, and coordinate 0 is the radical inverse of the
+// index. From 1048570 the sixth draw is the last index and wraps: it
+// reports, the next draw repeats that point, then indices 1, 2, ... follow.
+// A call for n points with leap l moves on by n (1 + l) draws even so, and
+// the next call goes on after them.
+TEST_F(nied_test, a_call_that_wraps_moves_on_by_every_point_it_asked_for) {
+  const struct {
+    int n, leap;
+    double next;  // coordinate 0 of the next call's point
+    const char *label;
+  } cases[] = {
+      {10, 0, 0.125, "10 points: draws 7 ... 10 are the repeat and indices 1 ... 3; then index 4"},
+      {3, 2, 0.75, "3 rounds of 3: the repeat and indices 1, 2 are the last round; then index 3"},
+      {2, -1, 0.25 - 0x1p-20, "2 points, leap -1 as 0: no wrap, index 1048572 follows"},
+  };
+  for (const auto &c : cases) {
+    ASSERT_TRUE(start(1, 2, 1048570, 1).errors.empty()) << c.label;
+    mh::call_result r = run(niedfnext, {num(c.n), num(c.leap)});
+    if (c.n * (1 + (c.leap > 0 ? c.leap : 0)) >= 6) {
+      EXPECT_FALSE(r.has_value) << c.label;
+      ASSERT_EQ(r.errors.size(), 1u) << c.label;
+      EXPECT_EQ(r.errors[0].number, 999) << c.label;
+      EXPECT_EQ(r.errors[0].text, library_error("niederrreiter - GOLO - Error!\n  Too many calls!\n"))
+          << c.label;
+    } else {
+      expect_matrix(r, c.n, 1, c.label);
+    }
+    mh::call_result next = run(niedfnext, {num(1), num(0)});
+    expect_matrix(next, 1, 1, c.label);
+    EXPECT_EQ(at(next.value, 0, 0), c.next) << c.label;
+    ASSERT_TRUE(run(niedfstop).errors.empty()) << c.label;
+  }
+}
+
 TEST_F(nied_test, file_name_arguments_are_checked) {
   const std::string name = "_ptseq_niedfstart";
   struct bad_names {

@@ -130,11 +130,18 @@ std::string shown(std::string text) {
   return text;
 }
 
-// The call failed once with error 999 "<function>: <library text>".
-void expect_library_error(const mh::call_result &r, const std::string &function, const std::string &text,
-                          const std::string &label) {
-  expect_error(r, 999, function + ": " + shown(text) + "\n", label);
+// The call failed once with error 999 "<function>: <library text>", the
+// text after "Wrong value for input argument <argument>: " where the
+// refused parameter is one of the function's arguments (argument "#2
+// (\"n\")"; "" where it is none).
+void expect_library_error(const mh::call_result &r, const std::string &function, const std::string &argument,
+                          const std::string &text, const std::string &label) {
+  const std::string named = argument.empty() ? "" : "Wrong value for input argument " + argument + ": ";
+  expect_error(r, 999, function + ": " + named + shown(text) + "\n", label);
 }
+
+// Every refused draw names its point count, argument 2.
+const char DRAW_ARGUMENT[] = "#2 (\"n\")";
 
 // The gateway's seek gives what the library's does: success, or its refusal.
 void expect_seek_as_library(const mh::variable &id, oracle &o, const std::string &index,
@@ -144,7 +151,7 @@ void expect_seek_as_library(const mh::variable &id, oracle &o, const std::string
   if (ptseq_generator_seek(o.g.get(), value, o.err, sizeof o.err) == PTSEQ_OK)
     expect_scalar(seek(id, index), 0, label);
   else
-    expect_library_error(seek(id, index), "_ptseq_objseek", o.err, label);
+    expect_library_error(seek(id, index), "_ptseq_objseek", "#2 (\"index\")", o.err, label);
 }
 
 // The gateway's draw from index gives what the library's does: the same
@@ -155,7 +162,7 @@ void expect_draw_as_library(const mh::variable &id, oracle &o, std::uint64_t ind
   ptseq_generator_seek(o.g.get(), index, nullptr, 0);
   const int status = ptseq_generator_next(o.g.get(), n, out.data(), PTSEQ_COLUMNS, leap, o.err, sizeof o.err);
   mh::call_result r = draw(id, static_cast<double>(n), static_cast<double>(leap));
-  if (status != PTSEQ_OK) return expect_library_error(r, "_ptseq_objnext", o.err, label);
+  if (status != PTSEQ_OK) return expect_library_error(r, "_ptseq_objnext", DRAW_ARGUMENT, o.err, label);
   expect_matrix(r, static_cast<int>(n), ptseq_generator_dim(o.g.get()), label);
   EXPECT_EQ(r.value.real, out) << label;
 }
@@ -176,7 +183,8 @@ TEST_F(gateway_test, every_kind_draws_to_its_last_index_and_refuses_past_it) {
     expect_matrix(x, 1, 2, label + ": draw the last point");
     EXPECT_EQ(x.value.real, o.points(last, 1)) << label;
 
-    expect_library_error(draw(id, 1), "_ptseq_objnext", o.refusal(last + 1, 1), label + ": one past");
+    expect_library_error(draw(id, 1), "_ptseq_objnext", DRAW_ARGUMENT, o.refusal(last + 1, 1),
+                         label + ": one past");
     expect_matrix(draw(id, 0), 0, 2, label + ": n = 0 at the end");
     expect_seek_as_library(id, o, plus(last, 1), label + ": seek to the end");
     EXPECT_NE(seek(id, plus(last, 2)).error(), 0) << label << ": seek past the end";
@@ -184,7 +192,8 @@ TEST_F(gateway_test, every_kind_draws_to_its_last_index_and_refuses_past_it) {
 
     // Points last - 11 and last: refused with one more left out between.
     expect_scalar(seek(id, last - 11), 0, label);
-    expect_library_error(draw(id, 2, 11), "_ptseq_objnext", o.refusal(last - 11, 2, 11), label + ": leap 11");
+    expect_library_error(draw(id, 2, 11), "_ptseq_objnext", DRAW_ARGUMENT, o.refusal(last - 11, 2, 11),
+                         label + ": leap 11");
     mh::call_result after = draw(id, 2, 5);
     expect_matrix(after, 2, 2, label + ": a good draw after a refused one");
     EXPECT_EQ(after.value.real, o.points(last - 11, 2, 5)) << label << ": the index stayed";
@@ -201,7 +210,7 @@ TEST_F(gateway_test, a_refused_draw_is_refused_before_its_result_is_made) {
   oracle o("sobol", 2);
   const std::uint64_t last = ptseq_generator_index_max(o.g.get());
   expect_scalar(seek(id, last - 5), 0, "seek");
-  expect_library_error(draw(id, 2147483647), "_ptseq_objnext", o.refusal(last - 5, 2147483647),
+  expect_library_error(draw(id, 2147483647), "_ptseq_objnext", DRAW_ARGUMENT, o.refusal(last - 5, 2147483647),
                        "2^31 - 1 points");
   run(objfree, {id});
 }
@@ -211,71 +220,81 @@ struct making_case {
   double dim;
   parameters given;
   const char *text;  // the gateway's own sentence, or null for the library's
+  // The argument of the refused parameter: #2 the dimension, #4 the
+  // values; none for a name the kind lacks or repeats.
+  const char *argument;
 };
 
 // Each making refused once with one sentence, the library's where the
 // library refuses; the gateway's own for the names every kind shares.
 TEST_F(gateway_test, bad_makings_are_refused_with_one_sentence) {
   const making_case cases[] = {
-      {"sobol", 0, {}, nullptr},
-      {"halton", 0, {}, nullptr},
-      {"revhalton", 0, {}, nullptr},
-      {"faure", 0, {}, nullptr},
-      {"niederreiter", 0, {}, nullptr},
-      {"sobol", -1, {}, nullptr},
-      {"sobol", 1112, {}, nullptr},
-      {"sobol", 21202, {{"table", "2008"}}, nullptr},
-      {"niederreiter", 51, {}, nullptr},
-      {"halton", 2, {{"bases", "2,1"}}, nullptr},
-      {"revhalton", 2, {{"bases", "2,1"}}, nullptr},
-      {"faure", 2, {{"base", "1"}}, nullptr},
-      {"niederreiter", 2, {{"base", "6"}}, nullptr},
-      {"halton", 2, {{"bases", "2,3,5"}}, nullptr},
-      {"sobol", 2, {{"table", "1999"}}, nullptr},
-      {"sobol", 2, {{"bits", "31"}}, nullptr},
-      {"sobol", 2, {{"table", "2.5"}}, nullptr},
-      {"halton", 2, {{"offsets", "-1,0"}}, nullptr},
+      {"sobol", 0, {}, nullptr, "#2 (\"dim\")"},
+      {"halton", 0, {}, nullptr, "#2 (\"dim\")"},
+      {"revhalton", 0, {}, nullptr, "#2 (\"dim\")"},
+      {"faure", 0, {}, nullptr, "#2 (\"dim\")"},
+      {"niederreiter", 0, {}, nullptr, "#2 (\"dim\")"},
+      {"sobol", -1, {}, nullptr, "#2 (\"dim\")"},
+      {"sobol", 1112, {}, nullptr, "#2 (\"dim\")"},
+      {"sobol", 21202, {{"table", "2008"}}, nullptr, "#2 (\"dim\")"},
+      {"niederreiter", 51, {}, nullptr, "#2 (\"dim\")"},
+      {"halton", 2, {{"bases", "2,1"}}, nullptr, "#4 (\"bases\")"},
+      {"revhalton", 2, {{"bases", "2,1"}}, nullptr, "#4 (\"bases\")"},
+      {"faure", 2, {{"base", "1"}}, nullptr, "#4 (\"base\")"},
+      {"niederreiter", 2, {{"base", "6"}}, nullptr, "#4 (\"base\")"},
+      {"halton", 2, {{"bases", "2,3,5"}}, nullptr, "#4 (\"bases\")"},
+      {"sobol", 2, {{"table", "1999"}}, nullptr, "#4 (\"table\")"},
+      {"sobol", 2, {{"bits", "31"}}, nullptr, "#4 (\"bits\")"},
+      {"sobol", 2, {{"table", "2.5"}}, nullptr, "#4 (\"table\")"},
+      {"halton", 2, {{"offsets", "-1,0"}}, nullptr, "#4 (\"offsets\")"},
       {"sobol",
        2,
        {{"bases", "2,3"}},
-       "sobol has no parameter 'bases' (its parameters are table, bits, directions, order, index, seed)"},
+       "sobol has no parameter 'bases' (its parameters are table, bits, directions, order, index, seed)",
+       ""},
       {"niederreiter",
        2,
        {{"skip", "8"}},
        "niederreiter has no parameter 'skip' (its parameters are base, arithmetic_file, polynomial_file, "
        "index, "
-       "seed)"},
+       "seed)",
+       ""},
       {"halton",
        2,
        {{"seeds", "0,0"}},
        "halton has no parameter 'seeds' (its parameters are bases, offsets, steps, "
-       "index, seed)"},
+       "index, seed)",
+       ""},
       {"halton",
        2,
        {{"leaps", "1,1"}},
        "halton has no parameter 'leaps' (its parameters are bases, offsets, steps, "
-       "index, seed)"},
-      {"sobol", 2, {{"index", "1"}, {"index", "2"}}, "index is given twice"},
-      {"sobol", 2, {{"table", "2003"}, {"table", "2008"}}, "table is given twice"},
+       "index, seed)",
+       ""},
+      {"sobol", 2, {{"index", "1"}, {"index", "2"}}, "index is given twice", ""},
+      {"sobol", 2, {{"table", "2003"}, {"table", "2008"}}, "table is given twice", ""},
       {"sobol",
        2,
        {{"index", "-1"}},
-       "index must be a nonnegative integer up to 18446744073709551615 (got '-1')"},
+       "index must be a nonnegative integer up to 18446744073709551615 (got '-1')",
+       "#4 (\"index\")"},
       {"faure",
        2,
        {{"seed", "1.5"}},
-       "seed must be a nonnegative integer up to 18446744073709551615 (got '1.5')"},
+       "seed must be a nonnegative integer up to 18446744073709551615 (got '1.5')",
+       "#4 (\"seed\")"},
       {"faure",
        2,
        {{"seed", "18446744073709551616"}},
-       "seed must be a nonnegative integer up to 18446744073709551615 (got '18446744073709551616')"},
+       "seed must be a nonnegative integer up to 18446744073709551615 (got '18446744073709551616')",
+       "#4 (\"seed\")"},
   };
   for (const making_case &c : cases) {
     std::string label = std::string(c.kind) + " dim " + std::to_string(c.dim);
     for (const auto &nv : c.given) label += " " + nv.first + "=" + nv.second;
     std::string expected = c.text != nullptr ? c.text : oracle(c.kind, static_cast<int>(c.dim), c.given).err;
     ASSERT_FALSE(expected.empty()) << label << ": the library accepts it";
-    expect_library_error(make(c.kind, c.dim, c.given), "_ptseq_objnew", expected, label);
+    expect_library_error(make(c.kind, c.dim, c.given), "_ptseq_objnew", c.argument, expected, label);
   }
 }
 
@@ -286,8 +305,8 @@ TEST_F(gateway_test, index_and_seed_are_applied_after_making) {
   const std::uint64_t end = ptseq_generator_index_max(o.g.get()) + 1;
   char err[1024] = "";
   ASSERT_NE(ptseq_generator_seek(o.g.get(), end + 1, err, sizeof err), PTSEQ_OK);
-  expect_library_error(make("sobol", 2, {{"index", std::to_string(end + 1)}}), "_ptseq_objnew", err,
-                       "index past");
+  expect_library_error(make("sobol", 2, {{"index", std::to_string(end + 1)}}), "_ptseq_objnew",
+                       "#4 (\"index\")", err, "index past");
 
   mh::variable id = made("halton", 3, {{"index", "7"}, {"seed", "11"}});
   oracle scrambled("halton", 3);

@@ -118,6 +118,8 @@ std::string refusal(const std::function<void()> &call) {
   return "(the library accepted it)";
 }
 
+// Each names the input argument of the refused parameter, the points
+// (argument 1) by the name x.
 TEST_F(gateway_test, library_refusals_come_once_as_error_999_with_its_sentence) {
   const std::vector<double> inverted = {LOWER[0], 1.0, LOWER[2]};
   const std::vector<double> not_psd = {1.0, 2.0, 0.0, 2.0, 1.0, 0.0, 0.0, 0.0, 1.0};
@@ -130,42 +132,52 @@ TEST_F(gateway_test, library_refusals_come_once_as_error_999_with_its_sentence) 
     int fn;
     std::vector<mh::variable> inputs;
     std::function<void()> library;
+    const char *argument;  // the input argument the refusal names
   };
   const row table[] = {
       {"scale with upper below lower",
        scale,
        {points(), mh::row(inverted), mh::row(UPPER)},
-       [&] { ptseq::scale(outside.data(), N, D, inverted.data(), UPPER.data()); }},
+       [&] { ptseq::scale(outside.data(), N, D, inverted.data(), UPPER.data()); },
+       "#3 (\"upper\")"},
       {"cov not positive semi-definite",
        normal,
        {points(), mh::row(MEAN), host_matrix(D, D, not_psd)},
-       [&] { ptseq::normal_map(MEAN, not_psd); }},
+       [&] { ptseq::normal_map(MEAN, not_psd); },
+       "#3 (\"cov\")"},
       {"cov not symmetric",
        normal,
        {points(), mh::row(MEAN), host_matrix(D, D, not_symmetric)},
-       [&] { ptseq::normal_map(MEAN, not_symmetric); }},
+       [&] { ptseq::normal_map(MEAN, not_symmetric); },
+       "#3 (\"cov\")"},
       {"normal of a point outside the cube",
        normal,
        {host_matrix(N, D, outside)},
-       [&] { ptseq::to_normal(outside.data(), N * D); }},
+       [&] { ptseq::to_normal(outside.data(), N * D); },
+       "#1 (\"x\")"},
       {"discrepancy of a point outside the cube",
        discrepancy,
        {host_matrix(N, D, outside), mh::string("CD")},
-       [&] { ptseq::discrepancy(outside.data(), N, D, ptseq::discrepancy_method::centered); }},
+       [&] { ptseq::discrepancy(outside.data(), N, D, ptseq::discrepancy_method::centered); },
+       "#1 (\"x\")"},
       {"discrepancy of no point",
        discrepancy,
        {mh::empty(), mh::string("WD")},
-       [&] { ptseq::discrepancy(none, 0, 0, ptseq::discrepancy_method::wrap_around); }},
+       [&] { ptseq::discrepancy(none, 0, 0, ptseq::discrepancy_method::wrap_around); },
+       "#1 (\"x\")"},
       {"scale in no dimension",
        scale,
        {mh::empty(), mh::empty(), mh::empty()},
-       [&] { ptseq::scale(nullptr, 0, 0, none, none); }},
+       [&] { ptseq::scale(nullptr, 0, 0, none, none); },
+       "#1 (\"x\")"},
   };
   for (const row &t : table) {
     const std::string name = t.fn == scale    ? "_ptseq_scale"
                              : t.fn == normal ? "_ptseq_normal"
                                               : "_ptseq_discrepancy";
-    expect_error(run(t.fn, t.inputs), 999, name + ": " + refusal(t.library) + "\n", t.label);
+    expect_error(run(t.fn, t.inputs), 999,
+                 name + ": Wrong value for input argument " + t.argument + ": " + refusal(t.library) + "\n",
+                 t.label);
   }
 }
 

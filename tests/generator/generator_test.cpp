@@ -1,8 +1,10 @@
 // The generator over every kind: the one range rule at the last index, the
 // error model, and the registry's parameters.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -204,3 +206,77 @@ TEST(Registry, ParametersInUseRebuildTheSamePoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fresh directory under the system's temporary directory, removed at the
+// end of its scope.
+struct scratch_dir {
+  std::filesystem::path path;
+  scratch_dir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ptseq-tables-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~scratch_dir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+}  // namespace
+
+// Niederreiter's table files, written by the registry, are read back by a
+// generator to the points of the tables computed in memory; the kinds with
+// no table files, a missing directory and a file in its place are refused.
+TEST(Registry, TableFilesAreWrittenIntoADirectoryAndReadBack) {
+  for (const ptseq::kind_info &kind : ptseq::kinds()) {
+    const std::size_t count = kind.name == "niederreiter" ? 2u : 0u;
+    EXPECT_EQ(ptseq::table_files(kind.name).size(), count) << kind.name;
+  }
+  scratch_dir dir;
+  ASSERT_FALSE(dir.path.empty());
+  ptseq::write_table_files("niederreiter", dir.path.string());
+  const std::vector<ptseq::table_file> tables = ptseq::table_files("niederreiter");
+  ptseq::parameter_list files;
+  for (const ptseq::table_file &t : tables) files.push_back({t.parameter, (dir.path / t.name).string()});
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(tables[0].parameter + " " + tables[0].name, "arithmetic_file gfarit.txt");
+  EXPECT_EQ(tables[1].parameter + " " + tables[1].name, "polynomial_file gfplys.txt");
+  for (int base : {4, 9, 49}) {
+    ptseq::parameter_list read = files;
+    read.push_back({"base", std::to_string(base)});
+    ptseq::generator from_files("niederreiter", 5, read),
+        computed("niederreiter", 5, {{"base", std::to_string(base)}});
+    std::vector<double> a(5 * 300), b(5 * 300);
+    from_files.draw(300, a.data());
+    computed.draw(300, b.data());
+    EXPECT_EQ(a, b) << "base " << base;
+  }
+
+  const std::string not_a_directory = (dir.path / "gfarit.txt").string();
+  const struct {
+    const char *kind;
+    std::string directory;
+    ptseq::errc code;
+    const char *parameter;
+    std::string text;
+  } refused[] = {
+      {"sobol", dir.path.string(), ptseq::errc::bad_parameter, "kind", "sobol reads no table files"},
+      {"sobel", dir.path.string(), ptseq::errc::bad_parameter, "kind",
+       "unknown kind 'sobel' (the kinds are sobol, halton, revhalton, faure, niederreiter, lattice)"},
+      {"niederreiter", (dir.path / "missing").string(), ptseq::errc::file, "directory",
+       "the directory '" + (dir.path / "missing").string() + "' does not exist"},
+      {"niederreiter", not_a_directory, ptseq::errc::file, "directory",
+       "'" + not_a_directory + "' is not a directory"},
+  };
+  for (const auto &c : refused) {
+    try {
+      ptseq::write_table_files(c.kind, c.directory);
+      ADD_FAILURE() << c.text << ": accepted";
+    } catch (const ptseq::error &e) {
+      EXPECT_EQ(e.code(), c.code) << c.text;
+      EXPECT_EQ(e.parameter(), c.parameter) << c.text;
+      EXPECT_EQ(e.what(), c.text);
+    }
+  }
+}

@@ -2,7 +2,9 @@
 // that changes nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ptseq.h"
@@ -65,6 +67,48 @@ TEST(Handle, RefusedMakingLeavesNoHandleAndCutsTheText) {
   EXPECT_EQ(kinds.size(), ptseq_kind_count());
   EXPECT_STREQ(ptseq_kind_parameter("halton", 1), "offsets");
   EXPECT_EQ(ptseq_kind_parameter("halton", 3), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Each refused call names the parameter it is about, for its own thread
+// only; a call that succeeds leaves the last refusal's name.
+TEST(Handle, TheLastRefusalNamesItsParameter) {
+  const char *names[] = {"base"};
+  const char *six[] = {"6"};
+  ptseq_generator_t *g = nullptr;
+  ASSERT_EQ(ptseq_generator_new(&g, "sobol", 2, nullptr, nullptr, 0, nullptr, 0), PTSEQ_OK);
+  const uint64_t end = ptseq_generator_index_max(g) + 1;
+  ptseq_generator_t *refused = nullptr;
+  const struct {
+    const char *label;
+    std::function<int()> call;
+    const char *parameter;
+  } cases[] = {
+      {"base 6", [&] { return ptseq_generator_new(&refused, "niederreiter", 2, names, six, 1, nullptr, 0); },
+       "base"},
+      {"dim 0",
+       [&] { return ptseq_generator_new(&refused, "niederreiter", 0, nullptr, nullptr, 0, nullptr, 0); },
+       "dim"},
+      {"seek past the end", [&] { return ptseq_generator_seek(g, end + 1, nullptr, 0); }, "index"},
+      {"draw past the end", [&] { return ptseq_generator_check(g, end + 1, 0, nullptr, 0); }, "n"},
+      {"bad layout", [&] { return ptseq_generator_next(g, 1, nullptr, 9, 0, nullptr, 0); }, "layout"},
+      {"null handle", [&] { return ptseq_generator_seek(nullptr, 0, nullptr, 0); }, ""},
+      {"unknown kind",
+       [&] { return ptseq_generator_new(&refused, "grid", 2, nullptr, nullptr, 0, nullptr, 0); }, "kind"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_NE(c.call(), PTSEQ_OK) << c.label;
+    EXPECT_STREQ(ptseq_last_error_parameter(), c.parameter) << c.label;
+    EXPECT_EQ(ptseq_generator_seek(g, 0, nullptr, 0), PTSEQ_OK);
+    EXPECT_STREQ(ptseq_last_error_parameter(), c.parameter) << c.label << ": after a success";
+  }
+  std::string other_thread = "unset";
+  std::thread([&] { other_thread = ptseq_last_error_parameter(); }).join();
+  EXPECT_EQ(other_thread, "") << "another thread saw this one's refusal";
+  ptseq_generator_free(g);
 }
 
 }  // namespace

@@ -407,3 +407,52 @@ TEST(Writers, ReplacementWritesThroughLinksKeepsPermissionsAndRefusesDirectories
   EXPECT_TRUE(fs::is_fifo(pipe));
   EXPECT_EQ(dir.entries().size(), 4u) << "no temporary file left";
 }
+
+// The writer from the tables in memory gives the bytes of gfarit and
+// gfplys (which sieve over the tables they read back), leaves the current
+// field and the error channel alone, and refuses an output it cannot open
+// or finish with the file's parameter.
+TEST(Writers, TablesFromMemoryAreTheBytesTheStartWrites) {
+  temp_dir dir;
+  const std::string arith = dir.file("gfarit.txt"), plys = dir.file("gfplys.txt");
+  const std::string from_memory_arith = dir.file("a.txt"), from_memory_plys = dir.file("p.txt");
+  channel_capture capture;
+  ASSERT_EQ(ptseq::gfarit(arith.c_str()), 1);
+  ASSERT_EQ(ptseq::gfplys(arith.c_str(), plys.c_str()), 1);
+  ASSERT_EQ(ptseq::setfld(7, ""), 1);
+  ptseq::write_tables_from_memory(from_memory_arith, from_memory_plys);
+  EXPECT_EQ(read_file(from_memory_arith), read_file(arith));
+  EXPECT_EQ(read_file(from_memory_plys), read_file(plys));
+  EXPECT_EQ(ptseq::current_field().Q, 7) << "the current field changed";
+  EXPECT_TRUE(capture.errors().empty());
+
+  const std::string missing = dir.file("missing/table.txt");
+  const struct {
+    std::string arith, plys, parameter;
+  } refused[] = {{missing, from_memory_plys, "arithmetic_file"},
+                 {from_memory_arith, missing, "polynomial_file"}};
+  for (const auto &c : refused) {
+    try {
+      ptseq::write_tables_from_memory(c.arith, c.plys);
+      ADD_FAILURE() << c.parameter << ": not refused";
+    } catch (const ptseq::error &e) {
+      EXPECT_EQ(e.code(), ptseq::errc::file) << c.parameter;
+      EXPECT_EQ(e.parameter(), c.parameter);
+      EXPECT_EQ(std::string(e.what()), c.parameter + " '" + missing + "' cannot be opened for writing");
+    }
+  }
+  auto child = run_in_child([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      ptseq::write_tables_from_memory(from_memory_arith, from_memory_plys);
+    } catch (const ptseq::error &e) {
+      std::printf("%s", e.what());
+    }
+  });
+  ASSERT_TRUE(child.exited);
+  EXPECT_EQ(child.out, "arithmetic_file '" + from_memory_arith + "' could not be written");
+  EXPECT_EQ(read_file(from_memory_arith), read_file(arith)) << "the earlier file changed";
+  EXPECT_TRUE(capture.errors().empty());
+}

@@ -5,7 +5,10 @@
 // target is a directory; each with no old file, an old file, a symbolic link
 // to an old file and a dangling link. After a failure the error is reported,
 // the old file and the link are as they were and no temporary file is left;
-// after a success the new content is in the file the target names.
+// after a success the new content is in the file the target names. The
+// table-file writers write an existing file in place where no new file can
+// be made beside it, so a writable file in a read-only directory is
+// rewritten.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -327,7 +330,18 @@ struct writer {
   std::function<void(const run_result &, fault, const scene &, const std::string &label)> expect_failure;
   std::function<void(const run_result &, const std::string &content, const std::string &label)>
       expect_success;
+  // Whether an existing file is written in place where no new file can be
+  // made beside it (the directory is read-only, or creating files fails).
+  bool writes_in_place;
 };
+
+// Whether the writer succeeds in spite of the fault: only without one,
+// or by writing an existing file in place.
+bool succeeds(const writer &w, fault f, shape s) {
+  if (f == fault::none) return s != shape::directory && s != shape::link_loop;
+  const bool no_new_file = f == fault::create_fails || f == fault::read_only_dir;
+  return w.writes_in_place && no_new_file && (s == shape::old_file || s == shape::link);
+}
 
 // Runs a writer for every fault and every shape of its target.
 void run_fault_table(const writer &w) {
@@ -354,7 +368,7 @@ void run_fault_table(const writer &w) {
       std::printf("skipped %s: the fault cannot be set up here\n", label.c_str());
       continue;
     }
-    if (f == fault::none && s != shape::directory && s != shape::link_loop) {
+    if (succeeds(w, f, s)) {
       w.expect_success(result, sc.expect_written(label), label);
     } else {
       w.expect_failure(result, f, sc, label);
@@ -391,9 +405,16 @@ void expect_table_error(const char *routine, const run_result &r, fault f, const
 
 // The arithmetic-table file, the first file a regenerating start writes.
 TEST(FileFaults, ArithmeticTableFileThroughARegeneratingStart) {
+  // The polynomial-table file the start writes next: an existing one that
+  // any user may write, rewritten in place where no new file can be made.
+  temp_dir tables;
+  const std::string plys = tables.file("gfplys.txt");
+  write_file(plys, OLD_CONTENT);
+  fs::permissions(tables.file(""), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(plys,
+                  fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
   run_fault_table({"arithmetic-table file",
-                   [](const scene &sc) {
-                     const std::string plys = sc.other_dir() + "/gfplys.txt";
+                   [&](const scene &sc) {
                      return print_errors(
                          [&] { niederreiter_start(2, 2, 0, sc.target().c_str(), plys.c_str(), true); });
                    },
@@ -403,7 +424,8 @@ TEST(FileFaults, ArithmeticTableFileThroughARegeneratingStart) {
                    [](const run_result &r, const std::string &content, const std::string &label) {
                      EXPECT_EQ(r.out, "") << label << ": an error was reported";
                      EXPECT_EQ(split_lines(content).size(), 348u) << label;
-                   }});
+                   },
+                   true});
 }
 
 // The polynomial-table file, written from a complete arithmetic-table file.
@@ -426,7 +448,37 @@ TEST(FileFaults, PolynomialTableFile) {
                    [](const run_result &r, const std::string &content, const std::string &label) {
                      EXPECT_EQ(r.out, "") << label << ": an error was reported";
                      EXPECT_EQ(split_lines(content).size(), 1173u) << label;
-                   }});
+                   },
+                   true});
+}
+
+// A table file with a second hard link is written in place: both names
+// give the new content, as a rename would give it to one name only.
+TEST(FileFaults, TableFileWithAnotherHardLinkIsWrittenInPlace) {
+  temp_dir dir;
+  const std::string arith = dir.file("gfarit.txt"), linked = dir.file("linked.txt");
+  const std::string plys = dir.file("gfplys.txt"), plys_linked = dir.file("plys-linked.txt");
+  for (const std::string &name : {arith, plys}) write_file(name, OLD_CONTENT);
+  fs::create_hard_link(arith, linked);
+  fs::create_hard_link(plys, plys_linked);
+  fs::permissions(arith, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  {
+    ptseq_test::channel_capture capture;
+    ASSERT_EQ(ptseq::gfarit(arith.c_str()), 1);
+    ASSERT_EQ(ptseq::gfplys(arith.c_str(), plys.c_str()), 1);
+  }
+  const struct {
+    std::string name, link;
+    std::size_t lines;
+  } files[] = {{arith, linked, 348u}, {plys, plys_linked, 1173u}};
+  for (const auto &f : files) {
+    EXPECT_EQ(split_lines(read_file(f.name)).size(), f.lines) << f.name;
+    EXPECT_EQ(read_file(f.link), read_file(f.name)) << f.link;
+    EXPECT_TRUE(fs::equivalent(f.name, f.link)) << f.name << ": the link was broken";
+  }
+  EXPECT_EQ(fs::status(arith).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(dir.entries().size(), 4u) << "a temporary file was left";
 }
 
 #ifdef PTSEQ_TOOL_PATH
@@ -467,7 +519,8 @@ void tool_fault_table(const char *name, const std::string &option, const std::ve
                    [&](const run_result &r, const std::string &content, const std::string &label) {
                      EXPECT_EQ(r.status, 0) << label << "\n" << r.out;
                      EXPECT_TRUE(content == reference) << label << ": " << content.size() << " bytes written";
-                   }});
+                   },
+                   false});
 }
 
 }  // namespace

@@ -531,6 +531,88 @@ class Help(unittest.TestCase):
         self.assertRegex(out.decode(), r"^ptseq \d+\.\d+\.\d+\n$")
 
 
+class TableFiles(unittest.TestCase):
+    """niederreiter --write-tables DIR writes the two table files that
+    --arithmetic-file and --polynomial-file read."""
+
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.tmp)
+
+    def test_help_example_runs_and_reads_the_tables_computed_in_memory(self):
+        status, out, err = run("niederreiter", "--help")
+        self.assertEqual(status, 0, err)
+        examples = [line.split()[1:] for line in out.decode().splitlines() if line.startswith("  ptseq ")]
+        writes = [e for e in examples if "--write-tables" in e]
+        reads = [e for e in examples if "--arithmetic-file" in e]
+        self.assertEqual((len(writes), len(reads)), (1, 1), examples)
+        # The example in an empty directory, as a user runs it.
+        status, out, err = run(*writes[0], cwd=self.tmp)
+        self.assertEqual((status, out, err), (0, b"", ""))
+        self.assertEqual(sorted(os.listdir(self.tmp)), ["gfarit.txt", "gfplys.txt"])
+        status, from_files, err = run(*reads[0], cwd=self.tmp)
+        self.assertEqual(status, 0, err)
+        # The same run without the files: its tables are computed in memory.
+        args = reads[0]
+        for option in ("--arithmetic-file", "--polynomial-file"):
+            k = args.index(option)
+            args = args[:k] + args[k + 2:]
+        status, computed, err = run(*args)
+        self.assertEqual(status, 0, err)
+        self.assertEqual(from_files, computed)
+        self.assertEqual(len(from_files.splitlines()), 16)
+        # Every base the files hold reads back to the computed points.
+        for base in (4, 8, 9, 16, 25, 27, 32, 49):
+            files = ["--arithmetic-file", os.path.join(self.tmp, "gfarit.txt"),
+                     "--polynomial-file", os.path.join(self.tmp, "gfplys.txt")]
+            same = run("niederreiter", "-d", 6, "-b", base, "-n", 100, *files)
+            self.assertEqual(same[0], 0, same[2])
+            self.assertEqual(same[1], run("niederreiter", "-d", 6, "-b", base, "-n", 100)[1], base)
+
+    def test_refusals_name_the_option(self):
+        a_file = os.path.join(self.tmp, "file")
+        with open(a_file, "w") as f:
+            f.write("kept\n")
+        cases = [
+            (["--write-tables", os.path.join(self.tmp, "missing")], "does not exist"),
+            (["--write-tables", a_file], "is not a directory"),
+            (["--write-tables", ""], "does not exist"),
+            (["--write-tables", self.tmp, "-n", 5], "-n,--points"),
+            (["--write-tables", self.tmp, "-b", 4], "--base"),
+        ]
+        for args, text in cases:
+            with self.subTest(args=args):
+                status, out, err = run("niederreiter", *args)
+                self.assertEqual((status, out), (2, b""), err)
+                self.assertEqual(err.count("\n"), 1, err)
+                self.assertIn("--write-tables", err)
+                self.assertIn(text, err)
+        self.assertEqual(sorted(os.listdir(self.tmp)), ["file"])
+        # Only a kind with table files has the option.
+        status, _, err = run("sobol", "--write-tables", self.tmp)
+        self.assertEqual(status, 2, err)
+
+    def test_a_directory_that_cannot_be_written_is_a_failed_write(self):
+        # Root may write anywhere: run the tool as nobody, for whom the
+        # directory is read-only.
+        os.chmod(self.tmp, 0o755)
+        drop = None
+        if os.geteuid() == 0:
+            drop = lambda: os.setuid(65534)
+            try:
+                subprocess.run([TOOL, "--version"], preexec_fn=drop, check=True, capture_output=True)
+            except (OSError, subprocess.SubprocessError):
+                self.skipTest("user nobody cannot run the tool from here")
+        else:
+            os.chmod(self.tmp, 0o555)
+            self.addCleanup(os.chmod, self.tmp, 0o755)
+        status, out, err = run("niederreiter", "--write-tables", self.tmp, preexec_fn=drop)
+        self.assertEqual((status, out), (1, b""), err)
+        self.assertEqual(err.count("\n"), 1, err)
+        self.assertIn(os.path.join(self.tmp, "gfarit.txt"), err)
+        self.assertEqual(os.listdir(self.tmp), [])
+
+
 class Output(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.mkdtemp()

@@ -1,6 +1,7 @@
 #include "tools/ptseq/cli.hpp"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -42,6 +43,13 @@ struct arguments {
   std::string dtype, digits;
   bool no_progress = false, header = false;
   transform_arguments transform;
+};
+
+// A drawing subcommand: the kind's options, and --write-tables DIR for a
+// kind with table files.
+struct subcommand : generator_options {
+  CLI::Option *write_tables = nullptr;
+  std::string tables_dir;
 };
 
 void add_common(CLI::App &app, arguments &args) {
@@ -109,6 +117,31 @@ void add_common(CLI::App &app, arguments &args) {
       "--header");
   app.add_flag("--no-progress", args.no_progress,
                "no progress bar (it is shown on standard error only when that is a terminal)");
+}
+
+void add_write_tables(subcommand &sub) {
+  const std::vector<ptseq::table_file> tables = ptseq::table_files(sub.kind->name);
+  if (tables.empty()) return;
+  option_help help = write_tables_help(tables);
+  sub.write_tables = sub.app->add_option(help.flags, sub.tables_dir, help.help)->type_name(help.value_name);
+}
+
+// --write-tables DIR: an existing directory, and no other option, as no
+// point is drawn.
+job read_tables_job(const subcommand &sub) {
+  for (const CLI::Option *option : sub.app->get_options()) {
+    if (option != sub.write_tables && option->count() > 0)
+      refuse("--write-tables",
+             "it writes the table files only: give it without " + option->get_name(false, true));
+  }
+  struct stat found {};
+  if (sub.tables_dir.empty() || stat(sub.tables_dir.c_str(), &found) != 0)
+    refuse("--write-tables", "the directory '" + sub.tables_dir + "' does not exist");
+  if (!S_ISDIR(found.st_mode)) refuse("--write-tables", "'" + sub.tables_dir + "' is not a directory");
+  job request;
+  request.sequence.kind = sub.kind->name;
+  request.write_tables = sub.tables_dir;
+  return request;
 }
 
 // The dimension from -d or, without it, from the first per-dimension list
@@ -259,16 +292,17 @@ std::optional<command> parse_command_line(int argc, char **argv, int &status) {
       "input.");
   app.get_formatter()->column_width(30);
   arguments args;
-  std::deque<generator_options> subs;
+  std::deque<subcommand> subs;
   for (const ptseq::kind_info &kind : ptseq::kinds()) {
     subcommand_help help = help_of(kind);
-    generator_options &sub = subs.emplace_back();
+    subcommand &sub = subs.emplace_back();
     sub.kind = &kind;
     sub.app = app.add_subcommand(kind.name, help.summary);
     sub.app->footer(help.examples);
     add_common(*sub.app, args);
     add_transform_options(*sub.app, args.transform);
     add_generator_options(sub);
+    add_write_tables(sub);
   }
   discrepancy_command discrepancy(app);
   t_value_command t_value(app);
@@ -284,8 +318,11 @@ std::optional<command> parse_command_line(int argc, char **argv, int &status) {
   }
   try {
     app.parse(argc, argv);
-    for (const generator_options &sub : subs)
-      if (sub.app->parsed()) return read_job(sub, args);
+    for (const subcommand &sub : subs) {
+      if (!sub.app->parsed()) continue;
+      if (sub.write_tables != nullptr && sub.write_tables->count() > 0) return read_tables_job(sub);
+      return read_job(sub, args);
+    }
     if (discrepancy.parsed()) return discrepancy.read();
     if (t_value.parsed()) return t_value.read();
   } catch (const CLI::ParseError &e) {

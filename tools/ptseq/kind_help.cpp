@@ -77,12 +77,13 @@ const help_row HELP_TABLE[] = {
      "Examples:\n"
      "  ptseq niederreiter -d 2 -b 2 -n 9\n"
      "  ptseq niederreiter -d 10 -b 3 -n 1e5 --scramble 7 -o points.npy\n"
+     "  ptseq niederreiter --write-tables .\n"
      "  ptseq niederreiter -d 4 -b 4 -n 16 --arithmetic-file gfarit.txt --polynomial-file gfplys.txt\n"},
     {"niederreiter", "base", "-b", "Q",
      "the field order q: a prime power from 2 to 50, e.g. -b 4 (default 2)", ""},
     {"niederreiter", "arithmetic_file", "", "FILE",
-     "read the GF(q) arithmetic table from this file instead of computing it (with --polynomial-file), "
-     "e.g. --arithmetic-file gfarit.txt",
+     "read the GF(q) arithmetic table from this file instead of computing it (with --polynomial-file; "
+     "--write-tables writes one), e.g. --arithmetic-file gfarit.txt",
      ""},
     {"niederreiter", "polynomial_file", "", "FILE",
      "read the irreducible polynomials from this table file (with --arithmetic-file), e.g. "
@@ -174,6 +175,19 @@ option_help help_of(const ptseq::kind_info &kind, const ptseq::parameter_info &p
   help.help = parameter.help;
   if (!parameter.default_value.empty()) help.help += " (default " + parameter.default_value + ")";
   return help;
+}
+
+option_help write_tables_help(const std::vector<ptseq::table_file> &tables) {
+  std::string names, options;
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    const char *separator = i == 0 ? "" : i + 1 == tables.size() ? " and " : ", ";
+    names += separator + tables[i].name;
+    options += separator + option_name(tables[i].parameter);
+  }
+  return {"--write-tables", "DIR",
+          "write the table files " + names + " (what " + options +
+              " read, as the tables computed in memory) into the existing directory DIR and exit, drawing no "
+              "points; e.g. --write-tables ."};
 }
 
 }  // namespace ptseq_tool

@@ -27,6 +27,8 @@ subcommand_help help_of(const ptseq::kind_info &kind);
 // The help of a subcommand that is not a kind (discrepancy, tvalue).
 subcommand_help command_help(const std::string &name);
 option_help help_of(const ptseq::kind_info &kind, const ptseq::parameter_info &parameter);
+// --write-tables of a kind with table files (from the registry's list).
+option_help write_tables_help(const std::vector<ptseq::table_file> &tables);
 
 // The option of a parameter: "--" and its name with dashes for underscores.
 std::string option_name(const std::string &parameter);

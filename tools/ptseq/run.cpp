@@ -100,6 +100,10 @@ plot_data plot_points(const job &request, const ptseq::generator &prototype) {
 }  // namespace
 
 void run(const job &request) {
+  if (!request.write_tables.empty()) {
+    ptseq::write_table_files(request.sequence.kind, request.write_tables);
+    return;
+  }
   const ptseq::generator prototype = make_checked(request);
   check_range(request, prototype);
   const point_map map(request.transform, request.sequence.dim);

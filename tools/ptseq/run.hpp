@@ -31,10 +31,14 @@ struct job {
   int plot_x = 0, plot_y = 1;               // coordinates plotted, from 0
   std::uint64_t plot_max = 20000;
   bool show_progress = false;
+  // Not empty: write the kind's table files into this directory, and no
+  // points.
+  std::string write_tables;
 };
 
 // Throws usage_error for a request the generator refuses (before anything
-// is written) and io_error when writing fails.
+// is written) and io_error when writing fails; a table file that cannot be
+// written is the library's ptseq::error.
 void run(const job &request);
 
 }  // namespace ptseq_tool

@@ -35,9 +35,9 @@ SEED, REPLICATES, POINTS = 7, 32, 4096
 
 
 def load_example():
-    spec = importlib.util.spec_from_file_location("asian_option", os.path.join(EXAMPLES, "asian_option.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    loaded = importlib.util.spec_from_file_location("asian_option", os.path.join(EXAMPLES, "asian_option.py"))
+    module = importlib.util.module_from_spec(loaded)
+    loaded.loader.exec_module(module)
     return module
 
 

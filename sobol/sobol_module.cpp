@@ -93,7 +93,8 @@ void i4_sobol_start(int dim_num) {
 // start there is no table to draw from either, and the refusal keeps the text
 // it always had: with MAXCOL 0 every seed is too large.
 static bool may_draw() {
-  if (state.life.started && state.maxcol == 0) return true;
+  // The common case first, without building the texts of the refusals.
+  if (state.life.started && (state.life.complete || state.maxcol == 0)) return true;
   return state.life.may_draw(NOT_STARTED, FAILED_START);
 }
 
@@ -106,7 +107,7 @@ void i4_sobol(int *seed, float quasi[]) {
   }
   const int n = *seed;
   state.engine.move_to(static_cast<std::uint64_t>(n));
-  state.engine.emit_and_step([quasi](int i, std::uint32_t x) { quasi[i] = coordinate(x); });
+  state.engine.emit_single_and_step(quasi, state.scale);
   *seed = n + 1;
 }
 

@@ -146,20 +146,26 @@ class sobol_engine {
   void emit_single_and_step(float *out, float scale) {
     const Word *__restrict direction = column(sobol_trailing_zeros(position_ + 1));
     Word *__restrict point = point_.data();
+    const int dim = dim_;
     int i = 0;
 #ifdef PTSEQ_SOBOL_VECTORS
     if constexpr (sizeof(Word) == 4) {
       const __m128 factor = _mm_set1_ps(scale);
-      for (; i + 4 <= dim_; i += 4) {
+      for (; i + 4 <= dim; i += 4) {
         __m128i *p = reinterpret_cast<__m128i *>(point + i);
         const __m128i x = _mm_loadu_si128(p);
         _mm_storeu_ps(out + i, sobol_float_30::single(x, factor));
         _mm_storeu_si128(p,
                          _mm_xor_si128(x, _mm_loadu_si128(reinterpret_cast<const __m128i *>(direction + i))));
       }
+      for (; i < dim; i++) {
+        const __m128i x = _mm_cvtsi32_si128(static_cast<int>(point[i]));
+        _mm_store_ss(out + i, sobol_float_30::single(x, factor));
+        point[i] ^= direction[i];
+      }
     }
 #endif
-    for (; i < dim_; i++) {
+    for (; i < dim; i++) {
       out[i] = sobol_single(point[i], scale);
       point[i] ^= direction[i];
     }
@@ -211,7 +217,8 @@ class sobol_engine {
 
   // The same points as run_rows, one pass per point: each pass steps the
   // running point to the next index and writes it. Faster than run_rows for
-  // a few long points.
+  // a few long points. Convert is a conversion of
+  // sobol_engine_walk_internal.h; whole vectors of words go at a time.
   template <typename Value, typename Convert>
   void run_rows_fused(std::uint64_t count, bool step_first, Value *out, Convert convert) {
     const std::size_t dim = static_cast<std::size_t>(dim_);
@@ -224,7 +231,20 @@ class sobol_engine {
     for (; k < count; k++) {
       const Word *__restrict direction = column(sobol_trailing_zeros(position_ + 1));
       Value *__restrict o = out + k * dim;
-      for (std::size_t i = 0; i < dim; i++) {
+      std::size_t i = 0;
+#ifdef PTSEQ_SOBOL_VECTORS
+      {
+        constexpr std::size_t lanes = Convert::LANES;
+        for (; i + lanes <= dim; i += lanes) {
+          __m128i *p = reinterpret_cast<__m128i *>(point + i);
+          const __m128i x = _mm_xor_si128(_mm_loadu_si128(p),
+                                          _mm_loadu_si128(reinterpret_cast<const __m128i *>(direction + i)));
+          _mm_storeu_si128(p, x);
+          Convert::put_numerators(o + i, x);
+        }
+      }
+#endif
+      for (; i < dim; i++) {
         const Word x = point[i] ^ direction[i];
         point[i] = x;
         o[i] = convert(x);

@@ -60,6 +60,7 @@ struct sobol_double_30 {
     _mm_storeu_pd(out, _mm_sub_pd(_mm_castsi128_pd(_mm_unpacklo_epi32(x, high)), offset));
     _mm_storeu_pd(out + 2, _mm_sub_pd(_mm_castsi128_pd(_mm_unpackhi_epi32(x, high)), offset));
   }
+  static void put_numerators(double *out, __m128i x) { put(out, x); }
 #endif
 };
 
@@ -76,6 +77,7 @@ struct sobol_float_30 {
   // Conversion and product round as the scalar ones do; min gives the
   // largest float below 1 exactly where the product is 1.
   static void put(float *out, __m128i x) { _mm_storeu_ps(out, single(x, _mm_set1_ps(0x1p-30f))); }
+  static void put_numerators(float *out, __m128i x) { put(out, x); }
   static __m128 single(__m128i x, __m128 scale) {
     return _mm_min_ps(_mm_mul_ps(_mm_cvtepi32_ps(x), scale), _mm_set1_ps(SOBOL_FLOAT_BELOW_ONE));
   }
@@ -105,6 +107,12 @@ struct sobol_double_62 {
     const __m128i half = _mm_set1_epi64x(static_cast<std::int64_t>(HALF));
     const __m128d high = _mm_castsi128_pd(_mm_or_si128(z, half));
     _mm_storeu_pd(out, _mm_sub_pd(high, _mm_castsi128_pd(_mm_andnot_si128(z, half))));
+  }
+  // put of the walked words of numerators x.
+  static void put_numerators(double *out, __m128i x) {
+    const __m128i mantissa = _mm_and_si128(_mm_srli_epi64(x, 9), _mm_set1_epi64x(LOW52));
+    const __m128i b = _mm_sub_epi64(_mm_setzero_si128(), _mm_srli_epi64(x, 61));
+    put(out, _mm_or_si128(mantissa, _mm_and_si128(b, _mm_set1_epi64x(static_cast<std::int64_t>(HALF)))));
   }
 #endif
 };

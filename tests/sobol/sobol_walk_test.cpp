@@ -36,14 +36,15 @@ std::string label(const walk_case &c) {
          std::to_string(c.first) + " n " + std::to_string(c.n) + (c.scrambled ? " scrambled" : "");
 }
 
-// The points first ... first + n - 1, each drawn alone after a seek.
+// The points first ... first + n - 1, each drawn alone after a seek by the
+// plain path (a draw with a leap: move to the index, convert one by one).
 template <typename Value>
 std::vector<Value> one_by_one(const walk_case &c) {
   ptseq::sobol g = make(c);
   std::vector<Value> x(c.n * c.dim);
   for (std::uint64_t k = 0; k < c.n; k++) {
     g.seek(c.first + k);
-    g.draw(1, x.data() + k * c.dim);
+    g.draw(1, x.data() + k * c.dim, ptseq::layout::rows, 1);
   }
   return x;
 }

@@ -335,7 +335,7 @@ class sobol_engine {
     }
     for (std::size_t w = 0; w < width; w++) out[w] = Convert::value_of(state[w]);
     const std::uint64_t block =
-        std::clamp<std::uint64_t>(BLOCK_BYTES / (width * sizeof(Value)), 8, BLOCK_STEPS);
+        std::clamp<std::uint64_t>(BLOCK_BYTES / (width * sizeof(Value)), MIN_BLOCK_STEPS, BLOCK_STEPS);
     const bool stream = count * dim * sizeof(Value) >= STREAM_BYTES;
     std::vector<Value> staging(stream ? block * width : 0);
     std::size_t offsets[BLOCK_STEPS];
@@ -472,9 +472,12 @@ class sobol_engine {
   static constexpr std::size_t ROW_GROUP = 8;
   // Bytes of output a walk of run_rows_tiled writes per block of steps, so
   // that the block stays in the first-level cache while each group of words
-  // walks through it, and the most steps per block.
+  // walks through it, and the most and fewest steps per block (long points
+  // take a block of the second level, so that the groups load and store
+  // their words seldom).
   static constexpr std::uint64_t BLOCK_BYTES = 16 * 1024;
   static constexpr std::uint64_t BLOCK_STEPS = 256;
+  static constexpr std::uint64_t MIN_BLOCK_STEPS = 16;
   // Dimensions from which a tile holds one point.
   static constexpr std::size_t TILE_DIM_MAX = 64;
   // Bytes of output from which run_rows_tiled writes past the caches.

@@ -24,10 +24,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define PTSEQ_SOBOL_VECTORS 1
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+
+#include <atomic>
+#define PTSEQ_SOBOL_AVX2 1
+#endif
 #endif
 
 namespace ptseq {
@@ -156,38 +163,99 @@ void sobol_walk_vectors(typename Convert::word *state, const typename Convert::w
   for (int v = 0; v < count; v++) _mm_storeu_si128(reinterpret_cast<__m128i *>(state + v * lanes), x[v]);
 }
 
-// Up to GROUP vectors a walk: as many as stay in registers beside the
-// conversion's constants and temporaries.
-template <typename Convert, int count = 8>
-void sobol_walk_tail(typename Convert::word *state, const typename Convert::word *table,
-                     const std::size_t *offsets, std::size_t steps, typename Convert::value *out,
-                     std::size_t stride, std::size_t vectors) {
+// The walk of vectors vectors (at most count) in registers.
+template <typename Convert, int count>
+void sobol_walk_group(typename Convert::word *state, const typename Convert::word *table,
+                      const std::size_t *offsets, std::size_t steps, typename Convert::value *out,
+                      std::size_t stride, std::size_t vectors) {
   if constexpr (count > 0) {
     if (vectors == count) {
       sobol_walk_vectors<Convert, count>(state, table, offsets, steps, out, stride);
     } else {
-      sobol_walk_tail<Convert, count - 1>(state, table, offsets, steps, out, stride, vectors);
+      sobol_walk_group<Convert, count - 1>(state, table, offsets, steps, out, stride, vectors);
     }
   }
 }
 #endif
 
-// The walk of a state of width words (the table's columns are as wide), a
-// group of vectors at a time, the words past the last whole vector one by
-// one; out holds width values per step.
+#ifdef PTSEQ_SOBOL_AVX2
+// The 62-bit walk has a second version in AVX2 (four words a vector), used
+// where the processor has it and sobol_avx2_allowed is set (the tests
+// compare the two).
+inline std::atomic<bool> sobol_avx2_allowed{true};
+
+inline bool sobol_avx2() {
+  static const bool present = __builtin_cpu_supports("avx2");
+  return present && sobol_avx2_allowed.load(std::memory_order_relaxed);
+}
+
+template <int count>
+__attribute__((target("avx2"))) void sobol_walk_62_avx2(std::uint64_t *state, const std::uint64_t *table,
+                                                        const std::size_t *offsets, std::size_t steps,
+                                                        double *out, std::size_t stride) {
+  const __m256i half = _mm256_set1_epi64x(static_cast<std::int64_t>(sobol_double_62::HALF));
+  __m256i x[count];
+  for (int v = 0; v < count; v++) x[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(state + 4 * v));
+  for (std::size_t s = 0; s < steps; s++) {
+    const std::uint64_t *column = table + offsets[s];
+    double *o = out + s * stride;
+    for (int v = 0; v < count; v++) {
+      x[v] = _mm256_xor_si256(x[v], _mm256_loadu_si256(reinterpret_cast<const __m256i *>(column + 4 * v)));
+      const __m256d high = _mm256_castsi256_pd(_mm256_or_si256(x[v], half));
+      _mm256_storeu_pd(o + 4 * v, _mm256_sub_pd(high, _mm256_castsi256_pd(_mm256_andnot_si256(x[v], half))));
+    }
+  }
+  for (int v = 0; v < count; v++) _mm256_storeu_si256(reinterpret_cast<__m256i *>(state + 4 * v), x[v]);
+}
+
+template <int count>
+void sobol_walk_62_avx2_group(std::uint64_t *state, const std::uint64_t *table, const std::size_t *offsets,
+                              std::size_t steps, double *out, std::size_t stride, std::size_t vectors) {
+  if constexpr (count > 0) {
+    if (vectors == count) {
+      sobol_walk_62_avx2<count>(state, table, offsets, steps, out, stride);
+    } else {
+      sobol_walk_62_avx2_group<count - 1>(state, table, offsets, steps, out, stride, vectors);
+    }
+  }
+}
+#endif
+
+// The walk of a state of width words (the table's columns are as wide), in
+// groups of vectors of even size up to SOBOL_GROUP_MAX, as many as stay in
+// registers beside the conversion's constants and temporaries; the words
+// past the last whole vector one by one. out holds width values per step.
+constexpr std::size_t SOBOL_GROUP_MAX = 12;
+
 template <typename Convert>
 void sobol_walk(typename Convert::word *state, const typename Convert::word *table,
                 const std::size_t *offsets, std::size_t steps, typename Convert::value *out,
                 std::size_t width) {
   std::size_t w = 0;
+#ifdef PTSEQ_SOBOL_AVX2
+  if constexpr (std::is_same_v<Convert, sobol_double_62>) {
+    if (sobol_avx2()) {
+      const std::size_t vectors = width / 4;
+      const std::size_t groups = (vectors + SOBOL_GROUP_MAX - 1) / SOBOL_GROUP_MAX;
+      for (std::size_t g = 0; g < groups; g++) {
+        const std::size_t size = (vectors - w / 4) / (groups - g);
+        sobol_walk_62_avx2_group<SOBOL_GROUP_MAX>(state + w, table + w, offsets, steps, out + w, width, size);
+        w += size * 4;
+      }
+    }
+  }
+#endif
 #ifdef PTSEQ_SOBOL_VECTORS
   constexpr std::size_t lanes = Convert::LANES;
-  constexpr int group = 8;
-  for (; w + group * lanes <= width; w += group * lanes)
-    sobol_walk_vectors<Convert, group>(state + w, table + w, offsets, steps, out + w, width);
   const std::size_t vectors = (width - w) / lanes;
-  if (vectors > 0) sobol_walk_tail<Convert>(state + w, table + w, offsets, steps, out + w, width, vectors);
-  w += vectors * lanes;
+  const std::size_t groups = (vectors + SOBOL_GROUP_MAX - 1) / SOBOL_GROUP_MAX;
+  std::size_t done = 0;
+  for (std::size_t g = 0; g < groups; g++) {
+    const std::size_t size = (vectors - done) / (groups - g);
+    sobol_walk_group<Convert, SOBOL_GROUP_MAX>(state + w, table + w, offsets, steps, out + w, width, size);
+    w += size * lanes;
+    done += size;
+  }
 #endif
   sobol_walk_words<Convert>(state + w, table + w, offsets, steps, out + w, width, width - w);
 }

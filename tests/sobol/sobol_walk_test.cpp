@@ -192,3 +192,29 @@ TEST(SobolWalk, VectorConversionsGiveThePlainBits) {
   }
 }
 #endif
+
+#ifdef PTSEQ_SOBOL_AVX2
+// Where the processor has AVX2 the 62-bit walks use it: the same bytes as
+// the SSE2 walks, in widths with and without vectors of each kind left
+// over, and through a streamed draw.
+TEST(SobolWalk, TheAvx2WalkGivesTheBytesOfTheSse2Walk) {
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+  const struct {
+    int dim;
+    std::uint64_t first, n;
+  } cases[] = {{1, 0, 3000},  {3, 5, 900},  {5, 0, 700},  {8, 1, 500},   {13, 0, 400},
+               {40, 77, 400}, {50, 0, 300}, {67, 2, 200}, {1111, 0, 40}, {3, 0, 800000}};
+  for (const auto &c : cases) {
+    std::vector<double> x[2];
+    for (int avx2 = 0; avx2 < 2; avx2++) {
+      ptseq::sobol_avx2_allowed = avx2 == 1;
+      ptseq::sobol g(c.dim, ptseq::sobol_table::joe_kuo_2003, 62);
+      g.seek(c.first);
+      x[avx2].assign(c.n * c.dim, -1.0);
+      g.draw(c.n, x[avx2].data());
+    }
+    ptseq::sobol_avx2_allowed = true;
+    EXPECT_EQ(0, std::memcmp(x[0].data(), x[1].data(), x[0].size() * sizeof(double))) << "dim " << c.dim;
+  }
+}
+#endif

@@ -314,6 +314,10 @@ class sobol_engine {
     const std::uint64_t tile = tile_points();
     const std::uint64_t head = std::min(count, (tile - (position_ + (step_first ? 1 : 0)) % tile) % tile);
     if (count - head < 2 * tile) return run_rows_fused(count, step_first, out, Convert());
+    // A walk of walked words pays for its setup (the walked tile, the running
+    // point moved afterwards) over enough points only.
+    if (tile == 1 && !Convert::WALKED_AS_IS && count < WALKED_POINTS_MIN)
+      return run_rows_fused(count, step_first, out, Convert());
     if (head > 0) {
       run_rows_fused(head, step_first, out, Convert());
       out += head * dim;
@@ -480,6 +484,8 @@ class sobol_engine {
   static constexpr std::uint64_t MIN_BLOCK_STEPS = 16;
   // Dimensions from which a tile holds one point.
   static constexpr std::size_t TILE_DIM_MAX = 64;
+  // Points from which a one-point tile of walked words pays for itself.
+  static constexpr std::uint64_t WALKED_POINTS_MIN = 16;
   // Bytes of output from which run_rows_tiled writes past the caches.
   static constexpr std::uint64_t STREAM_BYTES = 16 << 20;
 

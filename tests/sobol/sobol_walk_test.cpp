@@ -108,6 +108,11 @@ TEST(SobolWalk, RowDrawsEqualThePointsDrawnOneByOne) {
       {1111, 62, 0, 30, false},
       {5, 62, (std::uint64_t{1} << 40) - 77, 300, false},
       {40, 62, (std::uint64_t{1} << 61) + 3, 200, true},
+      // Too few points for a walk: point by point, whole vectors at a time.
+      {40, 30, 2, 5, false},
+      {41, 62, 0, 7, true},
+      {1111, 62, 5, 12, false},
+      {64, 62, 3, 15, true},
   };
   for (const walk_case &c : cases) {
     expect_bulk_equals_one_by_one<double>(c);

@@ -3,7 +3,9 @@
 // sobol (64-bit) and sobol_engine<uint32_t, 32> (boost32), each from index
 // 0 in the same dimensions, with integer outputs scaled to [0, 1) as each
 // peer intends; draws from a far index, random jumps, the starts, the 2008
-// table at 21201 dimensions and scrambled draws.
+// table at 21201 dimensions and scrambled draws; row-major draws against the
+// store loop and memset into the same buffer (hot, large, and every core on
+// one array), and the cost as a function of the dimension.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -215,10 +215,12 @@ class sobol_engine {
     position_ = first + steps;
   }
 
-  // The same points as run_rows, one pass per point: each pass steps the
-  // running point to the next index and writes it. Faster than run_rows for
-  // a few long points. Convert is a conversion of
-  // sobol_engine_walk_internal.h; whole vectors of words go at a time.
+  // The count points that follow the running point (with step_first) or
+  // start at it, point after point into out (row-major), converted by
+  // Convert (a conversion of sobol_engine_walk_internal.h, whole vectors of
+  // words at a time); the running point ends on the last. Each pass steps
+  // the running point to the next index and writes it: the plain walk, and
+  // the fastest for a few points.
   template <typename Value, typename Convert>
   void run_rows_fused(std::uint64_t count, bool step_first, Value *out, Convert convert) {
     const std::size_t dim = static_cast<std::size_t>(dim_);
@@ -253,48 +255,7 @@ class sobol_engine {
     }
   }
 
-  // The count points that follow the running point (with step_first) or
-  // start at it, point after point into out (row-major), converted by
-  // convert; the running point ends on the last. A block of ROW_GROUP
-  // dimensions at a time runs through all the points in registers, so the
-  // running point is read and written once per draw.
-  template <typename Value, typename Convert>
-  void run_rows(std::uint64_t count, bool step_first, Value *out, Convert convert) {
-    const std::size_t dim = static_cast<std::size_t>(dim_);
-    const std::uint64_t first = position_ + (step_first ? 1 : 0);
-    const Word *base = directions_.data();
-    std::size_t i = 0;
-    for (; i + ROW_GROUP <= dim; i += ROW_GROUP) {
-      Word x[ROW_GROUP];
-      for (std::size_t g = 0; g < ROW_GROUP; g++) x[g] = point_[i + g];
-      std::uint64_t k = 0;
-      if (!step_first) {
-        for (std::size_t g = 0; g < ROW_GROUP; g++) out[i + g] = convert(x[g]);
-        k = 1;
-      }
-      for (; k < count; k++) {
-        const Word *d = base + static_cast<std::size_t>(sobol_trailing_zeros(first + k)) * dim + i;
-        Value *o = out + k * dim + i;
-        for (std::size_t g = 0; g < ROW_GROUP; g++) {
-          x[g] ^= d[g];
-          o[g] = convert(x[g]);
-        }
-      }
-      for (std::size_t g = 0; g < ROW_GROUP; g++) point_[i + g] = x[g];
-    }
-    for (; i < dim; i++) {
-      Word x = point_[i];
-      for (std::uint64_t k = 0; k < count; k++) {
-        if (k > 0 || step_first)
-          x ^= base[static_cast<std::size_t>(sobol_trailing_zeros(first + k)) * dim + i];
-        out[k * dim + i] = convert(x);
-      }
-      point_[i] = x;
-    }
-    position_ = first + count - 1;
-  }
-
-  // The points of run_rows, with the same bytes, by the walks of
+  // The points of run_rows_fused, with the same bytes, by the walks of
   // sobol_engine_walk_internal.h. The state walked is a tile: tile_points()
   // consecutive points side by side (tile * dim words, a whole number of
   // vectors), the first of index a multiple of the tile. From the tile at
@@ -472,8 +433,6 @@ class sobol_engine {
   static constexpr int MIN_COLUMNS = 8;
   // Dimensions drawn together by run_by_dimension.
   static constexpr std::size_t GROUP = 4;
-  // Dimensions drawn together by run_rows.
-  static constexpr std::size_t ROW_GROUP = 8;
   // Bytes of output a walk of run_rows_tiled writes per block of steps, so
   // that the block stays in the first-level cache while each group of words
   // walks through it, and the most and fewest steps per block (long points

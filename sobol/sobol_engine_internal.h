@@ -320,9 +320,9 @@ class sobol_engine {
   }
 
   // The points of a tile of run_rows_tiled: 1 where the dimension fills
-  // whole vectors of at least MIN_TILE_WIDTH words, else the fewest that do,
-  // up to TILE_DIM_MAX dimensions; 1 past them, where one-by-one words are
-  // few beside the vectors.
+  // whole vectors, eight or more, else the fewest (a power of two) that do,
+  // up to TILE_DIM_MAX dimensions; 1 past them, where the words left over
+  // one by one are few beside the vectors.
   std::uint64_t tile_points() const {
     const std::size_t dim = static_cast<std::size_t>(dim_);
 #ifdef PTSEQ_SOBOL_VECTORS

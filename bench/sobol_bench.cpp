@@ -3,10 +3,15 @@
 // sobol (64-bit) and sobol_engine<uint32_t, 32> (boost32), each from index
 // 0 in the same dimensions, with integer outputs scaled to [0, 1) as each
 // peer intends; draws from a far index, random jumps, the starts, the 2008
-// table at 21201 dimensions and scrambled draws.
+// table at 21201 dimensions and scrambled draws; row-major draws against the
+// store loop and memset into the same buffer (hot, large, and every core on
+// one array), and the cost as a function of the dimension.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 #include "sobol/sobol.h"
@@ -110,6 +115,110 @@ void ptseq_seq_million(benchmark::State &st) {
     benchmark::ClobberMemory();
   }
   set_rate(st, n * st.iterations(), dim);
+}
+
+// Row-major draws against the floor of the memory they fill: a plain store
+// loop writing each double of the same buffer once, and memset. A hot buffer
+// of 256 KiB stays in cache; a large one of 320 MB (10^6 points in 40
+// dimensions) goes to memory. Arguments: dimension, bits.
+constexpr std::uint64_t HOT_BYTES = 256 * 1024;
+constexpr std::uint64_t LARGE_BYTES = 320000000;
+constexpr std::uint64_t LARGE_POINTS = 1000000;
+
+std::uint64_t hot_points(int dim) {
+  return std::max<std::uint64_t>(1, HOT_BYTES / sizeof(double) / static_cast<std::uint64_t>(dim));
+}
+
+void rows_into(benchmark::State &st, std::uint64_t n, bool scrambled = false) {
+  const int dim = static_cast<int>(st.range(0));
+  ptseq::sobol g(dim, dim > 1111 ? ptseq::sobol_table::joe_kuo_2008 : ptseq::sobol_table::joe_kuo_2003,
+                 static_cast<int>(st.range(1)));
+  if (scrambled) g.scramble(12345);
+  std::vector<double> x(n * static_cast<std::uint64_t>(dim));
+  for (auto _ : st) {
+    if (g.index() + n > (std::uint64_t{1} << 30) - 1) g.reset();
+    g.draw(n, x.data());
+    benchmark::DoNotOptimize(x.data());
+    benchmark::ClobberMemory();
+  }
+  set_rate(st, n * st.iterations(), dim);
+}
+
+void ptseq_rows_hot(benchmark::State &st) { rows_into(st, hot_points(static_cast<int>(st.range(0)))); }
+void ptseq_rows_large(benchmark::State &st) {
+  rows_into(st, LARGE_BYTES / sizeof(double) / static_cast<std::uint64_t>(st.range(0)));
+}
+void ptseq_rows_hot_scrambled(benchmark::State &st) {
+  rows_into(st, hot_points(static_cast<int>(st.range(0))), true);
+}
+
+void store_into(benchmark::State &st, std::uint64_t n, bool use_memset) {
+  const int dim = static_cast<int>(st.range(0));
+  std::vector<double> x(n * static_cast<std::uint64_t>(dim));
+  double value = 0.5;
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(value);
+    if (use_memset) {
+      std::memset(x.data(), 0, x.size() * sizeof(double));
+    } else {
+      double *o = x.data();
+      for (std::size_t i = 0; i < x.size(); i++) o[i] = value;
+    }
+    benchmark::DoNotOptimize(x.data());
+    benchmark::ClobberMemory();
+  }
+  set_rate(st, n * st.iterations(), dim);
+}
+
+void store_hot(benchmark::State &st) { store_into(st, hot_points(static_cast<int>(st.range(0))), false); }
+void store_large(benchmark::State &st) { store_into(st, LARGE_POINTS, false); }
+void memset_large(benchmark::State &st) { store_into(st, LARGE_POINTS, true); }
+
+// Every core on one shared array, each thread its own contiguous run of rows
+// with its own object (as the tool and the Dask chunks split a draw), against
+// the store loop split the same way.
+void shared_array(benchmark::State &st, bool sobol) {
+  const int dim = static_cast<int>(st.range(0));
+  const int bits = sobol ? static_cast<int>(st.range(1)) : 30;
+  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  const std::uint64_t n = LARGE_POINTS;
+  std::vector<double> x(n * static_cast<std::uint64_t>(dim));
+  std::vector<ptseq::sobol> objects(threads, ptseq::sobol(dim, ptseq::sobol_table::joe_kuo_2003, bits));
+  for (auto _ : st) {
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; t++) {
+      pool.emplace_back([&, t] {
+        const std::uint64_t first = n * t / threads, last = n * (t + 1) / threads;
+        double *o = x.data() + first * static_cast<std::uint64_t>(dim);
+        if (sobol) {
+          objects[t].seek(first);
+          objects[t].draw(last - first, o);
+        } else {
+          const std::uint64_t count = (last - first) * static_cast<std::uint64_t>(dim);
+          for (std::uint64_t i = 0; i < count; i++) o[i] = 0.5;
+        }
+      });
+    }
+    for (std::thread &thread : pool) thread.join();
+    benchmark::DoNotOptimize(x.data());
+    benchmark::ClobberMemory();
+  }
+  st.counters["threads"] = threads;
+  set_rate(st, n * st.iterations(), dim);
+}
+
+void ptseq_rows_threads(benchmark::State &st) { shared_array(st, true); }
+void store_rows_threads(benchmark::State &st) { shared_array(st, false); }
+
+// The cost as a function of the dimension, hot: 1 ... 64, then powers of
+// two and their neighbours at +-8.
+void dimension_sweep(benchmark::internal::Benchmark *b) {
+  for (int bits : {30, 62}) {
+    for (int d = 1; d <= 64; d++) b->Args({d, bits});
+    for (int p = 128; p <= 16384; p *= 2)
+      for (int d : {p - 8, p, p + 8}) b->Args({d, bits});
+    b->Args({21201, bits});
+  }
 }
 
 void module_seq(benchmark::State &st, int first) {
@@ -261,6 +370,34 @@ BENCHMARK(module_columns_million)
     ->Arg(40)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(module_million)->Name("sobol/ptseq_module/seq_million")->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(ptseq_rows_hot)->Name("sobol/ptseq/rows_hot")->Args({40, 30})->Args({40, 62});
+BENCHMARK(ptseq_rows_hot_scrambled)
+    ->Name("sobol/ptseq/rows_hot_scrambled")
+    ->Args({1, 30})
+    ->Args({40, 30})
+    ->Args({40, 62})
+    ->Args({1111, 30});
+BENCHMARK(store_hot)->Name("sobol/store/rows_hot")->Arg(40);
+BENCHMARK(ptseq_rows_large)
+    ->Name("sobol/ptseq/rows_large")
+    ->Args({40, 30})
+    ->Args({40, 62})
+    ->Args({1111, 30})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(store_large)->Name("sobol/store/rows_large")->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(memset_large)->Name("sobol/memset/rows_large")->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(ptseq_rows_threads)
+    ->Name("sobol/ptseq/rows_threads")
+    ->Args({40, 30})
+    ->Args({40, 62})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(store_rows_threads)
+    ->Name("sobol/store/rows_threads")
+    ->Arg(40)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(ptseq_rows_hot)->Name("sobol/ptseq/dims")->Apply(dimension_sweep);
 BENCHMARK(ptseq_far)->Name("sobol/ptseq/far")->Arg(10)->Arg(40)->Arg(1111);
 BENCHMARK(module_far)->Name("sobol/ptseq_module/far")->Arg(10)->Arg(40)->Arg(1111);
 BENCHMARK(ptseq_jump)->Name("sobol/ptseq/jump")->Arg(10)->Arg(1111);

@@ -30,6 +30,7 @@
 
 #include "sobol/sobol.hpp"
 #include "sobol/sobol_engine_columns_internal.h"
+#include "sobol/sobol_engine_walk_internal.h"
 #include "sobol/sobol_tables_internal.h"
 
 namespace ptseq {
@@ -39,18 +40,6 @@ inline int sobol_trailing_zeros(std::uint64_t x) { return __builtin_ctzll(x); }
 
 // The number of bits of x: 0 for 0.
 inline int sobol_bit_length(std::uint64_t x) { return x == 0 ? 0 : 64 - __builtin_clzll(x); }
-
-// The largest float below 1.
-constexpr float SOBOL_FLOAT_BELOW_ONE = 0x1.fffffep-1f;
-
-// The single-precision coordinate of a 30-bit numerator, scale being 2^-30.
-// A float holds 24 bits, so numerators of 2^30 - 32 or more round to 2^30;
-// those give the largest float below 1 instead, keeping every coordinate in
-// [0, 1). Every other numerator gives its rounded value unchanged.
-inline float sobol_single(std::uint32_t numerator, float scale) {
-  const float value = static_cast<float>(static_cast<std::int32_t>(numerator)) * scale;
-  return value < 1.0f ? value : SOBOL_FLOAT_BELOW_ONE;
-}
 
 template <typename Word>
 class sobol_engine {
@@ -73,6 +62,7 @@ class sobol_engine {
     columns_ = columns;
     expanded_ = 0;
     directions_.clear();
+    walk_columns_ = 0;
     scrambled_ = false;
     origin_.clear();
     reset();
@@ -93,6 +83,7 @@ class sobol_engine {
   void scramble(std::uint64_t seed) {
     expanded_ = 0;
     directions_.clear();
+    walk_columns_ = 0;
     scrambled_ = true;
     seed_ = seed;
     origin_.resize(static_cast<std::size_t>(dim_));
@@ -105,6 +96,7 @@ class sobol_engine {
   // index: the table a refused start of a module leaves behind.
   void load_unexpanded(const sobol_source &table) {
     expanded_ = columns_;
+    walk_columns_ = 0;
     directions_.assign(static_cast<std::size_t>(dim_) * static_cast<std::size_t>(columns_), 0);
     for (int r = 0; r < dim_; r++) {
       const int count = sobol_initial_count(table, r);
@@ -127,6 +119,7 @@ class sobol_engine {
   // not below it, else from index 0. Every column the two Gray codes differ
   // in must be expanded (cover).
   void move_to(std::uint64_t n) {
+    if (n == position_) return;
     if (n < position_) reset();
     const std::uint64_t changed = gray(position_) ^ gray(n);
     for (int col = 0; col < columns_; col++) {
@@ -143,6 +136,37 @@ class sobol_engine {
     Word *__restrict point = point_.data();
     for (int i = 0; i < dim_; i++) {
       put(i, point[i]);
+      point[i] ^= direction[i];
+    }
+    position_++;
+  }
+
+  // emit_and_step with the single-precision coordinates of scale (see
+  // sobol_single) written to out[0 ... dim - 1], four at a time.
+  void emit_single_and_step(float *out, float scale) {
+    const Word *__restrict direction = column(sobol_trailing_zeros(position_ + 1));
+    Word *__restrict point = point_.data();
+    const int dim = dim_;
+    int i = 0;
+#ifdef PTSEQ_SOBOL_VECTORS
+    if constexpr (sizeof(Word) == 4) {
+      const __m128 factor = _mm_set1_ps(scale);
+      for (; i + 4 <= dim; i += 4) {
+        __m128i *p = reinterpret_cast<__m128i *>(point + i);
+        const __m128i x = _mm_loadu_si128(p);
+        _mm_storeu_ps(out + i, sobol_float_30::single(x, factor));
+        _mm_storeu_si128(p,
+                         _mm_xor_si128(x, _mm_loadu_si128(reinterpret_cast<const __m128i *>(direction + i))));
+      }
+      for (; i < dim; i++) {
+        const __m128i x = _mm_cvtsi32_si128(static_cast<int>(point[i]));
+        _mm_store_ss(out + i, sobol_float_30::single(x, factor));
+        point[i] ^= direction[i];
+      }
+    }
+#endif
+    for (; i < dim; i++) {
+      out[i] = sobol_single(point[i], scale);
       point[i] ^= direction[i];
     }
     position_++;
@@ -191,9 +215,12 @@ class sobol_engine {
     position_ = first + steps;
   }
 
-  // The same points as run_rows, one pass per point: each pass steps the
-  // running point to the next index and writes it. Faster than run_rows for
-  // a few long points.
+  // The count points that follow the running point (with step_first) or
+  // start at it, point after point into out (row-major), converted by
+  // Convert (a conversion of sobol_engine_walk_internal.h, whole vectors of
+  // words at a time); the running point ends on the last. Each pass steps
+  // the running point to the next index and writes it: the plain walk, and
+  // the fastest for a few points.
   template <typename Value, typename Convert>
   void run_rows_fused(std::uint64_t count, bool step_first, Value *out, Convert convert) {
     const std::size_t dim = static_cast<std::size_t>(dim_);
@@ -206,7 +233,20 @@ class sobol_engine {
     for (; k < count; k++) {
       const Word *__restrict direction = column(sobol_trailing_zeros(position_ + 1));
       Value *__restrict o = out + k * dim;
-      for (std::size_t i = 0; i < dim; i++) {
+      std::size_t i = 0;
+#ifdef PTSEQ_SOBOL_VECTORS
+      {
+        constexpr std::size_t lanes = Convert::LANES;
+        for (; i + lanes <= dim; i += lanes) {
+          __m128i *p = reinterpret_cast<__m128i *>(point + i);
+          const __m128i x = _mm_xor_si128(_mm_loadu_si128(p),
+                                          _mm_loadu_si128(reinterpret_cast<const __m128i *>(direction + i)));
+          _mm_storeu_si128(p, x);
+          Convert::put_numerators(o + i, x);
+        }
+      }
+#endif
+      for (; i < dim; i++) {
         const Word x = point[i] ^ direction[i];
         point[i] = x;
         o[i] = convert(x);
@@ -215,45 +255,86 @@ class sobol_engine {
     }
   }
 
-  // The count points that follow the running point (with step_first) or
-  // start at it, point after point into out (row-major), converted by
-  // convert; the running point ends on the last. A block of ROW_GROUP
-  // dimensions at a time runs through all the points in registers, so the
-  // running point is read and written once per draw.
-  template <typename Value, typename Convert>
-  void run_rows(std::uint64_t count, bool step_first, Value *out, Convert convert) {
+  // The points of run_rows_fused, with the same bytes, by the walks of
+  // sobol_engine_walk_internal.h. The state walked is a tile: tile_points()
+  // consecutive points side by side (tile * dim words, a whole number of
+  // vectors), the first of index a multiple of the tile. From the tile at
+  // index a to the tile at a + tile every word changes by the same column
+  // (the Gray codes of a + j and a + tile + j differ in bits log2(tile) - 1
+  // and c = ctz(a + tile) alone), so each step is one exclusive OR per word
+  // of the walk table, whose column c holds columns log2(tile) - 1 and c of
+  // every dimension, repeated. A one-point tile of numerators walked as
+  // they are walks the running point and the direction columns themselves.
+  // The points before the first whole tile and after the last one go one by
+  // one (run_rows_fused). Outputs of STREAM_BYTES or more are written a
+  // block at a time past the caches.
+  template <typename Convert>
+  void run_rows_tiled(std::uint64_t count, bool step_first, typename Convert::value *out) {
+    using Value = typename Convert::value;
     const std::size_t dim = static_cast<std::size_t>(dim_);
-    const std::uint64_t first = position_ + (step_first ? 1 : 0);
-    const Word *base = directions_.data();
-    std::size_t i = 0;
-    for (; i + ROW_GROUP <= dim; i += ROW_GROUP) {
-      Word x[ROW_GROUP];
-      for (std::size_t g = 0; g < ROW_GROUP; g++) x[g] = point_[i + g];
-      std::uint64_t k = 0;
-      if (!step_first) {
-        for (std::size_t g = 0; g < ROW_GROUP; g++) out[i + g] = convert(x[g]);
-        k = 1;
-      }
-      for (; k < count; k++) {
-        const Word *d = base + static_cast<std::size_t>(sobol_trailing_zeros(first + k)) * dim + i;
-        Value *o = out + k * dim + i;
-        for (std::size_t g = 0; g < ROW_GROUP; g++) {
-          x[g] ^= d[g];
-          o[g] = convert(x[g]);
-        }
-      }
-      for (std::size_t g = 0; g < ROW_GROUP; g++) point_[i + g] = x[g];
+    const std::uint64_t tile = tile_points();
+    const std::uint64_t head = std::min(count, (tile - (position_ + (step_first ? 1 : 0)) % tile) % tile);
+    if (count - head < 2 * tile) return run_rows_fused(count, step_first, out, Convert());
+    // A walk of walked words pays for its setup (the walked tile, the running
+    // point moved afterwards) over enough points only.
+    if (tile == 1 && !Convert::WALKED_AS_IS && count < WALKED_POINTS_MIN)
+      return run_rows_fused(count, step_first, out, Convert());
+    if (head > 0) {
+      run_rows_fused(head, step_first, out, Convert());
+      out += head * dim;
+      count -= head;
+      step_first = true;
     }
-    for (; i < dim; i++) {
-      Word x = point_[i];
-      for (std::uint64_t k = 0; k < count; k++) {
-        if (k > 0 || step_first)
-          x ^= base[static_cast<std::size_t>(sobol_trailing_zeros(first + k)) * dim + i];
-        out[k * dim + i] = convert(x);
-      }
-      point_[i] = x;
+    if (step_first) step();
+    const std::uint64_t base = position_;
+    const std::size_t width = static_cast<std::size_t>(tile) * dim;
+    const std::uint64_t tiles = count / tile;
+    const bool direct = tile == 1 && Convert::WALKED_AS_IS;
+    Word *state = point_.data();
+    const Word *table = directions_.data();
+    if (!direct) {
+      fill_walk_table<Convert>(tile, sobol_bit_length(base + (tiles - 1) * tile));
+      fill_tile<Convert>(tile);
+      state = tile_state_.data();
+      table = walk_table_.data();
     }
-    position_ = first + count - 1;
+    for (std::size_t w = 0; w < width; w++) out[w] = Convert::value_of(state[w]);
+    const std::uint64_t block =
+        std::clamp<std::uint64_t>(BLOCK_BYTES / (width * sizeof(Value)), MIN_BLOCK_STEPS, BLOCK_STEPS);
+    const bool stream = count * dim * sizeof(Value) >= STREAM_BYTES;
+    std::vector<Value> staging(stream ? block * width : 0);
+    std::size_t offsets[BLOCK_STEPS];
+    for (std::uint64_t k = 1; k < tiles;) {
+      const std::uint64_t steps = std::min(block, tiles - k);
+      for (std::uint64_t s = 0; s < steps; s++)
+        offsets[s] = static_cast<std::size_t>(sobol_trailing_zeros(base + (k + s) * tile)) * width;
+      Value *o = out + k * width;
+      sobol_walk<Convert>(state, table, offsets, steps, stream ? staging.data() : o, width);
+      if (stream) sobol_stream_copy(o, staging.data(), steps * width * sizeof(Value));
+      k += steps;
+    }
+    if (stream) sobol_stream_end();
+    if (!direct) move_to(base + tiles * tile - 1);
+    position_ = base + tiles * tile - 1;
+    if (count > tiles * tile) run_rows_fused(count - tiles * tile, true, out + tiles * width, Convert());
+  }
+
+  // The points of a tile of run_rows_tiled: 1 where the dimension fills
+  // whole vectors, eight or more, else the fewest (a power of two) that do,
+  // up to TILE_DIM_MAX dimensions; 1 past them, where the words left over
+  // one by one are few beside the vectors.
+  std::uint64_t tile_points() const {
+    const std::size_t dim = static_cast<std::size_t>(dim_);
+#ifdef PTSEQ_SOBOL_VECTORS
+    constexpr std::size_t lanes = 16 / sizeof(Word);
+    if (dim >= TILE_DIM_MAX) return 1;
+    std::uint64_t tile = 1;
+    while ((tile * dim) % lanes != 0 || tile * dim < 8 * lanes) tile *= 2;
+    return tile;
+#else
+    (void)dim;
+    return 1;
+#endif
   }
 
   // The count points of indices position(), position() + stride, ..., point
@@ -292,6 +373,42 @@ class sobol_engine {
     position_++;
   }
 
+  // The first tile of run_rows_tiled, walked, from the running point at
+  // index a multiple of tile.
+  template <typename Convert>
+  void fill_tile(std::uint64_t tile) {
+    const std::size_t dim = static_cast<std::size_t>(dim_);
+    tile_state_.resize(static_cast<std::size_t>(tile) * dim);
+    for (std::size_t i = 0; i < dim; i++) tile_state_[i] = Convert::walked(point_[i]);
+    for (std::size_t j = 1; j < tile; j++) {
+      const Word *direction = column(sobol_trailing_zeros(j));
+      for (std::size_t i = 0; i < dim; i++)
+        tile_state_[j * dim + i] = tile_state_[(j - 1) * dim + i] ^ Convert::walked(direction[i]);
+    }
+  }
+
+  // The walk table of run_rows_tiled up to column top - 1, kept until the
+  // columns change: column c (from log2(tile) on) holds columns
+  // log2(tile) - 1 (none for one point) and c of every dimension, walked,
+  // tile times over.
+  template <typename Convert>
+  void fill_walk_table(std::uint64_t tile, int top) {
+    if (top <= walk_columns_) return;
+    const std::size_t dim = static_cast<std::size_t>(dim_);
+    const std::size_t width = static_cast<std::size_t>(tile) * dim;
+    const int low = sobol_trailing_zeros(tile);
+    walk_table_.resize(static_cast<std::size_t>(top) * width);
+    for (int c = std::max(low, walk_columns_); c < top; c++) {
+      const Word *direction = column(c);
+      Word *row = walk_table_.data() + static_cast<std::size_t>(c) * width;
+      for (std::size_t i = 0; i < dim; i++) {
+        const Word change = low == 0 ? direction[i] : direction[i] ^ column(low - 1)[i];
+        for (std::size_t j = 0; j < tile; j++) row[j * dim + i] = Convert::walked(change);
+      }
+    }
+    walk_columns_ = top;
+  }
+
   // Expands columns expanded_ ... up to at least count, growing at least
   // twofold so that a run of ever longer draws recomputes each row's
   // recurrence a few times only.
@@ -316,8 +433,20 @@ class sobol_engine {
   static constexpr int MIN_COLUMNS = 8;
   // Dimensions drawn together by run_by_dimension.
   static constexpr std::size_t GROUP = 4;
-  // Dimensions drawn together by run_rows.
-  static constexpr std::size_t ROW_GROUP = 8;
+  // Bytes of output a walk of run_rows_tiled writes per block of steps, so
+  // that the block stays in the first-level cache while each group of words
+  // walks through it, and the most and fewest steps per block (long points
+  // take a block of the second level, so that the groups load and store
+  // their words seldom).
+  static constexpr std::uint64_t BLOCK_BYTES = 16 * 1024;
+  static constexpr std::uint64_t BLOCK_STEPS = 256;
+  static constexpr std::uint64_t MIN_BLOCK_STEPS = 16;
+  // Dimensions from which a tile holds one point.
+  static constexpr std::size_t TILE_DIM_MAX = 64;
+  // Points from which a one-point tile of walked words pays for itself.
+  static constexpr std::uint64_t WALKED_POINTS_MIN = 16;
+  // Bytes of output from which run_rows_tiled writes past the caches.
+  static constexpr std::uint64_t STREAM_BYTES = 16 << 20;
 
   sobol_source table_;
   int dim_ = 0;
@@ -335,6 +464,14 @@ class sobol_engine {
   std::uint64_t position_ = 0;
   // Numerators of the point of index 0; empty for zero.
   std::vector<Word> origin_;
+  // Of run_rows_tiled: the tile walked, and the walk table (column c at
+  // walk_table_[c * width], width the tile's words) of the columns below
+  // walk_columns_, 0 when the columns change. A draw makes the table of one
+  // conversion only: 32-bit words are walked as they are, 64-bit ones by
+  // sobol_double_62.
+  std::vector<Word> tile_state_;
+  std::vector<Word> walk_table_;
+  int walk_columns_ = 0;
 };
 
 }  // namespace ptseq

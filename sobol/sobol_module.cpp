@@ -93,11 +93,14 @@ void i4_sobol_start(int dim_num) {
 // start there is no table to draw from either, and the refusal keeps the text
 // it always had: with MAXCOL 0 every seed is too large.
 static bool may_draw() {
-  if (state.life.started && state.maxcol == 0) return true;
+  // Without building the texts of the refusals unless they are reported.
+  if (state.life.started && (state.life.complete || state.maxcol == 0)) return true;
   return state.life.may_draw(NOT_STARTED, FAILED_START);
 }
 
-void i4_sobol(int *seed, float quasi[]) {
+// i4_sobol with every check and text; kept out of line, so that the common
+// case needs no registers saved.
+__attribute__((noinline)) void draw_checked(int *seed, float quasi[]) {
   if (!may_draw()) return;
   if (*seed < 0) *seed = 0;
   if (*seed >= seed_limit()) {
@@ -106,8 +109,21 @@ void i4_sobol(int *seed, float quasi[]) {
   }
   const int n = *seed;
   state.engine.move_to(static_cast<std::uint64_t>(n));
-  state.engine.emit_and_step([quasi](int i, std::uint32_t x) { quasi[i] = coordinate(x); });
+  state.engine.emit_single_and_step(quasi, state.scale);
   *seed = n + 1;
+}
+
+// The common case first: after a valid start (MAXCOL is LOG_MAX), the seed
+// of the pending point.
+void i4_sobol(int *seed, float quasi[]) {
+  const int pending = *seed;
+  if (state.life.complete && pending >= 0 && pending < (1 << LOG_MAX) - 1 &&
+      static_cast<std::uint64_t>(pending) == state.engine.position()) {
+    state.engine.emit_single_and_step(quasi, state.scale);
+    *seed = pending + 1;
+    return;
+  }
+  draw_checked(seed, quasi);
 }
 
 // The seeds of the n calls are known in advance, so the points before the

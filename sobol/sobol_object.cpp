@@ -17,13 +17,8 @@ namespace {
 
 constexpr int BITS_SHORT = 30;
 constexpr int BITS_LONG = 62;
-// Up to this dimension a row-major draw runs dimension after dimension too:
-// the point-after-point loop is too short to pay for itself.
-constexpr int SMALL_DIM = 4;
 // Below this many points a row-major draw steps the whole point at a time.
 constexpr std::uint64_t FEW_POINTS = 8;
-// Bytes of output a row-major draw writes per block.
-constexpr std::uint64_t ROW_BLOCK_BYTES = 256 * 1024;
 
 // The names of the built-in tables, as the errors list them.
 constexpr const char *TABLE_NAMES = "2003, 2008 or tkrg-a-ap5";
@@ -75,37 +70,24 @@ range_limits limits_of(int bits) {
 }
 
 // Draws the n points of an accepted draw from index into out, converting
-// each numerator with convert; the last of them has index last. Consecutive
-// points run point after point in rows, else dimension after dimension
-// (where each dimension's coordinates are contiguous, or the point is too
-// short for a loop).
-template <typename Word, typename Value, typename Convert>
+// each numerator with Convert (sobol_engine_walk_internal.h); the last of
+// them has index last. Consecutive points in rows run through the tiled walk
+// (or point after point when they are few), else dimension after dimension
+// (where each dimension's coordinates are contiguous) or point by point.
+template <typename Convert, typename Word, typename Value>
 void draw_points(sobol_engine<Word> &engine, std::uint64_t index, std::uint64_t last, std::uint64_t n,
-                 Value *out, layout order, std::uint64_t leap, Convert convert) {
+                 Value *out, layout order, std::uint64_t leap) {
   engine.cover(last);
   const std::uint64_t dim = static_cast<std::uint64_t>(engine.dim());
   const std::uint64_t row_stride = order == layout::rows ? dim : 1;
   const std::uint64_t col_stride = order == layout::rows ? 1 : n;
-  if (leap == 0 && order == layout::rows && engine.dim() > SMALL_DIM) {
+  const Convert convert;
+  if (leap == 0 && order == layout::rows) {
     // A draw that continues the last one steps from its last point.
     const bool follows = index == engine.position() + 1;
     if (!follows) engine.move_to(index);
-    // run_rows sweeps its rows once per group of dimensions, so a long draw
-    // goes in blocks of rows that stay in cache; each block continues the
-    // last, so the points are the same.
-    const std::uint64_t block = std::max<std::uint64_t>(FEW_POINTS, ROW_BLOCK_BYTES / (dim * sizeof(Value)));
-    bool step_first = follows;
-    for (std::uint64_t done = 0; done < n;) {
-      const std::uint64_t count = std::min(block, n - done);
-      if (count >= FEW_POINTS) {
-        engine.run_rows(count, step_first, out + done * dim, convert);
-      } else {
-        engine.run_rows_fused(count, step_first, out + done * dim, convert);
-      }
-      done += count;
-      step_first = true;
-    }
-    return;
+    if (n < FEW_POINTS) return engine.run_rows_fused(n, follows, out, convert);
+    return engine.template run_rows_tiled<Convert>(n, follows, out);
   }
   engine.move_to(index);
   if (leap == 0) {
@@ -115,14 +97,6 @@ void draw_points(sobol_engine<Word> &engine, std::uint64_t index, std::uint64_t 
       out[k * row_stride + static_cast<std::uint64_t>(i) * col_stride] = convert(x);
     });
   }
-}
-
-double to_double_32(std::uint32_t x) { return static_cast<double>(static_cast<std::int32_t>(x)) * 0x1p-30; }
-float to_float_32(std::uint32_t x) { return sobol_single(x, 0x1p-30f); }
-// The 62-bit numerator cut to its leading 53 bits, so that the double is
-// exact and below 1.
-double to_double_64(std::uint64_t x) {
-  return static_cast<double>(static_cast<std::int64_t>(x >> 9)) * 0x1p-53;
 }
 
 }  // namespace
@@ -235,9 +209,9 @@ void sobol::draw(std::uint64_t n, double *out, layout order, std::uint64_t leap)
   // wrap to 0 only when n is 1).
   const std::uint64_t last = index + (n - 1) * (leap + 1);
   if (state_->bits == BITS_SHORT) {
-    draw_points(state_->short_engine, index, last, n, out, order, leap, to_double_32);
+    draw_points<sobol_double_30>(state_->short_engine, index, last, n, out, order, leap);
   } else {
-    draw_points(state_->long_engine, index, last, n, out, order, leap, to_double_64);
+    draw_points<sobol_double_62>(state_->long_engine, index, last, n, out, order, leap);
   }
   state_->index = after;
 }
@@ -250,7 +224,7 @@ void sobol::draw(std::uint64_t n, float *out, layout order, std::uint64_t leap) 
   const std::uint64_t after = accept_draw(index, n, leap, dim(), limits());
   if (n == 0) return;
   const std::uint64_t last = index + (n - 1) * (leap + 1);
-  draw_points(state_->short_engine, index, last, n, out, order, leap, to_float_32);
+  draw_points<sobol_float_30>(state_->short_engine, index, last, n, out, order, leap);
   state_->index = after;
 }
 

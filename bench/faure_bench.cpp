@@ -218,14 +218,10 @@ std::int64_t buffer_points(std::int64_t coords, int dim) { return coords / dim; 
 // The floor: as many doubles stored into the buffer as a draw stores.
 void store_floor(benchmark::State &st, std::int64_t coords) {
   std::vector<double> out(static_cast<size_t>(coords));
-  double start = 0.0;
+  double x = 0.0;
   for (auto _ : st) {
-    double x = start;
-    for (double &o : out) {
-      o = x;
-      x += 0.5;
-    }
-    start += 1.0;
+    for (double &o : out) o = x;
+    x += 1.0;
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }

@@ -34,7 +34,7 @@ constexpr int TILE_POINTS = 16;
 constexpr double BELOW_ONE = 1.0 - 1.0 / 9007199254740992.0;
 // A run sums the fewest low digits whose values number at least this many,
 // so that its tail moves once in as many points or fewer.
-constexpr std::uint64_t TAIL_BLOCK = 64;
+constexpr std::uint64_t TAIL_BLOCK = 256;
 constexpr double TWO_53 = 9007199254740992.0;
 // The coordinates whose sums a run forms side by side.
 constexpr std::size_t RUN_LANES = 8;
@@ -224,10 +224,10 @@ void tail_digits(faure_work &w, int from, int to, int sign) {
       const double term = static_cast<double>(d) * w.weights[j];
       double x = term * TWO_53;
       for (std::size_t s = 0; s < slots; s++, x *= 2.0) {
-        const double below = std::floor(x);
-        const bool tie = x - below == 0.5;
-        w.tail_units[i * slots + s] += sign * static_cast<std::int64_t>(tie ? below : std::nearbyint(x));
-        w.tail_ties[i * slots + s] += tie ? sign : 0;
+        const std::int64_t below = static_cast<std::int64_t>(x);
+        const double fraction = x - static_cast<double>(below);
+        w.tail_units[i * slots + s] += sign * (below + (fraction > 0.5 ? 1 : 0));
+        w.tail_ties[i * slots + s] += fraction == 0.5 ? sign : 0;
       }
     }
   }
@@ -239,13 +239,13 @@ void tail_refresh(faure_work &w) {
   const std::int64_t exact = std::int64_t{1} << 53;
   for (std::size_t c = slots; c < w.tail_units.size(); c++) {
     const std::int64_t units = w.tail_units[c];
-    const int s = static_cast<int>(c % slots);
+    const std::size_t s = c % slots;
     if (w.tail_ties[c] != 0) {
       w.tail_delta[c] = std::numeric_limits<double>::quiet_NaN();
     } else if (units >= exact) {
       w.tail_delta[c] = std::numeric_limits<double>::infinity();
     } else {
-      w.tail_delta[c] = std::ldexp(static_cast<double>(units), -(s + 53));
+      w.tail_delta[c] = static_cast<double>(units) * w.tail_unit[s];
     }
   }
 }
@@ -353,7 +353,6 @@ struct block_view {
   const double *upper;
   std::uint64_t slots;
   const double *weights;
-  bool tail;
   // The digits summed per point: tail_low with the tail, else every one.
   int digits;
 };
@@ -374,21 +373,57 @@ inline double tail_value(const faure_work &w, const block_view &v, std::size_t i
   return run_sum(w, i, d0);
 }
 
+// Points t0 .. t0 + N - 1 of a block of coordinate i >= 1 into o[t *
+// point_stride], its digit 0 first + t modulo q, the products of its other
+// summed digits in term[1 ..]: the sums side by side, then each finished.
+template <bool tail, int N>
+inline void block_chunk(const faure_work &w, const block_view &v, std::size_t i, const double *term,
+                        std::uint32_t first, int t0, double *o, std::size_t point_stride) {
+  const std::uint32_t uq = static_cast<std::uint32_t>(w.base);
+  std::int32_t d0[N];
+  double r[N];
+  for (int t = 0; t < N; t++) {
+    // Both below q <= INT_MAX: their sum fits in 32 unsigned bits.
+    const std::uint32_t d = first + static_cast<std::uint32_t>(t0 + t);
+    d0[t] = static_cast<std::int32_t>(d >= uq ? d - uq : d);
+    r[t] = static_cast<double>(d0[t]) * v.weights[0];
+  }
+  for (int j = 1; j < v.digits; j++) {
+    for (int t = 0; t < N; t++) r[t] = term[j] + r[t];
+  }
+  for (int t = 0; t < N; t++)
+    o[(t0 + t) * point_stride] = tail ? tail_value(w, v, i, r[t], d0[t]) : std::min(r[t], BELOW_ONE);
+}
+
+template <bool tail>
+void block_coordinates(const faure_work &w, const block_view &v, int run, double *out,
+                       std::size_t point_stride, std::size_t coordinate_stride) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  const std::int32_t *y = w.run_digits.data();
+  constexpr int lanes = static_cast<int>(RUN_LANES);
+  double term[64];
+  for (std::size_t i = 1; i < dim; i++) {
+    // Digits 1 .. digits - 1 in the order of the sum, their products kept.
+    for (int j = 1; j < v.digits; j++) term[j] = static_cast<double>(y[j * dim + i]) * v.weights[j];
+    const std::uint32_t first = static_cast<std::uint32_t>(y[i]);
+    double *o = out + i * coordinate_stride;
+    int t0 = 0;
+    for (; t0 + lanes <= run; t0 += lanes)
+      block_chunk<tail, lanes>(w, v, i, term, first, t0, o, point_stride);
+    for (; t0 < run; t0++) block_chunk<tail, 1>(w, v, i, term, first, t0, o, point_stride);
+  }
+}
+
 // Points t < run of a block from the current point of a run, whose index
 // digits differ in digit 0 alone, a0 + t: every coordinate's digit 0 is
 // its current one plus t modulo q, the rest are the current point's. Point
 // t's coordinate i goes to out[t * point_stride + i * coordinate_stride].
 void write_block(const faure_work &w, int run, double *out, std::size_t point_stride,
                  std::size_t coordinate_stride) {
-  const std::size_t dim = static_cast<std::size_t>(w.dim);
   const std::int32_t *y = w.run_digits.data();
   const bool tail = w.run_top >= w.tail_low + TAIL_SHORT;
-  const block_view v{w.tail_delta.data(),
-                     w.tail_upper.data(),
-                     static_cast<std::uint64_t>(w.tail_slots),
-                     w.weights.data(),
-                     tail,
-                     tail ? w.tail_low : w.run_top + 1};
+  const block_view v{w.tail_delta.data(), w.tail_upper.data(), static_cast<std::uint64_t>(w.tail_slots),
+                     w.weights.data(), tail ? w.tail_low : w.run_top + 1};
   // Coordinate 0: Horner's rule with the partial above digit 0 kept.
   const double above = w.run_top == 0 ? 0.0 : over_base(w, w.run_horner[1]);
   for (int t = 0; t < run; t++) {
@@ -396,30 +431,10 @@ void write_block(const faure_work &w, int run, double *out, std::size_t point_st
     const double h = w.run_top == 0 ? digit : digit + above;
     out[t * point_stride] = std::min(over_base(w, h), BELOW_ONE);
   }
-  double term[64];
-  for (std::size_t i = 1; i < dim; i++) {
-    // Digits 1 .. digits - 1 in the order of the sum, their products kept.
-    for (int j = 1; j < v.digits; j++) term[j] = static_cast<double>(y[j * dim + i]) * v.weights[j];
-    const std::int32_t first = y[i];
-    const std::uint32_t uq = static_cast<std::uint32_t>(w.base);
-    double *o = out + i * coordinate_stride;
-    for (int t0 = 0; t0 < run; t0 += static_cast<int>(RUN_LANES)) {
-      const int count = run - t0 < static_cast<int>(RUN_LANES) ? run - t0 : static_cast<int>(RUN_LANES);
-      std::int32_t d0[RUN_LANES];
-      double r[RUN_LANES];
-      for (int t = 0; t < count; t++) {
-        // Both below q <= INT_MAX: their sum fits in 32 unsigned bits.
-        const std::uint32_t d = static_cast<std::uint32_t>(first) + static_cast<std::uint32_t>(t0 + t);
-        d0[t] = static_cast<std::int32_t>(d >= uq ? d - uq : d);
-        r[t] = static_cast<double>(d0[t]) * v.weights[0];
-      }
-      for (int j = 1; j < v.digits; j++) {
-        for (int t = 0; t < count; t++) r[t] = term[j] + r[t];
-      }
-      for (int t = 0; t < count; t++) {
-        o[(t0 + t) * point_stride] = v.tail ? tail_value(w, v, i, r[t], d0[t]) : std::min(r[t], BELOW_ONE);
-      }
-    }
+  if (tail) {
+    block_coordinates<true>(w, v, run, out, point_stride, coordinate_stride);
+  } else {
+    block_coordinates<false>(w, v, run, out, point_stride, coordinate_stride);
   }
 }
 
@@ -544,6 +559,48 @@ void write_scrambled_point(const faure_work &w, double *row) {
   for (std::size_t i = 0; i < dim; i++) row[i] = std::min(row[i], BELOW_ONE);
 }
 
+// Base 2 with every index below 2^53: coordinate i's digits packed into
+// bits[i], digit j at bit 52 - j, so that its sum, every partial sum a
+// multiple of 2^-53 below 1, is bits[i] * 2^-53 exactly (Horner's rule for
+// coordinate 0 as well), and adding digits modulo 2 is an exclusive or with
+// bit_steps[c * dim ...] for a carry over c digits.
+bool plain_bits(const faure_work &w, std::uint64_t k, std::uint64_t n) {
+  const std::uint64_t end = ptseq::detail::FAURE_SCRAMBLE_RESOLUTION;
+  return w.base == 2 && w.scramble_digits == 0 && k < end && n <= end - k;
+}
+
+void run_bits(faure_work &w, std::uint64_t k, std::uint64_t n, double *out, std::size_t point_stride,
+              std::size_t coordinate_stride) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  w.bits.resize(dim);
+  for (std::size_t i = 0; i < dim; i++) w.bits[i] = pack_bits(w.run_digits.data() + i, dim, 53);
+  // The carries of the run: the trailing ones of its indices but the last.
+  const int carry_most = 63 - __builtin_clzll((k + n - 1) | 1);
+  if (carry_most > w.bit_steps_top) {
+    w.bit_steps.resize(dim * (carry_most + 1));
+    for (int c = w.bit_steps_top + 1; c <= carry_most; c++) {
+      const std::int32_t *v = increment(w, c);
+      for (std::size_t i = 0; i < dim; i++) {
+        std::uint64_t word = 0;
+        for (int j = 0; j <= c; j++) word |= static_cast<std::uint64_t>(v[j * dim + i]) << (52 - j);
+        w.bit_steps[c * dim + i] = word;
+      }
+    }
+    w.bit_steps_top = carry_most;
+  }
+  std::uint64_t *bits = w.bits.data();
+  const std::uint64_t *steps = w.bit_steps.data();
+  const double scale = 1.0 / static_cast<double>(ptseq::detail::FAURE_SCRAMBLE_RESOLUTION);
+  for (std::uint64_t p = 0;; p++, k++) {
+    double *o = out + p * point_stride;
+    for (std::size_t i = 0; i < dim; i++)
+      o[i * coordinate_stride] = static_cast<double>(static_cast<std::int64_t>(bits[i])) * scale;
+    if (p + 1 == n) return;
+    const std::uint64_t *u = steps + static_cast<std::size_t>(__builtin_ctzll(~k)) * dim;
+    for (std::size_t i = 0; i < dim; i++) bits[i] ^= u[i];
+  }
+}
+
 // The n points from index k on.
 void consecutive(faure_work &w, std::uint64_t k, std::uint64_t n, double *out, ptseq::layout order) {
   prepare_runs(w);
@@ -564,7 +621,13 @@ void consecutive(faure_work &w, std::uint64_t k, std::uint64_t n, double *out, p
   const std::size_t dim = static_cast<std::size_t>(w.dim);
   if (!scrambled) {
     const bool rows = order == ptseq::layout::rows;
-    run_blocks(w, n, out, rows ? dim : 1, rows ? 1 : static_cast<std::size_t>(n));
+    const std::size_t point_stride = rows ? dim : 1,
+                      coordinate_stride = rows ? 1 : static_cast<std::size_t>(n);
+    if (plain_bits(w, k, n)) {
+      run_bits(w, k, n, out, point_stride, coordinate_stride);
+    } else {
+      run_blocks(w, n, out, point_stride, coordinate_stride);
+    }
     return;
   }
   if (order == ptseq::layout::rows) {
@@ -587,15 +650,15 @@ void consecutive(faure_work &w, std::uint64_t k, std::uint64_t n, double *out, p
 // increments of every carry (d D (D + 1) / 2); scrambled, the K d scrambled
 // digits and K d D scrambled increments; all 4-byte digits. The tail keeps
 // 8-byte units and deltas and 4-byte ties per coordinate and binade. In base 2 a
-// scrambled run adds d words and d D word increments of 8 bytes, and a
-// column draw a tile of TILE_POINTS points.
+// run adds d words and d D word increments of 8 bytes, and a column draw a
+// tile of TILE_POINTS points.
 std::uint64_t run_bytes(const faure_work &w, ptseq::layout order) {
   const std::uint64_t d = static_cast<std::uint64_t>(w.dim);
   const std::uint64_t digits = static_cast<std::uint64_t>(w.digit_max);
   const std::uint64_t k = static_cast<std::uint64_t>(w.scramble_digits);
   std::uint64_t bytes = 4 * (digits * d + d * digits * (digits + 1) / 2 + k * d + k * d * digits);
   bytes += 20 * d * static_cast<std::uint64_t>(w.tail_slots);
-  if (k > 0 && w.base == 2) bytes += 8 * (d + d * digits);
+  if (w.base == 2) bytes += 8 * (d + d * digits);
   if (order == ptseq::layout::columns) bytes += sizeof(double) * TILE_POINTS * d;
   return bytes;
 }
@@ -662,7 +725,11 @@ faure_work faure_work_for(int dim, int base) {
   std::frexp(weight, &e);
   w.tail_slots = 1 - e;
   w.tail_upper.resize(w.tail_slots);
-  for (int s = 0; s < w.tail_slots; s++) w.tail_upper[s] = std::ldexp(1.0, -s);
+  w.tail_unit.resize(w.tail_slots);
+  for (int s = 0; s < w.tail_slots; s++) {
+    w.tail_upper[s] = std::ldexp(1.0, -s);
+    w.tail_unit[s] = std::ldexp(1.0, -(s + 53));
+  }
   return w;
 }
 

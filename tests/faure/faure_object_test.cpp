@@ -221,6 +221,7 @@ TEST_F(FaureObject, RunsGiveThePointByPointBytesFromEveryIndex) {
     int n;
   } cases[] = {
       {2, 2, 0, 5000},
+      {2, 2, (std::uint64_t{1} << 53) - 2000, 4000},  // words up to 2^53, sums past it
       {2, 2, (std::uint64_t{1} << 54) + 3, 4000},
       {2, 2, U64_MAX - 4001, 4000},
       {3, 3, 50031545098999707ull - 500, 1500},    // 3^35

@@ -37,6 +37,8 @@ void nied_engine::choose_lanes() {
   const std::size_t column0_entries = m.column_start[dim_] - m.column_start[0];
   lanes_ = !table_ && m.lane_words > 0 && column0_entries > 2 * static_cast<std::size_t>(dim_) * m.lane_words;
   lane_words_ = lanes_ ? m.lane_words : 0;
+  packed_carry_ = field_->Q == 2 ? m.packed_carry.data() : nullptr;
+  carry_stride_ = static_cast<std::size_t>(m.dim);
   lane_modulus_ = m.lane_modulus;
   lane_.assign(static_cast<std::size_t>(dim_) * lane_words_, 0);
   lane_bias_.assign(lane_words_, 0);

@@ -172,6 +172,25 @@ class nied_engine {
   // counter wraps to 0 and false is returned; the point of the last index
   // is then kept for one more point() before the index moves to 1.
   bool step();
+  // point(out, 1) then step(), in one pass over the coordinates in base 2
+  // away from the last index.
+  bool point_and_step(double *out) {
+    if (packed_carry_ == nullptr || hold_ || index_ + 1 >= index_end_) {
+      point(out, 1);
+      return step();
+    }
+    ++index_;
+    const std::uint64_t *carry =
+        packed_carry_ + static_cast<std::size_t>(__builtin_ctzll(index_)) * carry_stride_;
+    std::uint64_t *value = value_.data();
+    const double scale = scale_;
+    for (int i = 0; i < dim_; ++i) {
+      const std::uint64_t v = value[i];
+      out[i] = as_double(v) * scale;
+      value[i] = v ^ carry[i];
+    }
+    return true;
+  }
   // Random linear matrix scrambling and digital shift made from seed, for
   // the points from now on (replacing an earlier scrambling); the index is
   // kept. Dimension i's output digits become L_i y + e_i, with L_i a
@@ -221,6 +240,9 @@ class nied_engine {
   std::shared_ptr<const gf_field> field_;
   std::shared_ptr<const nied_matrices> matrices_;
   std::shared_ptr<const nied_matrices> original_;  // the matrices before any scrambling
+  // Base 2: matrices_->packed_carry and its stride (the matrices' dim), else null.
+  const std::uint64_t *packed_carry_ = nullptr;
+  std::size_t carry_stride_ = 0;
   int dim_ = 0;
   int digits_ = 0;
   std::uint64_t index_ = 0;

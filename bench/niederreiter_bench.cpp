@@ -228,6 +228,10 @@ const int registered = [] {
   each("ptseq", "seq", object_seq, {7, 49}, {10, 40});
   // The exclusive-or draw (base 8) and a prime base with several polynomial degrees.
   each("ptseq", "seq", object_seq, {3, 8}, {12, 50});
+  // Neighbouring dimensions, where a new polynomial degree begins (base 49
+  // at 50, base 9 at 46, base 31 at 32): no dimension should slow the rest.
+  each("ptseq", "seq", object_seq, {49}, {48, 49});
+  each("ptseq", "seq", object_seq, {9, 31}, {30, 45, 50});
   each("ptseq", "far", object_seq, {2}, {1, 4, 12, 50}, std::int64_t{1} << 40);
   each("ptseq", "far", object_seq, {7, 49}, {12}, std::int64_t{1} << 40);
   each("ptseq_module", "seq", module_seq, {2, 7, 49}, {1, 4, 12, 50});

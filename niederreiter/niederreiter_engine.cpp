@@ -26,14 +26,17 @@ nied_engine::nied_engine(std::shared_ptr<const gf_field> f, std::shared_ptr<cons
   seek(0);
 }
 
-// Lanes pay where column 0 is dense (as scrambling makes it): more than two
-// nonzero entries per dimension for each lane word; the sparse columns are
-// faster otherwise.
+// The block tables pay while most dimensions have one (the others draw from
+// their digits beside them). Lanes pay where column 0 is dense (as
+// scrambling makes it): more than two nonzero entries per dimension for
+// each lane word; the sparse columns are faster otherwise.
 void nied_engine::choose_lanes() {
   const nied_matrices &m = *matrices_;
   xor_ = !m.xor_block.empty();
-  table_ = !m.block_groups.empty();
-  for (int i = 0; table_ && i < dim_; ++i) table_ = m.block_groups[i].count != nied_matrices::BLOCK_NONE;
+  int untabled = 0;
+  for (int i = 0; i < dim_ && !m.block_groups.empty(); ++i)
+    untabled += m.block_groups[i].count == nied_matrices::BLOCK_NONE ? 1 : 0;
+  table_ = !m.block_groups.empty() && 2 * untabled <= dim_;
   const std::size_t column0_entries = m.column_start[dim_] - m.column_start[0];
   lanes_ = !table_ && m.lane_words > 0 && column0_entries > 2 * static_cast<std::size_t>(dim_) * m.lane_words;
   lane_words_ = lanes_ ? m.lane_words : 0;

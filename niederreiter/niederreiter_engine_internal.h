@@ -76,8 +76,9 @@ struct nied_matrices {
   // digits alone, e the degree of the dimension's polynomial), the block
   // draw's tables. block_groups[i] holds the output digits of dimension i's
   // nonzero entries of column 0 (count of them, at most as many as keep a
-  // table within the block draw's size; BLOCK_NONE where there are more,
-  // and block_groups empty where the tables together would be too large).
+  // table within the block draw's size; BLOCK_NONE where there are more or
+  // where the tables together would pass their bound: that dimension draws
+  // from its digits, and all of column 1 is outside entries).
   // The group's key is its digits of a point read as a base-q number, and
   // entry table + key * q + d of block_table is the sum over the group of
   // q^(digits - 1 - j) (y_j + d code_j), y_j the key's digits: the group's

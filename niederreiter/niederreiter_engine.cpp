@@ -219,10 +219,10 @@ void nied_engine::step_lanes(int r, int d) {
 
 void nied_engine::step_xor(int r, int d) {
   const nied_matrices &m = *matrices_;
-  for (int i = 0; i < dim_; ++i) {
-    value_[i] ^=
-        r == 0 ? m.xor_block[static_cast<std::size_t>(i) * field_->Q + d] : xor_column(*field_, m, r, i, d);
-  }
+  const std::size_t q = static_cast<std::size_t>(field_->Q);
+  const std::uint64_t *column = &m.xor_step[static_cast<std::size_t>(r) * m.dim * q + d];
+  std::uint64_t *value = value_.data();
+  for (int i = 0; i < dim_; ++i) value[i] ^= column[static_cast<std::size_t>(i) * q];
 }
 
 // q = 2^k > 2, by blocks of counter digit 0: point a0 + t is the point of

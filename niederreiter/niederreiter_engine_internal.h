@@ -70,8 +70,10 @@ struct nied_matrices {
   int lane_split = 0;
   // q = 2^k > 2 whose addition is the exclusive or of the codes: a value,
   // its digits' codes side by side in k bits each, is added to by exclusive
-  // or. xor_block[i * q + d]: d times column (0, i) so packed.
+  // or. xor_block[i * q + d]: d times column (0, i) so packed, and
+  // xor_step[(r * dim + i) * q + d]: d times column (r, i).
   std::vector<std::uint64_t> xor_block;
+  std::vector<std::uint64_t> xor_step;
   // Where column 0 is sparse (the computed matrices' are: the first e
   // digits alone, e the degree of the dimension's polynomial), the block
   // draw's tables. block_groups[i] holds the output digits of dimension i's

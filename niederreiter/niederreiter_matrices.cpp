@@ -321,12 +321,18 @@ void fill_layouts(const gf_field &f, nied_matrices &m) {
   m.packed_carry.clear();
   m.lane_words = 0;
   m.xor_block.clear();
+  m.xor_step.clear();
   if (q % 2 == 1 && adds_digitwise(f)) fill_lanes(f, m);
   if (q % 2 == 0 && q > 2 && adds_digitwise(f)) {
     m.xor_block.assign(static_cast<std::size_t>(m.dim) * q, 0);
+    m.xor_step.assign(columns * q, 0);
+    for (std::size_t c = 0; c < columns; ++c) {
+      const int r = static_cast<int>(c / m.dim), i = static_cast<int>(c % m.dim);
+      for (int d = 0; d < q; ++d) m.xor_step[c * q + d] = xor_column(f, m, r, i, d);
+    }
     for (int i = 0; i < m.dim; ++i) {
       for (int d = 0; d < q; ++d)
-        m.xor_block[static_cast<std::size_t>(i) * q + d] = xor_column(f, m, 0, i, d);
+        m.xor_block[static_cast<std::size_t>(i) * q + d] = m.xor_step[static_cast<std::size_t>(i) * q + d];
     }
   }
   m.block_groups.clear();

@@ -410,6 +410,10 @@ void block_coordinates(const faure_work &w, const block_view &v, int run, double
     int t0 = 0;
     for (; t0 + lanes <= run; t0 += lanes)
       block_chunk<tail, lanes>(w, v, i, term, first, t0, o, point_stride);
+    if (t0 + lanes / 2 <= run) {
+      block_chunk<tail, lanes / 2>(w, v, i, term, first, t0, o, point_stride);
+      t0 += lanes / 2;
+    }
     for (; t0 < run; t0++) block_chunk<tail, 1>(w, v, i, term, first, t0, o, point_stride);
   }
 }

@@ -1,11 +1,38 @@
 // The Niederreiter engine's bulk draws: one per layout of the matrices, each
 // walking the points in blocks of the lowest counter digit.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "niederreiter/niederreiter_engine_internal.h"
 
 namespace ptseq {
+
+namespace {
+
+// v < 2^53 as a double, the conversion's value, from its halves in the
+// mantissas of 2^84 and 2^52: each difference is exact and so is their
+// sum. Unlike the conversion, it compiles to vector code.
+inline double exact_double(std::uint64_t v) {
+  const std::uint64_t high = (v >> 32) | 0x4530000000000000ull;
+  const std::uint64_t low = (v & 0xffffffffull) | 0x4330000000000000ull;
+  double h, l;
+  std::memcpy(&h, &high, sizeof h);
+  std::memcpy(&l, &low, sizeof l);
+  return (h - 19342813113834066795298816.0) + (l - 4503599627370496.0);
+}
+
+// Base 2, rows: the point from the values, then the values stepped by the
+// carry's columns.
+void binary_row(std::uint64_t *__restrict value, const std::uint64_t *__restrict carry, int dim, double scale,
+                double *__restrict out) {
+  for (int i = 0; i < dim; ++i) {
+    out[i] = exact_double(value[i]) * scale;
+    value[i] ^= carry[i];
+  }
+}
+
+}  // namespace
 
 // The walk every draw but base 2's shares. Consecutive indices that differ
 // in counter digit 0 alone, a0 ... a0 + run - 1 (run <= q - a0), form a
@@ -316,8 +343,12 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
       }
       ++index;
       const std::uint64_t *c = carry + static_cast<std::size_t>(__builtin_ctzll(index)) * carry_stride;
+      if (coordinate_stride == 1) {
+        binary_row(value, c, dim, scale, out);
+        continue;
+      }
       for (int i = 0; i < dim; ++i) {
-        out[i * coordinate_stride] = as_double(value[i]) * scale;
+        out[i * coordinate_stride] = exact_double(value[i]) * scale;
         value[i] ^= c[i];
       }
     }

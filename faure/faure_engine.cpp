@@ -609,21 +609,8 @@ void run_bits(faure_work &w, std::uint64_t k, std::uint64_t n, double *out, std:
 void consecutive(faure_work &w, std::uint64_t k, std::uint64_t n, double *out, ptseq::layout order) {
   prepare_runs(w);
   start_run(w, k);
-  const bool scrambled = w.scramble_digits > 0;
-  const bool packed = scrambled && w.base == 2;
-  if (scrambled) start_scrambled_run(w);
-  if (packed) start_bit_run(w);
-  auto next_point = [&w, scrambled, packed](bool first, double *row) {
-    if (packed) {
-      if (!first) bit_step(w);
-      write_bit_point(w, row);
-    } else {
-      if (!first) scrambled_step(w);
-      write_scrambled_point(w, row);
-    }
-  };
   const std::size_t dim = static_cast<std::size_t>(w.dim);
-  if (!scrambled) {
+  if (w.scramble_digits == 0) {
     const bool rows = order == ptseq::layout::rows;
     const std::size_t point_stride = rows ? dim : 1,
                       coordinate_stride = rows ? 1 : static_cast<std::size_t>(n);
@@ -634,6 +621,18 @@ void consecutive(faure_work &w, std::uint64_t k, std::uint64_t n, double *out, p
     }
     return;
   }
+  const bool packed = w.base == 2;
+  start_scrambled_run(w);
+  if (packed) start_bit_run(w);
+  auto next_point = [&w, packed](bool first, double *row) {
+    if (packed) {
+      if (!first) bit_step(w);
+      write_bit_point(w, row);
+    } else {
+      if (!first) scrambled_step(w);
+      write_scrambled_point(w, row);
+    }
+  };
   if (order == ptseq::layout::rows) {
     for (std::uint64_t p = 0; p < n; p++) next_point(p == 0, out + p * dim);
     return;

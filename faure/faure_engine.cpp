@@ -288,7 +288,6 @@ void start_run(faure_work &w, std::uint64_t k) {
   w.run_horner[w.run_top] = static_cast<double>(y[w.run_top * dim]);
   for (int j = w.run_top - 1; j >= 0; j--)
     w.run_horner[j] = static_cast<double>(y[j * dim]) + over_base(w, w.run_horner[j + 1]);
-  start_tail(w);
 }
 
 std::size_t step_offset(std::size_t dim, int carry) {
@@ -462,6 +461,7 @@ void advance_digit_zero(faure_work &w, int m) {
 void run_blocks(faure_work &w, std::uint64_t n, double *out, std::size_t point_stride,
                 std::size_t coordinate_stride) {
   const std::uint64_t q = static_cast<std::uint64_t>(w.base);
+  start_tail(w);
   std::uint64_t k = 0;
   for (;;) {
     const std::uint64_t a0 = static_cast<std::uint64_t>(w.run_digits[0]);

@@ -22,6 +22,9 @@ inline double exact_double(std::uint64_t v) {
   return (h - 19342813113834066795298816.0) + (l - 4503599627370496.0);
 }
 
+// The fewest coordinates binary_row takes.
+constexpr int BINARY_ROW_MIN = 4;
+
 // Base 2, rows: the point from the values, then the values stepped by the
 // carry's columns.
 void binary_row(std::uint64_t *__restrict value, const std::uint64_t *__restrict carry, int dim, double scale,
@@ -343,12 +346,13 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
       }
       ++index;
       const std::uint64_t *c = carry + static_cast<std::size_t>(__builtin_ctzll(index)) * carry_stride;
-      if (coordinate_stride == 1) {
+      // Rows of a few coordinates convert one by one.
+      if (coordinate_stride == 1 && dim >= BINARY_ROW_MIN) {
         binary_row(value, c, dim, scale, out);
         continue;
       }
       for (int i = 0; i < dim; ++i) {
-        out[i * coordinate_stride] = exact_double(value[i]) * scale;
+        out[i * coordinate_stride] = as_double(value[i]) * scale;
         value[i] ^= c[i];
       }
     }

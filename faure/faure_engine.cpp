@@ -38,6 +38,8 @@ constexpr std::uint64_t TAIL_BLOCK = 256;
 constexpr double TWO_53 = 9007199254740992.0;
 // The coordinates whose sums a run forms side by side.
 constexpr std::size_t RUN_LANES = 8;
+// Rows of at least this many coordinates are drawn point by point.
+constexpr int RUN_POINTS_DIM = 64;
 // Runs sum every digit while they have fewer than this many above the low
 // sum's.
 constexpr int TAIL_SHORT = 3;
@@ -257,6 +259,7 @@ void start_tail(faure_work &w) {
   w.tail_delta.assign(size, 0.0);
   tail_digits(w, w.tail_low, w.run_top, 1);
   tail_refresh(w);
+  w.tail_ready = true;
 }
 
 // rows[j * dim + i] for i >= 1 and j <= top: the Pascal matrix times the
@@ -317,7 +320,7 @@ void step(faure_work &w) {
   int carry = 0;
   while (y[carry * dim] == w.base - 1) carry++;
   const std::int32_t *v = increment(w, carry);
-  const bool tail_moves = carry >= w.tail_low;
+  const bool tail_moves = w.tail_ready && carry >= w.tail_low;
   if (tail_moves) tail_digits(w, w.tail_low, carry, -1);
   add_digits(y, v, (carry + 1) * dim, w.base);
   if (carry > w.run_top) w.run_top = carry;
@@ -325,6 +328,7 @@ void step(faure_work &w) {
     tail_digits(w, w.tail_low, carry, 1);
     tail_refresh(w);
   }
+  if (!w.tail_ready && w.run_top >= w.tail_low + TAIL_SHORT) start_tail(w);
   // The partials above the carry keep their value.
   int j = carry;
   if (j == w.run_top) {
@@ -441,6 +445,40 @@ void write_block(const faure_work &w, int run, double *out, std::size_t point_st
   }
 }
 
+// Coordinates i .. i + N - 1 >= 1 of the current point of a run into row,
+// their sums side by side.
+template <bool tail, std::size_t N>
+void point_values(const faure_work &w, const block_view &v, std::size_t i, double *row) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  const std::int32_t *y = w.run_digits.data() + i;
+  double r[N];
+  for (std::size_t t = 0; t < N; t++) r[t] = static_cast<double>(y[t]) * v.weights[0];
+  for (int j = 1; j < v.digits; j++) {
+    const std::int32_t *digit = y + j * dim;
+    const double weight = v.weights[j];
+    for (std::size_t t = 0; t < N; t++) r[t] = static_cast<double>(digit[t]) * weight + r[t];
+  }
+  for (std::size_t t = 0; t < N; t++)
+    row[i + t] = tail ? tail_value(w, v, i + t, r[t], y[t]) : std::min(r[t], BELOW_ONE);
+}
+
+// The current point of a run into row[0 .. dim - 1].
+void write_run_point(const faure_work &w, double *row) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  const bool tail = w.run_top >= w.tail_low + TAIL_SHORT;
+  const block_view v{w.tail_delta.data(), w.tail_upper.data(), static_cast<std::uint64_t>(w.tail_slots),
+                     w.weights.data(), tail ? w.tail_low : w.run_top + 1};
+  row[0] = std::min(over_base(w, w.run_horner[0]), BELOW_ONE);
+  std::size_t i = 1;
+  if (tail) {
+    for (; i + RUN_LANES <= dim; i += RUN_LANES) point_values<true, RUN_LANES>(w, v, i, row);
+    for (; i < dim; i++) point_values<true, 1>(w, v, i, row);
+  } else {
+    for (; i + RUN_LANES <= dim; i += RUN_LANES) point_values<false, RUN_LANES>(w, v, i, row);
+    for (; i < dim; i++) point_values<false, 1>(w, v, i, row);
+  }
+}
+
 // Moves the current point of a run on by m < q - digit 0 of the index: digit
 // 0 of every coordinate gains m, modulo q.
 void advance_digit_zero(faure_work &w, int m) {
@@ -461,7 +499,17 @@ void advance_digit_zero(faure_work &w, int m) {
 void run_blocks(faure_work &w, std::uint64_t n, double *out, std::size_t point_stride,
                 std::size_t coordinate_stride) {
   const std::uint64_t q = static_cast<std::uint64_t>(w.base);
-  start_tail(w);
+  // The tail is made once the run sums with it, and kept from then on.
+  w.tail_ready = false;
+  if (w.run_top >= w.tail_low + TAIL_SHORT) start_tail(w);
+  if (coordinate_stride == 1 && w.dim >= RUN_POINTS_DIM) {
+    // Rows of many coordinates: point by point, each row written in order.
+    for (std::uint64_t p = 0;; p++) {
+      write_run_point(w, out + p * point_stride);
+      if (p + 1 == n) return;
+      step(w);
+    }
+  }
   std::uint64_t k = 0;
   for (;;) {
     const std::uint64_t a0 = static_cast<std::uint64_t>(w.run_digits[0]);

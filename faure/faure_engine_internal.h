@@ -108,6 +108,7 @@ struct faure_work {
   // term by term otherwise. tail_unit[s] = 2^-(s+53).
   int tail_low = 0;
   int tail_slots = 0;
+  bool tail_ready = false;  // whether the tail holds the current point's
   std::vector<std::int64_t> tail_units;
   std::vector<std::int32_t> tail_ties;
   std::vector<double> tail_delta;

@@ -226,7 +226,9 @@ TEST_F(FaureObject, RunsGiveThePointByPointBytesFromEveryIndex) {
       {2, 2, U64_MAX - 4001, 4000},
       {3, 3, 50031545098999707ull - 500, 1500},    // 3^35
       {4, 5, 476837158203125ull - 1000, 2000},     // 5^21
-      {8, 11, 161051 - 1000, 3000},                // 11^5: the method switches
+      {8, 11, 1771561 - 1000, 3000},               // 11^6: the summing switches
+      {4, 5, 78125 - 300, 600},                    // 5^7: the summing switches
+      {100, 101, 10510100501ull - 200, 400},       // 101^5: rows point by point, switching
       {10, 11, 4177248169415651ull - 1500, 3000},  // 11^15
       {40, 41, std::uint64_t{1} << 50, 2000},
       {5, 46337, 2147117569ull - 20, 60},  // 46337^2

@@ -4,7 +4,10 @@
 // sequentially from a small index (seq) and from a large one (far); jump
 // draws single points whose digit count changes every time. scramble_memory
 // gives the time and the resident memory beyond the output of a scrambled
-// object's construction and first draw.
+// object's construction and first draw. The buffer benchmarks set the draws
+// of 2 ... 40 dimensions beside a plain loop storing doubles into the same
+// buffer (the floor), hot (256 KiB) and cold (320 MB), from the indices 0,
+// 2^24 and 2^50, and beside QuantLib's FaureRsg where it is linked.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #if defined(__GLIBC__)
@@ -13,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "faure/faure.h"
@@ -21,6 +25,9 @@
 #if __has_include(<boost/random/faure.hpp>)
 #include <boost/random/faure.hpp>
 #define PTSEQ_HAVE_BOOST_FAURE 1
+#endif
+#ifdef PTSEQ_HAVE_QUANTLIB
+#include <ql/math/randomnumbers/faurersg.hpp>
 #endif
 
 namespace {
@@ -201,5 +208,93 @@ BENCHMARK_CAPTURE(boost_draw, seq, SEQ_FIRST)->Name("faure/boost/seq")->FAURE_DI
 BENCHMARK_CAPTURE(boost_draw, far, FAR_FIRST)->Name("faure/boost/far")->FAURE_DIMS;
 BENCHMARK(boost_jump)->Name("faure/boost/jump")->Arg(2)->Arg(10)->Arg(40);
 #endif
+
+// The buffer benchmarks: coordinates per draw, hot and cold.
+constexpr std::int64_t HOT_COORDS = std::int64_t{256} << 10 >> 3;
+constexpr std::int64_t COLD_COORDS = std::int64_t{320000000} >> 3;
+
+std::int64_t buffer_points(std::int64_t coords, int dim) { return coords / dim; }
+
+// The floor: as many doubles stored into the buffer as a draw stores.
+void store_floor(benchmark::State &st, std::int64_t coords) {
+  std::vector<double> out(static_cast<size_t>(coords));
+  double x = 0.0;
+  for (auto _ : st) {
+    for (double &o : out) o = x;
+    x += 1.0;
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  st.counters["coords"] =
+      benchmark::Counter(static_cast<double>(st.iterations() * coords), benchmark::Counter::kIsRate);
+}
+
+void buffer_draw(benchmark::State &st, int dim, std::int64_t coords, std::uint64_t first, bool scrambled) {
+  const std::int64_t points = buffer_points(coords, dim);
+  ptseq::faure g(dim);
+  if (scrambled) g.scramble(12345);
+  std::vector<double> out(static_cast<size_t>(points) * dim);
+  for (auto _ : st) {
+    g.seek(first);
+    g.draw(static_cast<std::uint64_t>(points), out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  count_coords(st, points, dim);
+}
+
+#ifdef PTSEQ_HAVE_QUANTLIB
+// QuantLib's generator starts at index 1 and only moves on: the points
+// before first are drawn once, outside the timing.
+void quantlib_draw(benchmark::State &st, int dim, std::int64_t coords, std::uint64_t first) {
+  const std::int64_t points = buffer_points(coords, dim);
+  QuantLib::FaureRsg rsg(static_cast<QuantLib::Size>(dim));
+  for (std::uint64_t k = 1; k < first; k++) rsg.nextSequence();
+  std::vector<double> out(static_cast<size_t>(points) * dim);
+  for (auto _ : st) {
+    double *o = out.data();
+    for (std::int64_t p = 0; p < points; p++) {
+      const std::vector<QuantLib::Real> &x = rsg.nextSequence().value;
+      for (int i = 0; i < dim; i++) *o++ = x[i];
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  count_coords(st, points, dim);
+}
+#endif
+
+const int buffer_registered = [] {
+  const struct {
+    const char *name;
+    std::int64_t coords;
+  } buffers[] = {{"hot", HOT_COORDS}, {"cold", COLD_COORDS}};
+  const std::uint64_t firsts[] = {0, std::uint64_t{1} << 24, std::uint64_t{1} << 50};
+  for (const auto &b : buffers) {
+    const std::string where = std::string("/") + b.name;
+    const std::int64_t coords = b.coords;
+    benchmark::RegisterBenchmark(("faure/floor" + where).c_str(),
+                                 [=](benchmark::State &st) { store_floor(st, coords); });
+    for (int dim : {2, 4, 8, 10, 40}) {
+      for (std::uint64_t first : firsts) {
+        const std::string tail = where + "/" + std::to_string(dim) + "/" + std::to_string(first);
+        benchmark::RegisterBenchmark(("faure/ptseq" + tail).c_str(), [=](benchmark::State &st) {
+          buffer_draw(st, dim, coords, first, false);
+        });
+        benchmark::RegisterBenchmark(("faure/ptseq_scrambled" + tail).c_str(), [=](benchmark::State &st) {
+          buffer_draw(st, dim, coords, first, true);
+        });
+#ifdef PTSEQ_HAVE_QUANTLIB
+        // Moving QuantLib's generator to 2^50 would take years.
+        if (first < (std::uint64_t{1} << 32) && !(first > 0 && dim > 10)) {
+          benchmark::RegisterBenchmark(("faure/quantlib" + tail).c_str(),
+                                       [=](benchmark::State &st) { quantlib_draw(st, dim, coords, first); });
+        }
+#endif
+      }
+    }
+  }
+  return 0;
+}();
 
 }  // namespace

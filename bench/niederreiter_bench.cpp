@@ -94,6 +94,39 @@ void object_draw(benchmark::State &st, const params &p, bool scrambled) {
   count_coordinates(st, dim);
 }
 void object_seq(benchmark::State &st, const params &p) { object_draw(st, p, false); }
+
+// Into 320 MB: the draw where the stores reach memory.
+constexpr std::size_t COLD_COORDS = std::size_t{320000000} / sizeof(double);
+
+void object_cold(benchmark::State &st, const params &p) {
+  ptseq::niederreiter g(p.dim, p.base);
+  const std::uint64_t points = COLD_COORDS / static_cast<std::size_t>(p.dim);
+  std::vector<double> out(points * static_cast<std::size_t>(p.dim));
+  for (auto _ : st) {
+    if (g.index() > g.index_max() - points) g.seek(0);
+    g.draw(points, out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  st.counters["coords"] = benchmark::Counter(
+      static_cast<double>(st.iterations()) * static_cast<double>(out.size()), benchmark::Counter::kIsRate);
+}
+
+// The floor: a plain loop storing as many doubles into a buffer of the
+// same size, POINTS points (hot) or 320 MB (cold).
+void store_floor(benchmark::State &st, const params &p) {
+  const std::size_t size = p.first > 0 ? COLD_COORDS : static_cast<std::size_t>(POINTS) * p.dim;
+  std::vector<double> out(size);
+  double x = 0.0;
+  for (auto _ : st) {
+    for (double &o : out) o = x;
+    x += 1.0;
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  st.counters["coords"] = benchmark::Counter(static_cast<double>(st.iterations()) * static_cast<double>(size),
+                                             benchmark::Counter::kIsRate);
+}
 void object_scrambled(benchmark::State &st, const params &p) { object_draw(st, p, true); }
 
 // The module restarts before its last index, base^digits - 1 with digits
@@ -228,6 +261,15 @@ const int registered = [] {
   each("ptseq", "seq", object_seq, {7, 49}, {10, 40});
   // The exclusive-or draw (base 8) and a prime base with several polynomial degrees.
   each("ptseq", "seq", object_seq, {3, 8}, {12, 50});
+  // Neighbouring dimensions, where a new polynomial degree begins (base 49
+  // at 50, base 9 at 46, base 31 at 32): no dimension should slow the rest.
+  each("ptseq", "seq", object_seq, {49}, {48, 49});
+  each("ptseq", "seq", object_seq, {9, 31}, {30, 45, 50});
+  // Powers of two and odd bases beside the store floor, hot and cold.
+  each("ptseq", "seq", object_seq, {4, 16, 32}, {12});
+  each("floor", "seq", store_floor, {0}, {12, 50});
+  each("floor", "cold", store_floor, {0}, {12}, 1);
+  each("ptseq", "cold", object_cold, {2, 4, 7, 8, 16, 32, 49}, {12});
   each("ptseq", "far", object_seq, {2}, {1, 4, 12, 50}, std::int64_t{1} << 40);
   each("ptseq", "far", object_seq, {7, 49}, {12}, std::int64_t{1} << 40);
   each("ptseq_module", "seq", module_seq, {2, 7, 49}, {1, 4, 12, 50});

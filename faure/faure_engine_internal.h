@@ -95,6 +95,25 @@ struct faure_work {
   int run_top = 0;
   std::vector<std::int32_t> steps;
   int steps_top = -1;
+  // The sums of coordinates i >= 1 in a run. The first tail_low digits,
+  // summed per point, give the low sum r; the digits above them, the
+  // tail, change only when a carry reaches digit tail_low. While r and the
+  // sum stay in r's binade [2^-(s+1), 2^-s), s < tail_slots, adding the
+  // tail's terms one by one adds to r each term rounded to a multiple of
+  // that binade's unit 2^-(s+53): tail_units[i * tail_slots + s] is the
+  // sum of those multiples, tail_ties the count of terms halfway between
+  // two (whose rounding depends on r), and tail_delta the units as a
+  // double (NaN where a tie, infinite where too large), so the coordinate
+  // is r + tail_delta when that is below 2^-s = tail_upper[s], and the sum
+  // term by term otherwise. tail_unit[s] = 2^-(s+53).
+  int tail_low = 0;
+  int tail_slots = 0;
+  bool tail_ready = false;  // whether the tail holds the current point's
+  std::vector<std::int64_t> tail_units;
+  std::vector<std::int32_t> tail_ties;
+  std::vector<double> tail_delta;
+  std::vector<double> tail_upper;
+  std::vector<double> tail_unit;
 
   // Scrambling, when scramble_digits (K) > 0: digits 0 .. K - 1 of every
   // coordinate become z = L y + e modulo q for coordinate i's
@@ -113,7 +132,9 @@ struct faure_work {
   // In base 2 a run packs the K = 53 scrambled digits of coordinate i into
   // bits[i], digit j at bit 52 - j, so that the point is bits[i] * 2^-53
   // exactly and adding digits modulo 2 is an exclusive or with the dim
-  // words bit_steps[c * dim ...] of carry c, up to bit_steps_top.
+  // words bit_steps[c * dim ...] of carry c, up to bit_steps_top. An
+  // unscrambled run whose indices are all below 2^53 packs its own digits
+  // (at most 53) alike.
   std::vector<std::uint64_t> bits;
   std::vector<std::uint64_t> bit_steps;
   int bit_steps_top = -1;

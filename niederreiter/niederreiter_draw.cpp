@@ -1,11 +1,41 @@
 // The Niederreiter engine's bulk draws: one per layout of the matrices, each
 // walking the points in blocks of the lowest counter digit.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "niederreiter/niederreiter_engine_internal.h"
 
 namespace ptseq {
+
+namespace {
+
+// v < 2^53 as a double, the conversion's value, from its halves in the
+// mantissas of 2^84 and 2^52: each difference is exact and so is their
+// sum. Unlike the conversion, it compiles to vector code.
+inline double exact_double(std::uint64_t v) {
+  const std::uint64_t high = (v >> 32) | 0x4530000000000000ull;
+  const std::uint64_t low = (v & 0xffffffffull) | 0x4330000000000000ull;
+  double h, l;
+  std::memcpy(&h, &high, sizeof h);
+  std::memcpy(&l, &low, sizeof l);
+  return (h - 19342813113834066795298816.0) + (l - 4503599627370496.0);
+}
+
+// The fewest coordinates binary_row takes.
+constexpr int BINARY_ROW_MIN = 4;
+
+// Base 2, rows: the point from the values, then the values stepped by the
+// carry's columns.
+void binary_row(std::uint64_t *__restrict value, const std::uint64_t *__restrict carry, int dim, double scale,
+                double *__restrict out) {
+  for (int i = 0; i < dim; ++i) {
+    out[i] = exact_double(value[i]) * scale;
+    value[i] ^= carry[i];
+  }
+}
+
+}  // namespace
 
 // The walk every draw but base 2's shares. Consecutive indices that differ
 // in counter digit 0 alone, a0 ... a0 + run - 1 (run <= q - a0), form a
@@ -142,6 +172,12 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
   };
   read_state();
   read_rows();
+  // The dimensions without a table, drawn from their digits.
+  const bool prime = f.P == q;
+  std::vector<int> loose;
+  for (int i = 0; i < dim_; ++i) {
+    if (m.block_groups[i].count == nied_matrices::BLOCK_NONE) loose.push_back(i);
+  }
   // Plain pointers for the steps of counter digit 1, which the byte stores
   // into the digits could otherwise alias.
   const nied_matrices::block_group *groups = m.block_groups.data();
@@ -182,6 +218,46 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
         for (int t = 0; t < run; ++t, o += point_stride) *o = (bases[i] + rows[i][difference[t]]) * scale;
       }
     }
+    // Over the rows above: point t's value is the rest plus its digits on
+    // column 0's entries, y_j + (a0 + t - a0) code_j.
+    for (const int i : loose) {
+      const std::uint8_t *y = digit + static_cast<std::size_t>(i) * digits;
+      int count = 0;
+      int held[NIED_OBJECT_DIGIT_MAX];
+      int code[NIED_OBJECT_DIGIT_MAX];
+      std::uint64_t weight_of[NIED_OBJECT_DIGIT_MAX];
+      // Unsigned arithmetic wraps; the value it keeps is exact.
+      std::uint64_t rest = rests[i];
+      for (std::uint32_t e = m.column_start[i]; e < m.column_start[i + 1]; ++e, ++count) {
+        const int j = m.column_digit[e];
+        held[count] = y[j];
+        code[count] = m.column_code[e];
+        weight_of[count] = weight[j];
+        rest -= static_cast<std::uint64_t>(held[count]) * weight_of[count];
+      }
+      // As draw_digits: every partial sum is an integer below q^digits <=
+      // 2^53, so the sums are exact in doubles. In GF(q), q prime, the
+      // difference is t and digit c is (y + code * t) mod q along one row
+      // of the table.
+      double sum[Q_MAX];
+      for (int t = 0; t < run; ++t) sum[t] = as_double(rest);
+      for (int c = 0; c < count; ++c) {
+        const int *times = f.gf_mul[code[c]];
+        const double w = as_double(weight_of[c]);
+        if (prime) {
+          for (int t = 0; t < run; ++t) {
+            int u = held[c] + times[t];
+            u -= u >= q ? q : 0;
+            sum[t] += static_cast<double>(u) * w;
+          }
+        } else {
+          const int *plus = f.gf_add[held[c]];
+          for (int t = 0; t < run; ++t) sum[t] += static_cast<double>(plus[times[difference[t]]]) * w;
+        }
+      }
+      double *o = out + k * point_stride + i * coordinate_stride;
+      for (int t = 0; t < run; ++t, o += point_stride) *o = sum[t] * scale;
+    }
   };
   const auto move = [&, q, qs, digits, weight, groups, block_next, step_count, block_table, outside_digit,
                      outside_code, keys, rests, bases, rows, digit](int a0, int run) {
@@ -196,7 +272,8 @@ void nied_engine::draw_table(std::uint64_t n, double *out, std::size_t point_str
       const int dim = dim_;
       for (int i = 0; i < dim; ++i) {
         const nied_matrices::block_group &group = groups[i];
-        const std::size_t moved = block_next[group.next + keys[i] * step_count + step_slot];
+        const std::size_t moved =
+            group.count > 0 ? block_next[group.next + keys[i] * step_count + step_slot] : 0;
         std::uint8_t *y = digit + static_cast<std::size_t>(i) * digits;
         std::uint64_t change = 0;
         for (std::uint32_t e = group.outside; e < group.outside_end; ++e) {
@@ -269,6 +346,11 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
       }
       ++index;
       const std::uint64_t *c = carry + static_cast<std::size_t>(__builtin_ctzll(index)) * carry_stride;
+      // Rows of a few coordinates convert one by one.
+      if (coordinate_stride == 1 && dim >= BINARY_ROW_MIN) {
+        binary_row(value, c, dim, scale, out);
+        continue;
+      }
       for (int i = 0; i < dim; ++i) {
         out[i * coordinate_stride] = as_double(value[i]) * scale;
         value[i] ^= c[i];

@@ -26,17 +26,22 @@ nied_engine::nied_engine(std::shared_ptr<const gf_field> f, std::shared_ptr<cons
   seek(0);
 }
 
-// Lanes pay where column 0 is dense (as scrambling makes it): more than two
-// nonzero entries per dimension for each lane word; the sparse columns are
-// faster otherwise.
+// The block tables pay while most dimensions have one (the others draw from
+// their digits beside them). Lanes pay where column 0 is dense (as
+// scrambling makes it): more than two nonzero entries per dimension for
+// each lane word; the sparse columns are faster otherwise.
 void nied_engine::choose_lanes() {
   const nied_matrices &m = *matrices_;
   xor_ = !m.xor_block.empty();
-  table_ = !m.block_groups.empty();
-  for (int i = 0; table_ && i < dim_; ++i) table_ = m.block_groups[i].count != nied_matrices::BLOCK_NONE;
+  int untabled = 0;
+  for (int i = 0; i < dim_ && !m.block_groups.empty(); ++i)
+    untabled += m.block_groups[i].count == nied_matrices::BLOCK_NONE ? 1 : 0;
+  table_ = !m.block_groups.empty() && 2 * untabled <= dim_;
   const std::size_t column0_entries = m.column_start[dim_] - m.column_start[0];
   lanes_ = !table_ && m.lane_words > 0 && column0_entries > 2 * static_cast<std::size_t>(dim_) * m.lane_words;
   lane_words_ = lanes_ ? m.lane_words : 0;
+  packed_carry_ = field_->Q == 2 ? m.packed_carry.data() : nullptr;
+  carry_stride_ = static_cast<std::size_t>(m.dim);
   lane_modulus_ = m.lane_modulus;
   lane_.assign(static_cast<std::size_t>(dim_) * lane_words_, 0);
   lane_bias_.assign(lane_words_, 0);
@@ -214,10 +219,10 @@ void nied_engine::step_lanes(int r, int d) {
 
 void nied_engine::step_xor(int r, int d) {
   const nied_matrices &m = *matrices_;
-  for (int i = 0; i < dim_; ++i) {
-    value_[i] ^=
-        r == 0 ? m.xor_block[static_cast<std::size_t>(i) * field_->Q + d] : xor_column(*field_, m, r, i, d);
-  }
+  const std::size_t q = static_cast<std::size_t>(field_->Q);
+  const std::uint64_t *column = &m.xor_step[static_cast<std::size_t>(r) * m.dim * q + d];
+  std::uint64_t *value = value_.data();
+  for (int i = 0; i < dim_; ++i) value[i] ^= column[static_cast<std::size_t>(i) * q];
 }
 
 // q = 2^k > 2, by blocks of counter digit 0: point a0 + t is the point of

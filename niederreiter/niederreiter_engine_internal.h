@@ -70,14 +70,17 @@ struct nied_matrices {
   int lane_split = 0;
   // q = 2^k > 2 whose addition is the exclusive or of the codes: a value,
   // its digits' codes side by side in k bits each, is added to by exclusive
-  // or. xor_block[i * q + d]: d times column (0, i) so packed.
+  // or. xor_block[i * q + d]: d times column (0, i) so packed, and
+  // xor_step[(r * dim + i) * q + d]: d times column (r, i).
   std::vector<std::uint64_t> xor_block;
+  std::vector<std::uint64_t> xor_step;
   // Where column 0 is sparse (the computed matrices' are: the first e
   // digits alone, e the degree of the dimension's polynomial), the block
   // draw's tables. block_groups[i] holds the output digits of dimension i's
   // nonzero entries of column 0 (count of them, at most as many as keep a
-  // table within the block draw's size; BLOCK_NONE where there are more,
-  // and block_groups empty where the tables together would be too large).
+  // table within the block draw's size; BLOCK_NONE where there are more or
+  // where the tables together would pass their bound: that dimension draws
+  // from its digits, and all of column 1 is outside entries).
   // The group's key is its digits of a point read as a base-q number, and
   // entry table + key * q + d of block_table is the sum over the group of
   // q^(digits - 1 - j) (y_j + d code_j), y_j the key's digits: the group's
@@ -172,6 +175,25 @@ class nied_engine {
   // counter wraps to 0 and false is returned; the point of the last index
   // is then kept for one more point() before the index moves to 1.
   bool step();
+  // point(out, 1) then step(), in one pass over the coordinates in base 2
+  // away from the last index.
+  bool point_and_step(double *out) {
+    if (packed_carry_ == nullptr || hold_ || index_ + 1 >= index_end_) {
+      point(out, 1);
+      return step();
+    }
+    ++index_;
+    const std::uint64_t *carry =
+        packed_carry_ + static_cast<std::size_t>(__builtin_ctzll(index_)) * carry_stride_;
+    std::uint64_t *value = value_.data();
+    const double scale = scale_;
+    for (int i = 0; i < dim_; ++i) {
+      const std::uint64_t v = value[i];
+      out[i] = as_double(v) * scale;
+      value[i] = v ^ carry[i];
+    }
+    return true;
+  }
   // Random linear matrix scrambling and digital shift made from seed, for
   // the points from now on (replacing an earlier scrambling); the index is
   // kept. Dimension i's output digits become L_i y + e_i, with L_i a
@@ -221,6 +243,9 @@ class nied_engine {
   std::shared_ptr<const gf_field> field_;
   std::shared_ptr<const nied_matrices> matrices_;
   std::shared_ptr<const nied_matrices> original_;  // the matrices before any scrambling
+  // Base 2: matrices_->packed_carry and its stride (the matrices' dim), else null.
+  const std::uint64_t *packed_carry_ = nullptr;
+  std::size_t carry_stride_ = 0;
   int dim_ = 0;
   int digits_ = 0;
   std::uint64_t index_ = 0;

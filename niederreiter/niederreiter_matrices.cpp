@@ -184,35 +184,43 @@ void fill_block_tables(const gf_field &f, nied_matrices &m) {
   m.block_outside_code.clear();
   // A table's entries are fixed by its digits and codes.
   std::map<std::vector<int>, std::uint32_t> made, made_next;
+  if (m.digits < 2) {
+    m.block_groups.clear();
+    return;
+  }
   for (int i = 0; i < m.dim; ++i) {
     nied_matrices::block_group &group = m.block_groups[i];
     const std::uint32_t first = m.column_start[i];
     group.count = static_cast<int>(m.column_start[i + 1] - first);
-    if (group.count > most || m.digits < 2) {
-      group.count = nied_matrices::BLOCK_NONE;
-      continue;
-    }
-    std::size_t keys = 1;
-    for (int c = 0; c < group.count; ++c) keys *= q;
     // Column 1: its codes on the group's digits, and its other entries.
     const std::uint8_t *column1 = &m.gen[(static_cast<std::size_t>(m.dim) + i) * m.digits];
     std::vector<int> content, content_next;
-    for (int c = 0; c < group.count; ++c) {
-      group.digit[c] = m.column_digit[first + c];
-      content.push_back(m.column_digit[first + c]);
-      content.push_back(m.column_code[first + c]);
-      content_next.push_back(m.column_digit[first + c]);
-      content_next.push_back(column1[group.digit[c]]);
+    std::size_t keys = 1;
+    if (group.count <= most) {
+      for (int c = 0; c < group.count; ++c) {
+        keys *= q;
+        group.digit[c] = m.column_digit[first + c];
+        content.push_back(m.column_digit[first + c]);
+        content.push_back(m.column_code[first + c]);
+        content_next.push_back(m.column_digit[first + c]);
+        content_next.push_back(column1[group.digit[c]]);
+      }
+    }
+    // A dimension without a table (too many entries, or past the tables'
+    // bound) draws from its digits; column 1 is then outside entries alone.
+    if (group.count > most ||
+        (made.find(content) == made.end() && m.block_table.size() + keys * q > BLOCK_TABLES_ENTRIES)) {
+      group.count = nied_matrices::BLOCK_NONE;
     }
     group.outside = static_cast<std::uint32_t>(m.block_outside_digit.size());
+    const int held = group.count > 0 ? group.count : 0;
     for (int j = 0; j < m.digits; ++j) {
-      if (column1[j] == 0 ||
-          std::find(group.digit, group.digit + group.count, j) != group.digit + group.count)
-        continue;
+      if (column1[j] == 0 || std::find(group.digit, group.digit + held, j) != group.digit + held) continue;
       m.block_outside_digit.push_back(static_cast<std::uint8_t>(j));
       m.block_outside_code.push_back(column1[j]);
     }
     group.outside_end = static_cast<std::uint32_t>(m.block_outside_digit.size());
+    if (group.count == nied_matrices::BLOCK_NONE) continue;
     const auto found_next = made_next.find(content_next);
     if (found_next != made_next.end()) {
       group.next = found_next->second;
@@ -234,12 +242,6 @@ void fill_block_tables(const gf_field &f, nied_matrices &m) {
     if (found != made.end()) {
       group.table = found->second;
       continue;
-    }
-    if (m.block_table.size() + keys * q > BLOCK_TABLES_ENTRIES) {
-      m.block_groups.clear();
-      m.block_table.clear();
-      m.block_next.clear();
-      return;
     }
     group.table = static_cast<std::uint32_t>(m.block_table.size());
     made.emplace(content, group.table);
@@ -319,12 +321,18 @@ void fill_layouts(const gf_field &f, nied_matrices &m) {
   m.packed_carry.clear();
   m.lane_words = 0;
   m.xor_block.clear();
+  m.xor_step.clear();
   if (q % 2 == 1 && adds_digitwise(f)) fill_lanes(f, m);
   if (q % 2 == 0 && q > 2 && adds_digitwise(f)) {
     m.xor_block.assign(static_cast<std::size_t>(m.dim) * q, 0);
+    m.xor_step.assign(columns * q, 0);
+    for (std::size_t c = 0; c < columns; ++c) {
+      const int r = static_cast<int>(c / m.dim), i = static_cast<int>(c % m.dim);
+      for (int d = 0; d < q; ++d) m.xor_step[c * q + d] = xor_column(f, m, r, i, d);
+    }
     for (int i = 0; i < m.dim; ++i) {
       for (int d = 0; d < q; ++d)
-        m.xor_block[static_cast<std::size_t>(i) * q + d] = xor_column(f, m, 0, i, d);
+        m.xor_block[static_cast<std::size_t>(i) * q + d] = m.xor_step[static_cast<std::size_t>(i) * q + d];
     }
   }
   m.block_groups.clear();

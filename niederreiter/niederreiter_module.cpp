@@ -54,6 +54,12 @@ nied_engine make_engine(int dim, int base, int skip, const char *arithmetic_file
 
 const char DRAW_HEADER[] = "niederreiter - niederreiter - Error!\n";
 
+// The draw from the last index, which wraps the counter.
+void report_too_many_calls() {
+  // Callers match this text exactly, with its three r.
+  report("niederrreiter - GOLO - Error!\n", "  Too many calls!\n");
+}
+
 // The module's draw (GOLO): the point of the current index into out (when
 // given), then the index advanced by one. False after an error, reported.
 bool golo(double *out, std::size_t stride) {
@@ -63,8 +69,7 @@ bool golo(double *out, std::size_t stride) {
   if (!nied.life.may_draw(not_started, failed_start)) return false;
   if (out != nullptr) nied.engine->point(out, stride);
   if (nied.engine->step()) return true;
-  // Callers match this text exactly, with its three r.
-  report("niederrreiter - GOLO - Error!\n", "  Too many calls!\n");
+  report_too_many_calls();
   return false;
 }
 
@@ -116,6 +121,15 @@ void move_on(nied_engine &engine, std::uint64_t count) {
   engine.step();
 }
 
+// The module's per-point draw: golo(out, 1), the checks first.
+void draw_point(double *out) {
+  if (nied.life.started && nied.life.complete) {
+    if (!nied.engine->point_and_step(out)) report_too_many_calls();
+    return;
+  }
+  golo(out, 1);
+}
+
 }  // namespace
 
 int nied_digit_count() { return nied.engine ? nied.engine->digits() : 0; }
@@ -151,7 +165,7 @@ void niederreiter_start(int dim_num, int base, int skip, const char *gfarit_file
   nied.life.finish_start();
 }
 
-void niederreiter(double *out) { ptseq::golo(out, 1); }
+void niederreiter(double *out) { ptseq::draw_point(out); }
 
 void niederreiter_columns(int n, int leap, double *out) { ptseq::draw_columns(n, leap, out); }
 

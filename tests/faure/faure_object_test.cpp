@@ -208,6 +208,55 @@ TEST_F(FaureObject, FarIndicesFollowTheClosedForm) {
   }
 }
 
+// A run of consecutive points steps from block to block of index digit 0
+// and finishes each sum from its low digits and the digits above them; the
+// point-by-point draw sums every digit of every point anew. Both give the
+// same bytes: from small indices to the last one, across carries into a
+// new top digit, where the summing switches its method mid-run, and in base
+// 2 past 2^53, where terms fall halfway between two doubles.
+TEST_F(FaureObject, RunsGiveThePointByPointBytesFromEveryIndex) {
+  struct {
+    int dim, base;
+    std::uint64_t first;
+    int n;
+  } cases[] = {
+      {2, 2, 0, 5000},
+      {2, 2, (std::uint64_t{1} << 53) - 2000, 4000},  // words up to 2^53, sums past it
+      {2, 2, (std::uint64_t{1} << 54) + 3, 4000},
+      {2, 2, U64_MAX - 4001, 4000},
+      {3, 3, 50031545098999707ull - 500, 1500},    // 3^35
+      {4, 5, 476837158203125ull - 1000, 2000},     // 5^21
+      {8, 11, 1771561 - 1000, 3000},               // 11^6: the summing switches
+      {4, 5, 78125 - 300, 600},                    // 5^7: the summing switches
+      {100, 101, 10510100501ull - 200, 400},       // 101^5: rows point by point, switching
+      {10, 11, 4177248169415651ull - 1500, 3000},  // 11^15
+      {40, 41, std::uint64_t{1} << 50, 2000},
+      {5, 46337, 2147117569ull - 20, 60},  // 46337^2
+      {3, 2147483647, std::uint64_t{1} << 62, 40},
+  };
+  for (auto &c : cases) {
+    ptseq::faure g(c.dim, c.base);
+    for (ptseq::layout order : {ptseq::layout::rows, ptseq::layout::columns}) {
+      const bool rows = order == ptseq::layout::rows;
+      const std::string name = "dim " + std::to_string(c.dim) + " base " + std::to_string(c.base) + " from " +
+                               std::to_string(c.first) + (rows ? " rows" : " columns");
+      g.seek(c.first);
+      std::vector<double> run(static_cast<size_t>(c.n) * c.dim);
+      g.draw(c.n, run.data(), order);
+      std::vector<double> single(c.dim);
+      for (int p = 0; p < c.n; p++) {
+        g.seek(c.first + static_cast<std::uint64_t>(p));
+        g.draw(1, single.data());
+        for (int i = 0; i < c.dim; i++) {
+          const double got =
+              rows ? run[static_cast<size_t>(p) * c.dim + i] : run[p + static_cast<size_t>(i) * c.n];
+          ASSERT_EQ(got, single[i]) << name << " point " << p << " coord " << i;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(FaureObject, TheModuleKeepsItsStartTextsWhereTheObjectsRefuseInTheirOwn) {
   struct {
     int dim, base;

@@ -2,6 +2,7 @@
 // cursors that keep each dimension's digits.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "halton/halton_engine_internal.h"
@@ -19,6 +20,30 @@ const double ONE_BELOW = std::nextafter(1.0, 0.0);
 // A sum below 1 as it is, one that rounded to 1 or more as ONE_BELOW; a
 // minimum, so that the loops carry no branch for it.
 inline double below_one(double r) { return std::min(r, ONE_BELOW); }
+
+// 2^k as a double, for k in the normal range.
+inline double power_of_two(int k) {
+  const std::uint64_t bits = static_cast<std::uint64_t>(1023 + k) << 52;
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+// The binade of a double v in (0, 1) as a slot: 0 for [1/2, 1), i for
+// [2^-(i+1), 2^-i); 0.0 gives 1022, past every slot.
+inline std::uint64_t binade_slot(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return 1022 - (bits >> 52);
+}
+
+// The most binade slots a dimension has: its nonzero low values are at
+// least 2^-31 (one low digit of a base below 2^31, or a table's smallest sum).
+constexpr int SLOTS_MAX = 32;
+
+// High digits from which a segment reads its sums through the binade slots
+// (below, the direct sums are as cheap).
+constexpr int SHORTCUT_TERMS_MIN = 6;
 
 // The digits of a number, least significant first, with every entry past
 // the significant ones 0.
@@ -52,6 +77,11 @@ struct digits {
   }
 };
 
+// What the high terms add to a low value of one binade (see set_shortcut).
+struct binade {
+  double limit, shift;
+};
+
 // Where one dimension is during a bulk draw. Its number n is split as
 // low + size * (high digits): the low part moves by low_step each point,
 // and the high digits (at high, count significant of them) change only when
@@ -68,6 +98,11 @@ struct cursor {
   int step_count = 0;
   double *terms = nullptr;  // unscrambled: high digit k's term, digit * weight
   double chain = 0.0;       // scrambled: the sum over the high positions
+  // Unscrambled: the sum of a low value v in binade slot i < shortcut is
+  // v + binades[i].shift when v < binades[i].limit (see set_shortcut);
+  // slots binades have room, shortcut is 0 while they are not in use.
+  binade *binades = nullptr;
+  int slots = 0, shortcut = 0;
 };
 
 struct dimension_view {
@@ -112,7 +147,50 @@ struct dimension_view {
       const uint32_t a = t.map == digit_map::mirrored ? mirrored_digit(c.high[k], b) : c.high[k];
       c.terms[k] = digit_value(a) * w[low + k];
     }
+    set_shortcut(c);
   }
+
+  // The sum r = v, then r = r + t_k for each high term t_k >= 0, as one
+  // addition. While r stays in v's binade [2^e, 2^(e+1)), r is a multiple of
+  // u = 2^(e-52) and r + t_k rounds to r + q_k * u, q_k the multiple of u
+  // nearest t_k, whatever r is, unless t_k / u is halfway between two
+  // integers (then the tie goes to the even r). So for every v of the binade
+  // with v + Q * u < 2^(e+1), Q = q_0 + q_1 + ..., each partial sum is exact
+  // on that grid and the chain gives v + Q * u bit for bit. A binade with a
+  // tie gets no shortcut; values past the limit, and 0, take the chain.
+  void set_shortcut(cursor &c) const {
+    c.shortcut = 0;
+    if (c.count < SHORTCUT_TERMS_MIN || c.step_count != 0) return;
+    // Each binade costs about what a point's chain costs: a segment of
+    // fewer points than slots is summed directly.
+    if (c.low_step != 0 && c.size / c.low_step < static_cast<std::uint64_t>(c.slots)) return;
+    for (int i = 0; i < c.slots; i++) {
+      const int e = -1 - i;
+      const double per_unit = power_of_two(52 - e);  // 1 / u
+      double units = 0.0;
+      bool tie = false;
+      // Past 2^52 units the shift leaves no room in the binade; below, the
+      // units and their sums are exact integers.
+      const double units_max = 4503599627370496.0;
+      for (int k = 0; k < c.count && !tie && units < units_max; k++) {
+        const double y = c.terms[k] * per_unit;
+        const double whole = y < units_max ? static_cast<double>(static_cast<std::int64_t>(y)) : y;
+        const double fraction = y - whole;
+        tie = fraction == 0.5;
+        units += fraction > 0.5 ? whole + 1.0 : whole;
+      }
+      const bool room = !tie && units < units_max;
+      binade &slot = c.binades[i];
+      slot.shift = room ? units * power_of_two(e - 52) : 0.0;
+      slot.limit = room ? power_of_two(e + 1) - slot.shift : 0.0;
+    }
+    c.shortcut = c.slots;
+  }
+
+  // The binades of the nonzero low values: each is at least the weight of
+  // the highest low digit (a table's sums, monotone in their terms, are at
+  // least their largest term).
+  int slots(const cursor &c) const { return std::min(SLOTS_MAX, -std::ilogb(w[c.low_digits - 1])); }
 
   // The rare part of a step: the low part wrapped (carry) or the step has
   // high digits.
@@ -237,6 +315,23 @@ struct dimension_view {
         return;
       }
       default:
+        if (c.shortcut != 0) {
+          const std::uint64_t slots = static_cast<std::uint64_t>(c.shortcut);
+          const binade *binades = c.binades;
+          for (std::uint64_t j = 0; j < length; j++, low += step) {
+            const double v = value(low);
+            const std::uint64_t i = binade_slot(v);
+            double r;
+            if (i < slots && v < binades[i].limit) {
+              r = v + binades[i].shift;
+            } else {
+              r = v;
+              for (int k = 0; k < c.count; k++) r = add(r, terms[k]);
+            }
+            out[j * stride] = below_one(r);
+          }
+          return;
+        }
         for (std::uint64_t j = 0; j < length; j++, low += step) {
           double r = value(low);
           for (int k = 0; k < c.count; k++) r = add(r, terms[k]);
@@ -252,21 +347,29 @@ struct draw_space {
   std::vector<cursor> cursors;
   std::vector<uint32_t> high, high_step;
   std::vector<double> terms;
+  std::vector<binade> binades;
 
   draw_space(const digit_tables &t, int first_dim, int dims, const std::uint64_t *first,
              const std::uint64_t *step)
       : cursors(dims) {
-    std::size_t room = 0;
-    for (int e = 0; e < dims; e++) room += static_cast<std::size_t>(t.positions[first_dim + e]);
+    std::size_t room = 0, slots = 0;
+    for (int e = 0; e < dims; e++) {
+      const dimension_view v(t, first_dim + e);
+      cursor &c = cursors[e];
+      v.set_low(c);
+      if (!t.scrambled) c.slots = v.slots(c);
+      room += static_cast<std::size_t>(t.positions[first_dim + e]);
+      slots += static_cast<std::size_t>(c.slots);
+    }
     high.resize(room);
     high_step.resize(room);
     terms.resize(room);
-    std::size_t at = 0;
+    binades.resize(slots);
+    std::size_t at = 0, slot = 0;
     for (int e = 0; e < dims; e++) {
       const dimension_view v(t, first_dim + e);
       cursor &c = cursors[e];
       const int positions = t.positions[first_dim + e];
-      v.set_low(c);
       c.size = 1;
       for (int k = 0; k < c.low_digits; k++) c.size *= v.b;
       c.low = first[e] % c.size;
@@ -276,6 +379,7 @@ struct draw_space {
       digits{c.high, c.count}.set(first[e] / c.size, v.b, positions);
       digits{high_step.data() + at, c.step_count}.set(step[e] / c.size, v.b, positions);
       c.high_step = high_step.data() + at;
+      c.binades = binades.data() + slot;
       v.update(c);
       if (t.scrambled && c.low_digits == 1) {
         // The permuted first digits of a large base lie far apart for each
@@ -285,6 +389,7 @@ struct draw_space {
         for (int line = 0; line < 4; line++) __builtin_prefetch(p0 + 32 * line);
       }
       at += static_cast<std::size_t>(positions);
+      slot += static_cast<std::size_t>(c.slots);
     }
   }
 };
@@ -295,7 +400,8 @@ constexpr std::uint64_t BLOCK_VALUES = 131072;
 
 }  // namespace
 
-// A cursor and its high digits, its step's and its terms.
+// A cursor and its high digits, its step's and its terms (a scrambled draw
+// keeps no binades).
 std::size_t cursor_bytes(int positions) {
   return sizeof(cursor) + static_cast<std::size_t>(positions) * (2 * sizeof(uint32_t) + sizeof(double));
 }

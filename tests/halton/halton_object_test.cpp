@@ -179,6 +179,44 @@ TEST_F(HaltonObjects, LargeNumbersFollowThePlainFormula) {
   }
 }
 
+// Long runs from far numbers, where many high digits stay over thousands of
+// points while the low part sweeps its values: against the plain formula in
+// bases with and without low-sum tables, powers of two among them (their
+// exact weights land terms halfway between two doubles of a low value's
+// grid from 2^53 on), in both layouts.
+TEST_F(HaltonObjects, LongRunsFromFarNumbersFollowThePlainFormula) {
+  const std::vector<int> bases = {2, 3, 4, 5, 8, 16, 29, 61, 64, 67, 128, 1024, 7919, 65537};
+  const int dim = static_cast<int>(bases.size());
+  const uint64_t starts[] = {
+      uint64_t{1} << 40,
+      (uint64_t{1} << 50) - 1000,
+      (uint64_t{1} << 53) - 3000,
+      (uint64_t{1} << 60) + 12345,
+      (uint64_t{1} << 63) + (uint64_t{1} << 52),
+      UINT64_MAX - 9000,
+  };
+  const uint64_t n = 8192;
+  for (uint64_t start : starts) {
+    for (auto order : {ptseq::layout::rows, ptseq::layout::columns}) {
+      ptseq::halton g(dim, bases, std::vector<uint64_t>(dim, start));
+      const std::vector<double> points = draw(g, n, order);
+      ptseq::reverse_halton r(dim, bases);
+      r.seek(std::min(start, r.index_max() - n));
+      const uint64_t mirrored_start = r.index();
+      const std::vector<double> mirrored = draw(r, n, order);
+      for (uint64_t k = 0; k < n; k++) {
+        for (int d = 0; d < dim; d++) {
+          const std::size_t at = order == ptseq::layout::rows ? k * dim + d : k + d * n;
+          ASSERT_EQ(points[at], radical_inverse(start + k, bases[d]))
+              << "number " << start + k << " base " << bases[d];
+          ASSERT_EQ(mirrored[at], mirrored_inverse(mirrored_start + k, bases[d]))
+              << "reverse, number " << mirrored_start + k << " base " << bases[d];
+        }
+      }
+    }
+  }
+}
+
 // Bulk draws keep digits from point to point; they must equal one draw per
 // point at every index, in both layouts and for blocks of any size.
 TEST_F(HaltonObjects, BulkDrawsEqualSingleDraws) {

@@ -398,6 +398,12 @@ struct draw_space {
 // every dimension writes its coordinates into it.
 constexpr std::uint64_t BLOCK_VALUES = 131072;
 
+// Row-major draws from this many dimensions go through a tile of
+// TILE_POINTS points by TILE_DIMS dimensions (16 KB, in the first-level
+// cache).
+constexpr int TILE_DIMS_MIN = 64;
+constexpr std::size_t TILE_POINTS = 128, TILE_DIMS = 16;
+
 }  // namespace
 
 // A cursor and its high digits, its step's and its terms (a scrambled draw
@@ -445,6 +451,10 @@ struct digit_cursors::space : draw_space {
     const std::uint64_t udims = static_cast<std::uint64_t>(dims);
     const std::uint64_t block =
         order == layout::columns ? n : std::max<std::uint64_t>(8, BLOCK_VALUES / udims);
+    if (order == layout::rows && dims >= TILE_DIMS_MIN && crowded(out, udims, std::min(block, n))) {
+      fill_tiles(t, n, out, keep_going);
+      return;
+    }
     for (std::uint64_t start = 0; start < n; start += block) {
       const std::uint64_t length = std::min(block, n - start);
       const bool advance_last = start + length < n || keep_going;
@@ -453,6 +463,44 @@ struct digit_cursors::space : draw_space {
         double *o = order == layout::columns ? out + ud * n + start : out + start * udims + ud;
         const std::size_t stride = order == layout::columns ? 1 : dims;
         dimension_view(t, d).run(cursors[d], length, advance_last, o, stride);
+      }
+    }
+  }
+
+  // Whether a column of points rows of dims doubles from out falls on so
+  // few sets of a first-level cache (64 sets of 64-byte lines, 8 ways)
+  // that its lines crowd one another out before the next column fills
+  // them: more than half the ways of a set.
+  static bool crowded(const double *out, std::uint64_t dims, std::uint64_t points) {
+    unsigned char lines[64] = {};
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(out);
+    for (std::uint64_t j = 0; j < std::min<std::uint64_t>(points, 512); j++) {
+      if (++lines[((first + j * dims * sizeof(double)) >> 6) & 63] > 4) return true;
+    }
+    return false;
+  }
+
+  // Row-major points of many dimensions: each dimension's run goes down a
+  // column of the tile, contiguously, and the tile's rows are copied out
+  // whole. Written straight down a column of out, a row stride near a
+  // multiple of the cache's way size would put the column's lines in few
+  // cache sets and evict them before the next dimension fills them.
+  void fill_tiles(const digit_tables &t, std::uint64_t n, double *out, bool keep_going) {
+    const std::size_t dims = cursors.size();
+    double tile[TILE_DIMS * TILE_POINTS];
+    for (std::uint64_t start = 0; start < n; start += TILE_POINTS) {
+      const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(TILE_POINTS, n - start));
+      const bool advance_last = start + length < n || keep_going;
+      for (std::size_t d0 = 0; d0 < dims; d0 += TILE_DIMS) {
+        const std::size_t width = std::min(TILE_DIMS, dims - d0);
+        for (std::size_t e = 0; e < width; e++) {
+          dimension_view(t, static_cast<int>(d0 + e))
+              .run(cursors[d0 + e], length, advance_last, tile + e * TILE_POINTS, 1);
+        }
+        double *row = out + start * dims + d0;
+        for (std::size_t j = 0; j < length; j++, row += dims) {
+          for (std::size_t e = 0; e < width; e++) row[e] = tile[e * TILE_POINTS + j];
+        }
       }
     }
   }

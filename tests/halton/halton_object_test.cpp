@@ -217,6 +217,46 @@ TEST_F(HaltonObjects, LongRunsFromFarNumbersFollowThePlainFormula) {
   }
 }
 
+// Row-major draws in dimensions whose row stride is at or near a multiple
+// of the cache's way size, in pieces that end inside a tile and go on from
+// the kept digits: against the plain formula.
+TEST_F(HaltonObjects, RowsOfManyDimensionsFollowThePlainFormula) {
+  const uint64_t pieces[] = {1, 63, 130, 7, 256};
+  for (int dim : {64, 511, 512, 1024, 1600}) {
+    ptseq::halton g(dim);
+    ptseq::reverse_halton r(dim);
+    const uint64_t first = (uint64_t{1} << 40) - 100;
+    g.seek(first);
+    r.seek(first);
+    uint64_t index = first;
+    for (uint64_t n : pieces) {
+      const std::vector<double> points = draw(g, n);
+      const std::vector<double> mirrored = draw(r, n);
+      for (uint64_t k = 0; k < n; k++) {
+        for (int d = 0; d < dim; d++) {
+          const int b = g.bases()[d];
+          ASSERT_EQ(points[k * dim + d], radical_inverse(index + k, b))
+              << "dim " << dim << " number " << index + k << " base " << b;
+          ASSERT_EQ(mirrored[k * dim + d], mirrored_inverse(index + k, b))
+              << "reverse, dim " << dim << " number " << index + k << " base " << b;
+        }
+      }
+      index += n;
+    }
+    // A draw to the last point keeps no digits after it; a step with high
+    // digits changes them from each point to the next.
+    const uint64_t step = 4096, offset = UINT64_MAX - 299 * step;
+    ptseq::halton last(dim, {}, std::vector<uint64_t>(dim, offset), std::vector<uint64_t>(dim, step));
+    const std::vector<double> points = draw(last, last.index_max() + 1);
+    for (uint64_t k = 0; k <= last.index_max(); k++) {
+      for (int d = 0; d < dim; d++) {
+        ASSERT_EQ(points[k * dim + d], radical_inverse(offset + k * step, last.bases()[d]))
+            << "to the end, dim " << dim << " number " << offset + k * step;
+      }
+    }
+  }
+}
+
 // Bulk draws keep digits from point to point; they must equal one draw per
 // point at every index, in both layouts and for blocks of any size.
 TEST_F(HaltonObjects, BulkDrawsEqualSingleDraws) {

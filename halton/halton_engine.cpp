@@ -37,6 +37,17 @@ inline std::uint64_t binade_slot(double v) {
   return 1022 - (bits >> 52);
 }
 
+// Asks for the cache line at p. GCC 12 at -O3 left out the
+// __builtin_prefetch of the dimensions ahead (seen in the assembly), so on
+// x86 the instruction is written out.
+inline void prefetch_line(const void *p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 (%0)" : : "r"(p));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
 // The most binade slots a dimension has: its nonzero low values are at
 // least 2^-31 (one low digit of a base below 2^31, or a table's smallest sum).
 constexpr int SLOTS_MAX = 32;
@@ -191,6 +202,16 @@ struct dimension_view {
   // the highest low digit (a table's sums, monotone in their terms, are at
   // least their largest term).
   int slots(const cursor &c) const { return std::min(SLOTS_MAX, -std::ilogb(w[c.low_digits - 1])); }
+
+  // Asks for the permuted first digits that the next length points of a
+  // scrambled dimension without a low table read (far apart for each
+  // dimension), a few dimensions before their run.
+  void prefetch(const cursor &c, std::uint64_t length) const {
+    if (!t.scrambled || c.low_digits > 1) return;
+    const std::uint16_t *p = t.permutations.data() + t.permutation_runs[d] + c.low;
+    const std::uint64_t span = std::min<std::uint64_t>(length * c.low_step, 128);
+    for (std::uint64_t at = 0; at <= span; at += 32) prefetch_line(p + at);
+  }
 
   // The rare part of a step: the low part wrapped (carry) or the step has
   // high digits.
@@ -402,6 +423,10 @@ constexpr std::uint64_t BLOCK_VALUES = 131072;
 // TILE_POINTS points by TILE_DIMS dimensions (16 KB, in the first-level
 // cache).
 constexpr int TILE_DIMS_MIN = 64;
+
+// How many dimensions ahead of its run a scrambled dimension's permuted
+// digits are asked for.
+constexpr int PREFETCH_DIMS = 8;
 constexpr std::size_t TILE_POINTS = 128, TILE_DIMS = 16;
 
 }  // namespace
@@ -459,6 +484,8 @@ struct digit_cursors::space : draw_space {
       const std::uint64_t length = std::min(block, n - start);
       const bool advance_last = start + length < n || keep_going;
       for (int d = 0; d < dims; d++) {
+        if (t.scrambled && d + PREFETCH_DIMS < dims)
+          dimension_view(t, d + PREFETCH_DIMS).prefetch(cursors[d + PREFETCH_DIMS], length);
         const std::size_t ud = static_cast<std::size_t>(d);
         double *o = order == layout::columns ? out + ud * n + start : out + start * udims + ud;
         const std::size_t stride = order == layout::columns ? 1 : dims;
@@ -470,12 +497,12 @@ struct digit_cursors::space : draw_space {
   // Whether a column of points rows of dims doubles from out falls on so
   // few sets of a first-level cache (64 sets of 64-byte lines, 8 ways)
   // that its lines crowd one another out before the next column fills
-  // them: more than half the ways of a set.
+  // them: more than 6 of the 8 ways of a set (the rest for the tables).
   static bool crowded(const double *out, std::uint64_t dims, std::uint64_t points) {
     unsigned char lines[64] = {};
     const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(out);
     for (std::uint64_t j = 0; j < std::min<std::uint64_t>(points, 512); j++) {
-      if (++lines[((first + j * dims * sizeof(double)) >> 6) & 63] > 4) return true;
+      if (++lines[((first + j * dims * sizeof(double)) >> 6) & 63] > 6) return true;
     }
     return false;
   }
@@ -494,6 +521,9 @@ struct digit_cursors::space : draw_space {
       for (std::size_t d0 = 0; d0 < dims; d0 += TILE_DIMS) {
         const std::size_t width = std::min(TILE_DIMS, dims - d0);
         for (std::size_t e = 0; e < width; e++) {
+          const std::size_t ahead = d0 + e + PREFETCH_DIMS;
+          if (t.scrambled && ahead < dims)
+            dimension_view(t, static_cast<int>(ahead)).prefetch(cursors[ahead], length);
           dimension_view(t, static_cast<int>(d0 + e))
               .run(cursors[d0 + e], length, advance_last, tile + e * TILE_POINTS, 1);
         }

@@ -229,9 +229,10 @@ struct dimension_view {
     std::uint64_t j = 0;
     for (;;) {
       std::uint64_t length = n - j;
+      // A low part below size leaves room for at least one point.
       if (c.step_count != 0) {
         length = 1;
-      } else if (low_step != 0) {
+      } else if (low_step != 0 && length > 1) {
         length = std::min(length, (size - low + low_step - 1) / low_step);
       }
       segment(c, low, length, out + j * stride, stride);
@@ -543,6 +544,15 @@ digit_cursors::~digit_cursors() = default;
 
 void digit_cursors::fill(std::uint64_t n, double *out, layout order, bool keep_going) {
   space_->fill(t_, n, out, order, keep_going);
+}
+
+bool consecutive_points::start(const digit_tables &t, std::uint32_t i, const std::uint64_t *first,
+                               const std::uint64_t *step, std::uint32_t left) {
+  if (!kept_in(t.bases.size())) return false;
+  cursors_ = std::make_unique<digit_cursors>(t, first, step);
+  next_ = i;
+  left_ = left;
+  return true;
 }
 
 void fill_points(const digit_tables &t, const std::uint64_t *first, const std::uint64_t *step,

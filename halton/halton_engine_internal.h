@@ -209,6 +209,51 @@ class digit_cursors {
   std::unique_ptr<space> space_;
 };
 
+// One point of the cursors costs a few branches per dimension, which vary
+// with the dimension's base and digits; past a few dimensions they are
+// mispredicted often enough that the digit loop of each coordinate is as
+// fast.
+constexpr std::size_t CONSECUTIVE_DIMS_MAX = 16;
+
+// The cursors a process-wide module keeps while its caller draws one point
+// after another: built at the start of a run of consecutive indices, over
+// numbers first[d] with steps step[d], when the run can go on for at least
+// 2 points, in at most CONSECUTIVE_DIMS_MAX dimensions.
+class consecutive_points {
+ public:
+  // Drops the cursors (before the tables they read go).
+  void reset() {
+    cursors_.reset();
+    calls_ = 0;
+  }
+  // Whether cursors are kept in that many dimensions.
+  static bool kept_in(std::size_t dims) { return dims <= CONSECUTIVE_DIMS_MAX; }
+  // Whether the point of index i comes from the cursors: they stand at it.
+  bool at(std::uint32_t i) const { return cursors_ != nullptr && i == next_; }
+  // The point the cursors stand at into out (dims values), then the next.
+  void draw(double *out) {
+    cursors_->fill(1, out, layout::rows, true);
+    next_++;
+    if (--left_ == 0) cursors_.reset();
+  }
+  // Counts a point drawn at index i by other means; true when it ends a run
+  // of consecutive indices long enough to repay cursors from i + 1 on.
+  bool note(std::uint32_t i) {
+    calls_ = calls_ != 0 && i == last_ + 1 ? calls_ + 1 : 1;
+    last_ = i;
+    return calls_ >= KEPT_DIGITS_MIN;
+  }
+  // Cursors at index i for the numbers first[d], steps step[d], good for
+  // `left` points (at least 1); refused (false) in more dimensions.
+  bool start(const digit_tables &t, std::uint32_t i, const std::uint64_t *first, const std::uint64_t *step,
+             std::uint32_t left);
+
+ private:
+  std::unique_ptr<digit_cursors> cursors_;
+  std::uint32_t next_ = 0, left_ = 0;
+  std::uint32_t last_ = 0, calls_ = 0;
+};
+
 // The cursors an object keeps between bulk draws: at the point of index
 // `index` of draws with leap `leap` over the tables `on`.
 struct kept_cursors {

@@ -663,6 +663,52 @@ TEST_F(HaltonObjects, ColumnsEqualThePerPointLoop) {
   EXPECT_EQ(one, UNTOUCHED);
 }
 
+// One point per call over runs of consecutive indices (which the modules
+// go on with from kept digits), runs whose numbers reach the sign bit or
+// the end of the index range, and a run that goes on across a new start:
+// the plain formula, negated for a negative number.
+TEST_F(HaltonObjects, ConsecutiveCallsFollowThePlainFormula) {
+  const struct {
+    std::vector<int> base, seed, leap;
+    int first, count;
+  } runs[] = {
+      {{2, 3, 5}, {0, 7, 100}, {1, 2, 3}, 1 << 20, 300},
+      {{2, 3, 5}, {INT_MAX - 1000, 7, 0}, {1, 2, 3}, 0, 1100},  // dimension 0 turns negative
+      {{2, 0, 61, 67, 7919}, {1, 2, 3, 4, 5}, {1, 1, 1, 1, 1}, INT_MAX - 200, 200},
+      {{2, 3}, {0, 0}, {1, 1}, -30, 100},  // negative indices, then 0 and on
+  };
+  for (const auto &run : runs) {
+    for (int restarts = 0; restarts < 2; restarts++) {
+      const int dim = static_cast<int>(run.base.size());
+      std::vector<int> seed = run.seed;
+      for (int &s : seed) s += restarts;
+      halton_start(dim, run.base.data(), seed.data(), run.leap.data());
+      std::vector<int> bases(dim);
+      halton_base_get(bases.data());
+      reversehalton_start(dim, bases.data());
+      // The second time, with other seeds, from the index the last run ended at.
+      const int first = restarts == 0 ? run.first : run.first + run.count;
+      for (int k = 0; k < run.count && first + k >= first; k++) {
+        const int i = first + k;
+        std::vector<double> point(dim), mirrored(dim);
+        halton(i, point.data());
+        reversehalton(i, mirrored.data());
+        for (int d = 0; d < dim; d++) {
+          const uint32_t n = static_cast<uint32_t>(seed[d]) + static_cast<uint32_t>(i) * run.leap[d];
+          const bool negative = static_cast<int32_t>(n) < 0;
+          const double expected = radical_inverse(negative ? 0u - n : n, bases[d]);
+          ASSERT_EQ(point[d], negative ? -expected : expected) << "index " << i << " dim " << d;
+          ASSERT_EQ(mirrored[d], mirrored_inverse(i > 0 ? static_cast<uint64_t>(i) : 0, bases[d]))
+              << "reverse, index " << i << " dim " << d;
+        }
+      }
+      halton_stop();
+      reversehalton_stop();
+    }
+  }
+  EXPECT_TRUE(channel.errors().empty());
+}
+
 // A fill on a generator that may not draw reports once and writes nothing.
 TEST_F(HaltonObjects, ColumnsStopAtTheFirstError) {
   std::vector<double> out(30, UNTOUCHED);

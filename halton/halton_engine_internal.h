@@ -31,6 +31,13 @@
 //   sum over the lowest digits of a small base is read from a table of those
 //   sums (formed by the same operations), and the high digits' terms stay
 //   formed while the low part runs up to its next carry.
+// - Far numbers, many high digits: while a sum stays in the binade of its
+//   low value, each high term rounds to the same multiple of that binade's
+//   ulp whatever the low value is, so per binade the chain of additions is
+//   one exact addition of their sum (checked against ties and the binade's
+//   end; the others take the chain).
+// - Row-major draws whose row stride crowds a column into few cache sets
+//   fill a tile of points column by column and copy it out row by row.
 // - Nothing is built per dimension that depends on the base alone: the
 //   digit weights are one run per distinct base of a generator, and the
 //   low-digit sums are one table per base (up to 64) and digit map for the

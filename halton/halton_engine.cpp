@@ -54,7 +54,7 @@ constexpr int SLOTS_MAX = 32;
 
 // High digits from which a segment reads its sums through the binade slots
 // (below, the direct sums are as cheap).
-constexpr int SHORTCUT_TERMS_MIN = 6;
+constexpr int SHORTCUT_TERMS_MIN = 8;
 
 // The digits of a number, least significant first, with every entry past
 // the significant ones 0.
@@ -172,8 +172,8 @@ struct dimension_view {
   void set_shortcut(cursor &c) const {
     c.shortcut = 0;
     if (c.count < SHORTCUT_TERMS_MIN || c.step_count != 0) return;
-    // Each binade costs about what a point's chain costs: a segment of
-    // fewer points than slots is summed directly.
+    // Each binade and term costs about what a term of a point's chain
+    // costs: a segment of fewer points than binades is summed directly.
     if (c.low_step != 0 && c.size / c.low_step < static_cast<std::uint64_t>(c.slots)) return;
     for (int i = 0; i < c.slots; i++) {
       const int e = -1 - i;
@@ -354,7 +354,24 @@ struct dimension_view {
           }
           return;
         }
-        for (std::uint64_t j = 0; j < length; j++, low += step) {
+        // Four points at once, each summed in its own order: four chains
+        // of dependent additions in flight instead of one.
+        std::uint64_t j = 0;
+        for (; j + 4 <= length; j += 4, low += 4 * step) {
+          double r0 = value(low), r1 = value(low + step), r2 = value(low + 2 * step),
+                 r3 = value(low + 3 * step);
+          for (int k = 0; k < c.count; k++) {
+            r0 = add(r0, terms[k]);
+            r1 = add(r1, terms[k]);
+            r2 = add(r2, terms[k]);
+            r3 = add(r3, terms[k]);
+          }
+          out[j * stride] = below_one(r0);
+          out[(j + 1) * stride] = below_one(r1);
+          out[(j + 2) * stride] = below_one(r2);
+          out[(j + 3) * stride] = below_one(r3);
+        }
+        for (; j < length; j++, low += step) {
           double r = value(low);
           for (int k = 0; k < c.count; k++) r = add(r, terms[k]);
           out[j * stride] = below_one(r);
@@ -498,12 +515,15 @@ struct digit_cursors::space : draw_space {
   // Whether a column of points rows of dims doubles from out falls on so
   // few sets of a first-level cache (64 sets of 64-byte lines, 8 ways)
   // that its lines crowd one another out before the next column fills
-  // them: more than 6 of the 8 ways of a set (the rest for the tables).
+  // them: a set holds more than 4 of them and more than twice its share of
+  // an even spread.
   static bool crowded(const double *out, std::uint64_t dims, std::uint64_t points) {
-    unsigned char lines[64] = {};
+    const std::uint64_t counted = std::min<std::uint64_t>(points, 512);
+    const unsigned bound = std::max(4u, 2 * static_cast<unsigned>((counted + 63) / 64));
+    unsigned short lines[64] = {};
     const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(out);
-    for (std::uint64_t j = 0; j < std::min<std::uint64_t>(points, 512); j++) {
-      if (++lines[((first + j * dims * sizeof(double)) >> 6) & 63] > 6) return true;
+    for (std::uint64_t j = 0; j < counted; j++) {
+      if (++lines[((first + j * dims * sizeof(double)) >> 6) & 63] > bound) return true;
     }
     return false;
   }

@@ -209,8 +209,10 @@ struct dimension_view {
   void prefetch(const cursor &c, std::uint64_t length) const {
     if (!t.scrambled || c.low_digits > 1) return;
     const std::uint16_t *p = t.permutations.data() + t.permutation_runs[d] + c.low;
-    const std::uint64_t span = std::min<std::uint64_t>(length * c.low_step, 128);
-    for (std::uint64_t at = 0; at <= span; at += 32) prefetch_line(p + at);
+    // The lines of entries low ... low + span - 1 (32 entries a line).
+    const std::uint64_t span = std::max<std::uint64_t>(1, std::min<std::uint64_t>(length * c.low_step, 128));
+    for (std::uint64_t at = 0; at < span; at += 32) prefetch_line(p + at);
+    prefetch_line(p + span - 1);
   }
 
   // The rare part of a step: the low part wrapped (carry) or the step has

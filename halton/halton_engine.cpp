@@ -494,8 +494,9 @@ struct digit_cursors::space : draw_space {
   void fill(const digit_tables &t, std::uint64_t n, double *out, layout order, bool keep_going) {
     const int dims = static_cast<int>(cursors.size());
     const std::uint64_t udims = static_cast<std::uint64_t>(dims);
+    // (Up to 8 points are one block without the division.)
     const std::uint64_t block =
-        order == layout::columns ? n : std::max<std::uint64_t>(8, BLOCK_VALUES / udims);
+        order == layout::columns || n <= 8 ? n : std::max<std::uint64_t>(8, BLOCK_VALUES / udims);
     if (order == layout::rows && dims >= TILE_DIMS_MIN && crowded(out, udims, std::min(block, n))) {
       fill_tiles(t, n, out, keep_going);
       return;

@@ -688,7 +688,7 @@ TEST_F(HaltonObjects, ConsecutiveCallsFollowThePlainFormula) {
       reversehalton_start(dim, bases.data());
       // The second time, with other seeds, from the index the last run ended at.
       const int first = restarts == 0 ? run.first : run.first + run.count;
-      for (int k = 0; k < run.count && first + k >= first; k++) {
+      for (int k = 0; k < run.count && static_cast<int64_t>(first) + k <= INT_MAX; k++) {
         const int i = first + k;
         std::vector<double> point(dim), mirrored(dim);
         halton(i, point.data());

@@ -1,10 +1,10 @@
 // Halton and reverse Halton draws: the objects' bulk draws of consecutive
-// points (scrambled too), the process-wide per-point draws, the cost of a
-// start or a construction in many dimensions (time, and the resident memory
-// it adds as the counter rss_mb), and GSL's
-// gsl_qrng_halton / gsl_qrng_reversehalton at the same dimension and the same
-// starting index, when GSL is found. GSL's sequence starts at index 1 (its
-// first point is that of index 1); ours is moved there too.
+// points (scrambled too; in a hot buffer across dimensions, from far
+// indices, and into a large array, each beside a plain store loop), the process-wide per-point draws, the
+// cost of a start or a construction in many dimensions (time, and the resident memory it adds as the counter
+// rss_mb), and GSL's gsl_qrng_halton / gsl_qrng_reversehalton at the same dimension and the same starting
+// index, when GSL is found. GSL's sequence starts at index 1 (its first point is that of index 1); ours is
+// moved there too.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -203,6 +203,127 @@ void register_memory_cases() {
   }
 }
 
+// Bulk draws into a buffer of `values` doubles (256 KiB, hot in cache, or an
+// array far larger than the caches), from index first, against a plain loop
+// that stores as many doubles into the same buffer: the floor of any draw.
+constexpr std::size_t HOT_VALUES = 32768;           // 256 KiB
+constexpr std::size_t LARGE_VALUES = 1000000 * 40;  // 10^6 points of 40 dims, 320 MB
+// Dimensions around the powers of two 512 and 1024, where a row stride of
+// a power of two maps a column onto few cache sets.
+const int SWEEP_DIMS[] = {10, 40, 100, 500, 508, 511, 512, 513, 516, 520, 1000, 1016, 1023, 1024, 1025, 1032};
+
+std::uint64_t points_in(std::size_t values, int dim) {
+  return std::max<std::uint64_t>(1, values / static_cast<std::size_t>(dim));
+}
+
+template <typename Object>
+void bulk_case(benchmark::State &state, Object g, std::uint64_t first, std::size_t values) {
+  const std::uint64_t n = points_in(values, g.dim());
+  std::vector<double> out(n * g.dim());
+  g.seek(first);
+  for (auto _ : state) {
+    g.draw(n, out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  count_coordinates(state, state.iterations() * n, g.dim());
+}
+
+template <typename Object>
+void family_case(benchmark::State &state, int dim, std::uint64_t first, bool scrambled, std::size_t values) {
+  Object g(dim);
+  if (scrambled) g.scramble(2024);
+  bulk_case(state, g, first, values);
+}
+
+void store_floor(benchmark::State &state, int dim, std::size_t values) {
+  const std::uint64_t n = points_in(values, dim);
+  const std::size_t count = n * static_cast<std::size_t>(dim);
+  std::vector<double> out(count);
+  double x = 0.0;
+  for (auto _ : state) {
+    for (std::size_t j = 0; j < count; j++) out[j] = x + static_cast<double>(j);
+    x += 1.0;
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  count_coordinates(state, state.iterations() * n, dim);
+}
+
+#ifdef PTSEQ_HAVE_GSL
+// GSL's points one after another into the same buffer.
+void gsl_bulk(benchmark::State &state, const gsl_qrng_type *type, int dim, std::size_t values) {
+  gsl_qrng *q = gsl_qrng_alloc(type, static_cast<unsigned int>(dim));
+  const std::uint64_t n = points_in(values, dim);
+  std::vector<double> out(n * static_cast<std::size_t>(dim));
+  for (auto _ : state) {
+    for (std::uint64_t j = 0; j < n; j++) gsl_qrng_get(q, out.data() + j * static_cast<std::size_t>(dim));
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  gsl_qrng_free(q);
+  count_coordinates(state, state.iterations() * n, dim);
+}
+#endif
+
+// The buffer cases: a dimension sweep in the hot buffer, the far-index
+// sweep 2^0 ... 2^50 in 10 and 100 dimensions (the plain sums add one term
+// per high digit, so they are where far indices would cost), and 40
+// dimensions into the large array.
+void register_buffer_cases() {
+  const struct {
+    const char *what;
+    std::size_t values;
+  } buffers[] = {{"hot", HOT_VALUES}, {"large", LARGE_VALUES}};
+  for (const auto &buffer : buffers) {
+    const bool large = buffer.values == LARGE_VALUES;
+    const std::size_t values = buffer.values;
+    std::vector<int> dims(std::begin(SWEEP_DIMS), std::end(SWEEP_DIMS));
+    if (large) dims = {40};
+    for (int dim : dims) {
+      const std::string tail = std::string("/") + buffer.what + "/" + std::to_string(dim);
+      auto add = [&](const std::string &name, auto body) {
+        auto *b = benchmark::RegisterBenchmark(name.c_str(), body);
+        if (large) b->Unit(benchmark::kMillisecond)->MinTime(1.0);
+      };
+      add("halton/store" + tail, [=](benchmark::State &st) { store_floor(st, dim, values); });
+      add("halton/ptseq" + tail,
+          [=](benchmark::State &st) { family_case<ptseq::halton>(st, dim, 0, false, values); });
+      add("halton/ptseq_scrambled" + tail,
+          [=](benchmark::State &st) { family_case<ptseq::halton>(st, dim, 0, true, values); });
+      add("revhalton/ptseq" + tail,
+          [=](benchmark::State &st) { family_case<ptseq::reverse_halton>(st, dim, 0, false, values); });
+      add("revhalton/ptseq_scrambled" + tail,
+          [=](benchmark::State &st) { family_case<ptseq::reverse_halton>(st, dim, 0, true, values); });
+#ifdef PTSEQ_HAVE_GSL
+      if (dim <= 1229) {  // GSL's Halton stops there
+        add("halton/gsl" + tail, [=](benchmark::State &st) { gsl_bulk(st, gsl_qrng_halton, dim, values); });
+        add("revhalton/gsl" + tail,
+            [=](benchmark::State &st) { gsl_bulk(st, gsl_qrng_reversehalton, dim, values); });
+      }
+#endif
+    }
+  }
+  for (int dim : {10, 100}) {
+    for (int bits : {0, 20, 30, 40, 50}) {
+      const std::uint64_t first = std::uint64_t{1} << bits;
+      const std::string tail = "/start_2^" + std::to_string(bits) + "/" + std::to_string(dim);
+      benchmark::RegisterBenchmark(("halton/ptseq" + tail).c_str(), [=](benchmark::State &st) {
+        family_case<ptseq::halton>(st, dim, first, false, HOT_VALUES);
+      });
+      benchmark::RegisterBenchmark(("halton/ptseq_scrambled" + tail).c_str(), [=](benchmark::State &st) {
+        family_case<ptseq::halton>(st, dim, first, true, HOT_VALUES);
+      });
+      benchmark::RegisterBenchmark(("revhalton/ptseq" + tail).c_str(), [=](benchmark::State &st) {
+        family_case<ptseq::reverse_halton>(st, dim, first, false, HOT_VALUES);
+      });
+      benchmark::RegisterBenchmark(("revhalton/ptseq_scrambled" + tail).c_str(), [=](benchmark::State &st) {
+        family_case<ptseq::reverse_halton>(st, dim, first, true, HOT_VALUES);
+      });
+    }
+  }
+}
+
 #ifdef PTSEQ_HAVE_GSL
 // GSL keeps the count of points drawn as the first word of its state; a
 // generator is moved to index first by setting that count to first - 1
@@ -231,6 +352,7 @@ void gsl_draw(benchmark::State &state, const gsl_qrng_type *type, int dim, std::
 struct registrar {
   registrar() {
     register_memory_cases();
+    register_buffer_cases();
     for (int dim : {10000, 100000}) {
       benchmark::RegisterBenchmark(("halton/ptseq_module_start/base2/" + std::to_string(dim)).c_str(),
                                    [=](benchmark::State &st) { halton_module_start(st, dim); })

@@ -5,8 +5,9 @@
 // Memory per dimension of base b, with P = its digit positions (64 in base
 // 2, 41 in base 3, 5 near 65536): about 48 bytes, plus 8 * P once per
 // distinct base; the low-digit sums of bases up to 64 are shared by the
-// whole process (at most 32 KB a base). A bulk draw keeps about 90 + 16 * P
-// bytes (1.1 KB in base 2). A scrambling adds 2 * P * b bytes of
+// whole process (at most 32 KB a base). A bulk draw keeps about 110 + 16 * P
+// bytes, and unscrambled 16 more per binade its low values span (12 in
+// base 2, at most 32): 1.3 KB in base 2. A scrambling adds 2 * P * b bytes of
 // permutations, 8 * (P + 1) of tails and, up to base 64, at most 3 KB of
 // low terms: about 5 KB in base 2, 650 KB near base 65536; one that would
 // hold more than 64 MB in all is refused (no_memory).

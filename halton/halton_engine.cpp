@@ -2,6 +2,7 @@
 // cursors that keep each dimension's digits.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "halton/halton_engine_internal.h"
@@ -19,6 +20,41 @@ const double ONE_BELOW = std::nextafter(1.0, 0.0);
 // A sum below 1 as it is, one that rounded to 1 or more as ONE_BELOW; a
 // minimum, so that the loops carry no branch for it.
 inline double below_one(double r) { return std::min(r, ONE_BELOW); }
+
+// 2^k as a double, for k in the normal range.
+inline double power_of_two(int k) {
+  const std::uint64_t bits = static_cast<std::uint64_t>(1023 + k) << 52;
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+// The binade of a double v in (0, 1) as a slot: 0 for [1/2, 1), i for
+// [2^-(i+1), 2^-i); 0.0 gives 1022, past every slot.
+inline std::uint64_t binade_slot(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return 1022 - (bits >> 52);
+}
+
+// Asks for the cache line at p. GCC 12 at -O3 left out the
+// __builtin_prefetch of the dimensions ahead (seen in the assembly), so on
+// x86 the instruction is written out.
+inline void prefetch_line(const void *p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 (%0)" : : "r"(p));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
+// The most binade slots a dimension has: its nonzero low values are at
+// least 2^-31 (one low digit of a base below 2^31, or a table's smallest sum).
+constexpr int SLOTS_MAX = 32;
+
+// High digits from which a segment reads its sums through the binade slots
+// (below, the direct sums are as cheap).
+constexpr int SHORTCUT_TERMS_MIN = 8;
 
 // The digits of a number, least significant first, with every entry past
 // the significant ones 0.
@@ -52,6 +88,11 @@ struct digits {
   }
 };
 
+// What the high terms add to a low value of one binade (see set_shortcut).
+struct binade {
+  double limit, shift;
+};
+
 // Where one dimension is during a bulk draw. Its number n is split as
 // low + size * (high digits): the low part moves by low_step each point,
 // and the high digits (at high, count significant of them) change only when
@@ -68,6 +109,11 @@ struct cursor {
   int step_count = 0;
   double *terms = nullptr;  // unscrambled: high digit k's term, digit * weight
   double chain = 0.0;       // scrambled: the sum over the high positions
+  // Unscrambled: the sum of a low value v in binade slot i < shortcut is
+  // v + binades[i].shift when v < binades[i].limit (see set_shortcut);
+  // slots binades have room, shortcut is 0 while they are not in use.
+  binade *binades = nullptr;
+  int slots = 0, shortcut = 0;
 };
 
 struct dimension_view {
@@ -112,6 +158,61 @@ struct dimension_view {
       const uint32_t a = t.map == digit_map::mirrored ? mirrored_digit(c.high[k], b) : c.high[k];
       c.terms[k] = digit_value(a) * w[low + k];
     }
+    set_shortcut(c);
+  }
+
+  // The sum r = v, then r = r + t_k for each high term t_k >= 0, as one
+  // addition. While r stays in v's binade [2^e, 2^(e+1)), r is a multiple of
+  // u = 2^(e-52) and r + t_k rounds to r + q_k * u, q_k the multiple of u
+  // nearest t_k, whatever r is, unless t_k / u is halfway between two
+  // integers (then the tie goes to the even r). So for every v of the binade
+  // with v + Q * u < 2^(e+1), Q = q_0 + q_1 + ..., each partial sum is exact
+  // on that grid and the chain gives v + Q * u bit for bit. A binade with a
+  // tie gets no shortcut; values past the limit, and 0, take the chain.
+  void set_shortcut(cursor &c) const {
+    c.shortcut = 0;
+    if (c.count < SHORTCUT_TERMS_MIN || c.step_count != 0) return;
+    // Each binade and term costs about what a term of a point's chain
+    // costs: a segment of fewer points than binades is summed directly.
+    if (c.low_step != 0 && c.size / c.low_step < static_cast<std::uint64_t>(c.slots)) return;
+    for (int i = 0; i < c.slots; i++) {
+      const int e = -1 - i;
+      const double per_unit = power_of_two(52 - e);  // 1 / u
+      double units = 0.0;
+      bool tie = false;
+      // Past 2^52 units the shift leaves no room in the binade; below, the
+      // units and their sums are exact integers.
+      const double units_max = 4503599627370496.0;
+      for (int k = 0; k < c.count && !tie && units < units_max; k++) {
+        const double y = c.terms[k] * per_unit;
+        const double whole = y < units_max ? static_cast<double>(static_cast<std::int64_t>(y)) : y;
+        const double fraction = y - whole;
+        tie = fraction == 0.5;
+        units += fraction > 0.5 ? whole + 1.0 : whole;
+      }
+      const bool room = !tie && units < units_max;
+      binade &slot = c.binades[i];
+      slot.shift = room ? units * power_of_two(e - 52) : 0.0;
+      slot.limit = room ? power_of_two(e + 1) - slot.shift : 0.0;
+    }
+    c.shortcut = c.slots;
+  }
+
+  // The binades of the nonzero low values: each is at least the weight of
+  // the highest low digit (a table's sums, monotone in their terms, are at
+  // least their largest term).
+  int slots(const cursor &c) const { return std::min(SLOTS_MAX, -std::ilogb(w[c.low_digits - 1])); }
+
+  // Asks for the permuted first digits that the next length points of a
+  // scrambled dimension without a low table read (far apart for each
+  // dimension), a few dimensions before their run.
+  void prefetch(const cursor &c, std::uint64_t length) const {
+    if (!t.scrambled || c.low_digits > 1) return;
+    const std::uint16_t *p = t.permutations.data() + t.permutation_runs[d] + c.low;
+    // The lines of entries low ... low + span - 1 (32 entries a line).
+    const std::uint64_t span = std::max<std::uint64_t>(1, std::min<std::uint64_t>(length * c.low_step, 128));
+    for (std::uint64_t at = 0; at < span; at += 32) prefetch_line(p + at);
+    prefetch_line(p + span - 1);
   }
 
   // The rare part of a step: the low part wrapped (carry) or the step has
@@ -130,9 +231,10 @@ struct dimension_view {
     std::uint64_t j = 0;
     for (;;) {
       std::uint64_t length = n - j;
+      // A low part below size leaves room for at least one point.
       if (c.step_count != 0) {
         length = 1;
-      } else if (low_step != 0) {
+      } else if (low_step != 0 && length > 1) {
         length = std::min(length, (size - low + low_step - 1) / low_step);
       }
       segment(c, low, length, out + j * stride, stride);
@@ -237,7 +339,41 @@ struct dimension_view {
         return;
       }
       default:
-        for (std::uint64_t j = 0; j < length; j++, low += step) {
+        if (c.shortcut != 0) {
+          const std::uint64_t slots = static_cast<std::uint64_t>(c.shortcut);
+          const binade *binades = c.binades;
+          for (std::uint64_t j = 0; j < length; j++, low += step) {
+            const double v = value(low);
+            const std::uint64_t i = binade_slot(v);
+            double r;
+            if (i < slots && v < binades[i].limit) {
+              r = v + binades[i].shift;
+            } else {
+              r = v;
+              for (int k = 0; k < c.count; k++) r = add(r, terms[k]);
+            }
+            out[j * stride] = below_one(r);
+          }
+          return;
+        }
+        // Four points at once, each summed in its own order: four chains
+        // of dependent additions in flight instead of one.
+        std::uint64_t j = 0;
+        for (; j + 4 <= length; j += 4, low += 4 * step) {
+          double r0 = value(low), r1 = value(low + step), r2 = value(low + 2 * step),
+                 r3 = value(low + 3 * step);
+          for (int k = 0; k < c.count; k++) {
+            r0 = add(r0, terms[k]);
+            r1 = add(r1, terms[k]);
+            r2 = add(r2, terms[k]);
+            r3 = add(r3, terms[k]);
+          }
+          out[j * stride] = below_one(r0);
+          out[(j + 1) * stride] = below_one(r1);
+          out[(j + 2) * stride] = below_one(r2);
+          out[(j + 3) * stride] = below_one(r3);
+        }
+        for (; j < length; j++, low += step) {
           double r = value(low);
           for (int k = 0; k < c.count; k++) r = add(r, terms[k]);
           out[j * stride] = below_one(r);
@@ -252,21 +388,29 @@ struct draw_space {
   std::vector<cursor> cursors;
   std::vector<uint32_t> high, high_step;
   std::vector<double> terms;
+  std::vector<binade> binades;
 
   draw_space(const digit_tables &t, int first_dim, int dims, const std::uint64_t *first,
              const std::uint64_t *step)
       : cursors(dims) {
-    std::size_t room = 0;
-    for (int e = 0; e < dims; e++) room += static_cast<std::size_t>(t.positions[first_dim + e]);
+    std::size_t room = 0, slots = 0;
+    for (int e = 0; e < dims; e++) {
+      const dimension_view v(t, first_dim + e);
+      cursor &c = cursors[e];
+      v.set_low(c);
+      if (!t.scrambled) c.slots = v.slots(c);
+      room += static_cast<std::size_t>(t.positions[first_dim + e]);
+      slots += static_cast<std::size_t>(c.slots);
+    }
     high.resize(room);
     high_step.resize(room);
     terms.resize(room);
-    std::size_t at = 0;
+    binades.resize(slots);
+    std::size_t at = 0, slot = 0;
     for (int e = 0; e < dims; e++) {
       const dimension_view v(t, first_dim + e);
       cursor &c = cursors[e];
       const int positions = t.positions[first_dim + e];
-      v.set_low(c);
       c.size = 1;
       for (int k = 0; k < c.low_digits; k++) c.size *= v.b;
       c.low = first[e] % c.size;
@@ -276,6 +420,7 @@ struct draw_space {
       digits{c.high, c.count}.set(first[e] / c.size, v.b, positions);
       digits{high_step.data() + at, c.step_count}.set(step[e] / c.size, v.b, positions);
       c.high_step = high_step.data() + at;
+      c.binades = binades.data() + slot;
       v.update(c);
       if (t.scrambled && c.low_digits == 1) {
         // The permuted first digits of a large base lie far apart for each
@@ -285,6 +430,7 @@ struct draw_space {
         for (int line = 0; line < 4; line++) __builtin_prefetch(p0 + 32 * line);
       }
       at += static_cast<std::size_t>(positions);
+      slot += static_cast<std::size_t>(c.slots);
     }
   }
 };
@@ -293,9 +439,20 @@ struct draw_space {
 // every dimension writes its coordinates into it.
 constexpr std::uint64_t BLOCK_VALUES = 131072;
 
+// Row-major draws from this many dimensions go through a tile of
+// TILE_POINTS points by TILE_DIMS dimensions (16 KB, in the first-level
+// cache).
+constexpr int TILE_DIMS_MIN = 64;
+
+// How many dimensions ahead of its run a scrambled dimension's permuted
+// digits are asked for.
+constexpr int PREFETCH_DIMS = 8;
+constexpr std::size_t TILE_POINTS = 128, TILE_DIMS = 16;
+
 }  // namespace
 
-// A cursor and its high digits, its step's and its terms.
+// A cursor and its high digits, its step's and its terms (a scrambled draw
+// keeps no binades).
 std::size_t cursor_bytes(int positions) {
   return sizeof(cursor) + static_cast<std::size_t>(positions) * (2 * sizeof(uint32_t) + sizeof(double));
 }
@@ -337,16 +494,67 @@ struct digit_cursors::space : draw_space {
   void fill(const digit_tables &t, std::uint64_t n, double *out, layout order, bool keep_going) {
     const int dims = static_cast<int>(cursors.size());
     const std::uint64_t udims = static_cast<std::uint64_t>(dims);
+    // (Up to 8 points are one block without the division.)
     const std::uint64_t block =
-        order == layout::columns ? n : std::max<std::uint64_t>(8, BLOCK_VALUES / udims);
+        order == layout::columns || n <= 8 ? n : std::max<std::uint64_t>(8, BLOCK_VALUES / udims);
+    if (order == layout::rows && dims >= TILE_DIMS_MIN && crowded(out, udims, std::min(block, n))) {
+      fill_tiles(t, n, out, keep_going);
+      return;
+    }
     for (std::uint64_t start = 0; start < n; start += block) {
       const std::uint64_t length = std::min(block, n - start);
       const bool advance_last = start + length < n || keep_going;
       for (int d = 0; d < dims; d++) {
+        if (t.scrambled && d + PREFETCH_DIMS < dims)
+          dimension_view(t, d + PREFETCH_DIMS).prefetch(cursors[d + PREFETCH_DIMS], length);
         const std::size_t ud = static_cast<std::size_t>(d);
         double *o = order == layout::columns ? out + ud * n + start : out + start * udims + ud;
         const std::size_t stride = order == layout::columns ? 1 : dims;
         dimension_view(t, d).run(cursors[d], length, advance_last, o, stride);
+      }
+    }
+  }
+
+  // Whether a column of points rows of dims doubles from out falls on so
+  // few sets of a first-level cache (64 sets of 64-byte lines, 8 ways)
+  // that its lines crowd one another out before the next column fills
+  // them: a set holds more than 4 of them and more than twice its share of
+  // an even spread.
+  static bool crowded(const double *out, std::uint64_t dims, std::uint64_t points) {
+    const std::uint64_t counted = std::min<std::uint64_t>(points, 512);
+    const unsigned bound = std::max(4u, 2 * static_cast<unsigned>((counted + 63) / 64));
+    unsigned short lines[64] = {};
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(out);
+    for (std::uint64_t j = 0; j < counted; j++) {
+      if (++lines[((first + j * dims * sizeof(double)) >> 6) & 63] > bound) return true;
+    }
+    return false;
+  }
+
+  // Row-major points of many dimensions: each dimension's run goes down a
+  // column of the tile, contiguously, and the tile's rows are copied out
+  // whole. Written straight down a column of out, a row stride near a
+  // multiple of the cache's way size would put the column's lines in few
+  // cache sets and evict them before the next dimension fills them.
+  void fill_tiles(const digit_tables &t, std::uint64_t n, double *out, bool keep_going) {
+    const std::size_t dims = cursors.size();
+    double tile[TILE_DIMS * TILE_POINTS];
+    for (std::uint64_t start = 0; start < n; start += TILE_POINTS) {
+      const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(TILE_POINTS, n - start));
+      const bool advance_last = start + length < n || keep_going;
+      for (std::size_t d0 = 0; d0 < dims; d0 += TILE_DIMS) {
+        const std::size_t width = std::min(TILE_DIMS, dims - d0);
+        for (std::size_t e = 0; e < width; e++) {
+          const std::size_t ahead = d0 + e + PREFETCH_DIMS;
+          if (t.scrambled && ahead < dims)
+            dimension_view(t, static_cast<int>(ahead)).prefetch(cursors[ahead], length);
+          dimension_view(t, static_cast<int>(d0 + e))
+              .run(cursors[d0 + e], length, advance_last, tile + e * TILE_POINTS, 1);
+        }
+        double *row = out + start * dims + d0;
+        for (std::size_t j = 0; j < length; j++, row += dims) {
+          for (std::size_t e = 0; e < width; e++) row[e] = tile[e * TILE_POINTS + j];
+        }
       }
     }
   }
@@ -359,6 +567,15 @@ digit_cursors::~digit_cursors() = default;
 
 void digit_cursors::fill(std::uint64_t n, double *out, layout order, bool keep_going) {
   space_->fill(t_, n, out, order, keep_going);
+}
+
+bool consecutive_points::start(const digit_tables &t, std::uint32_t i, const std::uint64_t *first,
+                               const std::uint64_t *step, std::uint32_t left) {
+  if (!kept_in(t.bases.size())) return false;
+  cursors_ = std::make_unique<digit_cursors>(t, first, step);
+  next_ = i;
+  left_ = left;
+  return true;
 }
 
 void fill_points(const digit_tables &t, const std::uint64_t *first, const std::uint64_t *step,

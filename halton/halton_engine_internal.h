@@ -31,6 +31,13 @@
 //   sum over the lowest digits of a small base is read from a table of those
 //   sums (formed by the same operations), and the high digits' terms stay
 //   formed while the low part runs up to its next carry.
+// - Far numbers, many high digits: while a sum stays in the binade of its
+//   low value, each high term rounds to the same multiple of that binade's
+//   ulp whatever the low value is, so per binade the chain of additions is
+//   one exact addition of their sum (checked against ties and the binade's
+//   end; the others take the chain).
+// - Row-major draws whose row stride crowds a column into few cache sets
+//   fill a tile of points column by column and copy it out row by row.
 // - Nothing is built per dimension that depends on the base alone: the
 //   digit weights are one run per distinct base of a generator, and the
 //   low-digit sums are one table per base (up to 64) and digit map for the
@@ -207,6 +214,51 @@ class digit_cursors {
   struct space;
   const digit_tables &t_;
   std::unique_ptr<space> space_;
+};
+
+// One point of the cursors costs a few branches per dimension, which vary
+// with the dimension's base and digits; past a few dimensions they are
+// mispredicted often enough that the digit loop of each coordinate is as
+// fast.
+constexpr std::size_t CONSECUTIVE_DIMS_MAX = 16;
+
+// The cursors a process-wide module keeps while its caller draws one point
+// after another: built at the start of a run of consecutive indices, over
+// numbers first[d] with steps step[d], when the run can go on for at least
+// 2 points, in at most CONSECUTIVE_DIMS_MAX dimensions.
+class consecutive_points {
+ public:
+  // Drops the cursors (before the tables they read go).
+  void reset() {
+    cursors_.reset();
+    calls_ = 0;
+  }
+  // Whether cursors are kept in that many dimensions.
+  static bool kept_in(std::size_t dims) { return dims <= CONSECUTIVE_DIMS_MAX; }
+  // Whether the point of index i comes from the cursors: they stand at it.
+  bool at(std::uint32_t i) const { return cursors_ != nullptr && i == next_; }
+  // The point the cursors stand at into out (dims values), then the next.
+  void draw(double *out) {
+    cursors_->fill(1, out, layout::rows, true);
+    next_++;
+    if (--left_ == 0) cursors_.reset();
+  }
+  // Counts a point drawn at index i by other means; true when it ends a run
+  // of consecutive indices long enough to repay cursors from i + 1 on.
+  bool note(std::uint32_t i) {
+    calls_ = calls_ != 0 && i == last_ + 1 ? calls_ + 1 : 1;
+    last_ = i;
+    return calls_ >= KEPT_DIGITS_MIN;
+  }
+  // Cursors at index i for the numbers first[d], steps step[d], good for
+  // `left` points (at least 1); refused (false) in more dimensions.
+  bool start(const digit_tables &t, std::uint32_t i, const std::uint64_t *first, const std::uint64_t *step,
+             std::uint32_t left);
+
+ private:
+  std::unique_ptr<digit_cursors> cursors_;
+  std::uint32_t next_ = 0, left_ = 0;
+  std::uint32_t last_ = 0, calls_ = 0;
 };
 
 // The cursors an object keeps between bulk draws: at the point of index

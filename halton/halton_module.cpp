@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -76,8 +77,28 @@ struct halton_module {
   std::vector<int> leap;
   std::vector<int> base;
   std::optional<halton> engine;
+  // A caller's run of consecutive indices goes on from kept digits.
+  consecutive_points consecutive;
 
   const digit_tables &tables() const { return digits_of(*engine); }
+
+  // Cursors from index i on while every dimension's number stays in
+  // 0 ... 2^31 - 1 (no sign, no wrap), for 2 points at least.
+  void keep_digits(uint32_t i) {
+    const std::size_t dims = static_cast<std::size_t>(dim_num);
+    if (!consecutive_points::kept_in(dims)) return;
+    std::vector<std::uint64_t> first(dims), step(dims);
+    uint32_t left = UINT32_MAX;
+    for (std::size_t d = 0; d < dims; d++) {
+      const uint32_t n = number(static_cast<int>(d), i);
+      if (n > static_cast<uint32_t>(INT32_MAX)) return;
+      const uint32_t points = (static_cast<uint32_t>(INT32_MAX) - n) / static_cast<uint32_t>(leap[d]) + 1;
+      left = std::min(left, points);
+      first[d] = n;
+      step[d] = static_cast<std::uint64_t>(leap[d]);
+    }
+    if (left >= 2) consecutive.start(tables(), i, first.data(), step.data(), left);
+  }
 
   uint32_t number(int d, uint32_t i) const {
     return static_cast<uint32_t>(seed[d]) + i * static_cast<uint32_t>(leap[d]);
@@ -85,13 +106,14 @@ struct halton_module {
 
   // IEEE rounding is symmetric, so the sum for a negative number is exactly
   // the negated sum for its magnitude.
-  double coordinate(int d, uint32_t n) const {
+  static double coordinate(const digit_tables &t, int d, uint32_t n) {
     const bool negative = static_cast<int32_t>(n) < 0;
-    const double r = radical_inverse(tables(), d, negative ? 0u - n : n);
+    const double r = radical_inverse(t, d, negative ? 0u - n : n);
     return negative ? -r : r;
   }
 
   void release() {
+    consecutive.reset();
     engine.reset();
     std::vector<int>().swap(base);
     std::vector<int>().swap(leap);
@@ -115,7 +137,10 @@ std::vector<std::uint64_t> widened(const std::vector<int> &values) {
   return std::vector<std::uint64_t>(values.begin(), values.end());
 }
 
+// The texts are made only for a refusal: a draw that may run checks two
+// flags.
 bool may_draw() {
+  if (state.life.started && state.life.complete) return true;
   return state.life.may_draw("halton - halton - Error!\n  Startup is not done.\n",
                              "halton - halton - Error!\n  Startup did not succeed; stop and start again.\n");
 }
@@ -130,6 +155,7 @@ void halton_start(int dim_num, const int *base, const int *seed, const int *leap
     ptseq::check_dimension(dim_num);
     state.dim_num = dim_num;
     ptseq::check_entries(dim_num, base, seed, leap, state.seed, state.leap, state.base);
+    state.consecutive.reset();
     state.engine.emplace(dim_num, state.base, widened(state.seed), widened(state.leap));
   } catch (const ptseq::error &e) {
     ptseq_error(e.what());
@@ -140,8 +166,14 @@ void halton_start(int dim_num, const int *base, const int *seed, const int *leap
 
 void halton(int i, double *r) {
   if (!may_draw()) return;
-  for (int d = 0; d < state.dim_num; d++)
-    r[d] = state.coordinate(d, state.number(d, static_cast<uint32_t>(i)));
+  const uint32_t index = static_cast<uint32_t>(i);
+  if (state.consecutive.at(index)) {
+    state.consecutive.draw(r);
+    return;
+  }
+  const ptseq::digit_tables &t = state.tables();
+  for (int d = 0; d < state.dim_num; d++) r[d] = state.coordinate(t, d, state.number(d, index));
+  if (state.consecutive.note(index)) state.keep_digits(index + 1);
 }
 
 // Dimensions whose numbers stay in 0 ... 2^31 - 1 over the whole run (no
@@ -163,7 +195,7 @@ void halton_columns(int i, int n, int leap, double *out) {
     }
     uint32_t index = static_cast<uint32_t>(i);
     for (std::size_t k = 0; k < count; k++, index += step)
-      column[k] = state.coordinate(d, state.number(d, index));
+      column[k] = state.coordinate(state.tables(), d, state.number(d, index));
   }
 }
 

@@ -46,10 +46,22 @@ struct reverse_halton_module {
   int dim = 0;
   std::vector<int> base;
   std::optional<reverse_halton> engine;
+  // A caller's run of consecutive indices goes on from kept digits.
+  consecutive_points consecutive;
 
   const digit_tables &tables() const { return digits_of(*engine); }
 
+  // Cursors from index i >= 1 on, up to index 2^31 - 1.
+  void keep_digits(uint32_t i) {
+    if (i == 0 || i > static_cast<uint32_t>(INT32_MAX) - 1) return;
+    const std::size_t dims = static_cast<std::size_t>(dim);
+    if (!consecutive_points::kept_in(dims)) return;
+    const std::vector<std::uint64_t> first(dims, i), step(dims, 1);
+    consecutive.start(tables(), i, first.data(), step.data(), static_cast<uint32_t>(INT32_MAX) - i + 1);
+  }
+
   void release() {
+    consecutive.reset();
     engine.reset();
     std::vector<int>().swap(base);
   }
@@ -65,6 +77,7 @@ ptseq::reverse_halton_module state;
 // dimension too, leaves the module started but not complete, and every draw
 // is refused with a text until a stop and a new start.
 bool may_draw() {
+  if (state.life.started && state.life.complete) return true;  // the texts only for a refusal
   return state.life.may_draw("reversehalton - reversehalton - Error!\n  revhal_startup is not done.\n",
                              "reversehalton - reversehalton - Error!\n"
                              "  revhal_startup did not succeed; stop and start again.\n");
@@ -83,6 +96,7 @@ void reversehalton_start(int dim, const int *base) {
     state.dim = dim;
     state.release();
     ptseq::check_bases(dim, base, state.base);
+    state.consecutive.reset();
     state.engine.emplace(dim, state.base);
   } catch (const ptseq::error &e) {
     ptseq_error(e.what());
@@ -94,7 +108,13 @@ void reversehalton_start(int dim, const int *base) {
 void reversehalton(int i, double *r) {
   if (!may_draw()) return;
   const uint32_t n = i > 0 ? static_cast<uint32_t>(i) : 0u;
-  for (int d = 0; d < state.dim; d++) r[d] = ptseq::mirrored_inverse(state.tables(), d, n);
+  if (state.consecutive.at(n) && i > 0) {
+    state.consecutive.draw(r);
+    return;
+  }
+  const ptseq::digit_tables &t = state.tables();
+  for (int d = 0; d < state.dim; d++) r[d] = ptseq::mirrored_inverse(t, d, n);
+  if (state.consecutive.note(n)) state.keep_digits(n + 1);
 }
 
 // Runs whose indices stay in 0 ... 2^31 - 1 are filled from kept digits

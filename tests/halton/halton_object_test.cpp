@@ -179,6 +179,84 @@ TEST_F(HaltonObjects, LargeNumbersFollowThePlainFormula) {
   }
 }
 
+// Long runs from far numbers, where many high digits stay over thousands of
+// points while the low part sweeps its values: against the plain formula in
+// bases with and without low-sum tables, powers of two among them (their
+// exact weights land terms halfway between two doubles of a low value's
+// grid from 2^53 on), in both layouts.
+TEST_F(HaltonObjects, LongRunsFromFarNumbersFollowThePlainFormula) {
+  const std::vector<int> bases = {2, 3, 4, 5, 8, 16, 29, 61, 64, 67, 128, 1024, 7919, 65537};
+  const int dim = static_cast<int>(bases.size());
+  const uint64_t starts[] = {
+      uint64_t{1} << 40,
+      (uint64_t{1} << 50) - 1000,
+      (uint64_t{1} << 53) - 3000,
+      (uint64_t{1} << 60) + 12345,
+      (uint64_t{1} << 63) + (uint64_t{1} << 52),
+      UINT64_MAX - 9000,
+  };
+  const uint64_t n = 8192;
+  for (uint64_t start : starts) {
+    for (auto order : {ptseq::layout::rows, ptseq::layout::columns}) {
+      ptseq::halton g(dim, bases, std::vector<uint64_t>(dim, start));
+      const std::vector<double> points = draw(g, n, order);
+      ptseq::reverse_halton r(dim, bases);
+      r.seek(std::min(start, r.index_max() - n));
+      const uint64_t mirrored_start = r.index();
+      const std::vector<double> mirrored = draw(r, n, order);
+      for (uint64_t k = 0; k < n; k++) {
+        for (int d = 0; d < dim; d++) {
+          const std::size_t at = order == ptseq::layout::rows ? k * dim + d : k + d * n;
+          ASSERT_EQ(points[at], radical_inverse(start + k, bases[d]))
+              << "number " << start + k << " base " << bases[d];
+          ASSERT_EQ(mirrored[at], mirrored_inverse(mirrored_start + k, bases[d]))
+              << "reverse, number " << mirrored_start + k << " base " << bases[d];
+        }
+      }
+    }
+  }
+}
+
+// Row-major draws in dimensions whose row stride is at or near a multiple
+// of the cache's way size, in pieces that end inside a tile and go on from
+// the kept digits: against the plain formula.
+TEST_F(HaltonObjects, RowsOfManyDimensionsFollowThePlainFormula) {
+  const uint64_t pieces[] = {1, 63, 130, 7, 256};
+  for (int dim : {64, 511, 512, 1024, 1600}) {
+    ptseq::halton g(dim);
+    ptseq::reverse_halton r(dim);
+    const uint64_t first = (uint64_t{1} << 40) - 100;
+    g.seek(first);
+    r.seek(first);
+    uint64_t index = first;
+    for (uint64_t n : pieces) {
+      const std::vector<double> points = draw(g, n);
+      const std::vector<double> mirrored = draw(r, n);
+      for (uint64_t k = 0; k < n; k++) {
+        for (int d = 0; d < dim; d++) {
+          const int b = g.bases()[d];
+          ASSERT_EQ(points[k * dim + d], radical_inverse(index + k, b))
+              << "dim " << dim << " number " << index + k << " base " << b;
+          ASSERT_EQ(mirrored[k * dim + d], mirrored_inverse(index + k, b))
+              << "reverse, dim " << dim << " number " << index + k << " base " << b;
+        }
+      }
+      index += n;
+    }
+    // A draw to the last point keeps no digits after it; a step with high
+    // digits changes them from each point to the next.
+    const uint64_t step = 4096, offset = UINT64_MAX - 299 * step;
+    ptseq::halton last(dim, {}, std::vector<uint64_t>(dim, offset), std::vector<uint64_t>(dim, step));
+    const std::vector<double> points = draw(last, last.index_max() + 1);
+    for (uint64_t k = 0; k <= last.index_max(); k++) {
+      for (int d = 0; d < dim; d++) {
+        ASSERT_EQ(points[k * dim + d], radical_inverse(offset + k * step, last.bases()[d]))
+            << "to the end, dim " << dim << " number " << offset + k * step;
+      }
+    }
+  }
+}
+
 // Bulk draws keep digits from point to point; they must equal one draw per
 // point at every index, in both layouts and for blocks of any size.
 TEST_F(HaltonObjects, BulkDrawsEqualSingleDraws) {
@@ -583,6 +661,52 @@ TEST_F(HaltonObjects, ColumnsEqualThePerPointLoop) {
   halton_columns(0, 0, 0, &one);
   reversehalton_columns(0, -3, 0, &one);
   EXPECT_EQ(one, UNTOUCHED);
+}
+
+// One point per call over runs of consecutive indices (which the modules
+// go on with from kept digits), runs whose numbers reach the sign bit or
+// the end of the index range, and a run that goes on across a new start:
+// the plain formula, negated for a negative number.
+TEST_F(HaltonObjects, ConsecutiveCallsFollowThePlainFormula) {
+  const struct {
+    std::vector<int> base, seed, leap;
+    int first, count;
+  } runs[] = {
+      {{2, 3, 5}, {0, 7, 100}, {1, 2, 3}, 1 << 20, 300},
+      {{2, 3, 5}, {INT_MAX - 1000, 7, 0}, {1, 2, 3}, 0, 1100},  // dimension 0 turns negative
+      {{2, 0, 61, 67, 7919}, {1, 2, 3, 4, 5}, {1, 1, 1, 1, 1}, INT_MAX - 200, 200},
+      {{2, 3}, {0, 0}, {1, 1}, -30, 100},  // negative indices, then 0 and on
+  };
+  for (const auto &run : runs) {
+    for (int restarts = 0; restarts < 2; restarts++) {
+      const int dim = static_cast<int>(run.base.size());
+      std::vector<int> seed = run.seed;
+      for (int &s : seed) s += restarts;
+      halton_start(dim, run.base.data(), seed.data(), run.leap.data());
+      std::vector<int> bases(dim);
+      halton_base_get(bases.data());
+      reversehalton_start(dim, bases.data());
+      // The second time, with other seeds, from the index the last run ended at.
+      const int first = restarts == 0 ? run.first : run.first + run.count;
+      for (int k = 0; k < run.count && static_cast<int64_t>(first) + k <= INT_MAX; k++) {
+        const int i = first + k;
+        std::vector<double> point(dim), mirrored(dim);
+        halton(i, point.data());
+        reversehalton(i, mirrored.data());
+        for (int d = 0; d < dim; d++) {
+          const uint32_t n = static_cast<uint32_t>(seed[d]) + static_cast<uint32_t>(i) * run.leap[d];
+          const bool negative = static_cast<int32_t>(n) < 0;
+          const double expected = radical_inverse(negative ? 0u - n : n, bases[d]);
+          ASSERT_EQ(point[d], negative ? -expected : expected) << "index " << i << " dim " << d;
+          ASSERT_EQ(mirrored[d], mirrored_inverse(i > 0 ? static_cast<uint64_t>(i) : 0, bases[d]))
+              << "reverse, index " << i << " dim " << d;
+        }
+      }
+      halton_stop();
+      reversehalton_stop();
+    }
+  }
+  EXPECT_TRUE(channel.errors().empty());
 }
 
 // A fill on a generator that may not draw reports once and writes nothing.

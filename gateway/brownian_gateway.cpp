@@ -16,20 +16,11 @@ using namespace ptseq_gateway;
 
 namespace {
 
-struct construction_name {
-  const char *name;
-  ptseq::construction how;
-};
-const construction_name CONSTRUCTIONS[] = {{"standard", ptseq::construction::standard},
-                                           {"bridge", ptseq::construction::bridge},
-                                           {"pca", ptseq::construction::pca}};
-
 int get_construction_arg(const char *name, int arg, ptseq::construction *out) {
   char *text = nullptr;
   if (!get_string_arg(name, arg, &text)) return 0;
-  for (const construction_name &c : CONSTRUCTIONS) {
-    if (std::string(text) != c.name) continue;
-    *out = c.how;
+  if (std::optional<ptseq::construction> how = ptseq::construction_named(text)) {
+    *out = *how;
     return 1;
   }
   report_text(name,

@@ -1,5 +1,6 @@
 // Host function of the discrepancies of a point set (one point per row),
 // by the names SciPy's qmc.discrepancy gives the methods.
+#include <optional>
 #include <string>
 
 #include "gateway/host_function_internal.h"
@@ -11,22 +12,11 @@ using namespace ptseq_gateway;
 
 namespace {
 
-struct method_name {
-  const char *name;
-  ptseq::discrepancy_method method;
-};
-const method_name METHODS[] = {{"CD", ptseq::discrepancy_method::centered},
-                               {"WD", ptseq::discrepancy_method::wrap_around},
-                               {"MD", ptseq::discrepancy_method::mixture},
-                               {"SD", ptseq::discrepancy_method::symmetric},
-                               {"L2-star", ptseq::discrepancy_method::l2_star}};
-
 int get_method_arg(const char *name, int arg, ptseq::discrepancy_method *out) {
   char *text = nullptr;
   if (!get_string_arg(name, arg, &text)) return 0;
-  for (const method_name &m : METHODS) {
-    if (std::string(text) != m.name) continue;
-    *out = m.method;
+  if (std::optional<ptseq::discrepancy_method> method = ptseq::discrepancy_method_named(text)) {
+    *out = *method;
     return 1;
   }
   report_text(name, "method must be \"CD\", \"WD\", \"MD\", \"SD\" or \"L2-star\" (got \"" +

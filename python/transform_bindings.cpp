@@ -6,6 +6,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,18 +44,12 @@ array copy_of(const array &a) {
 }
 
 ptseq::discrepancy_method method_of(const std::string &name) {
-  if (name == "CD") return ptseq::discrepancy_method::centered;
-  if (name == "WD") return ptseq::discrepancy_method::wrap_around;
-  if (name == "MD") return ptseq::discrepancy_method::mixture;
-  if (name == "SD") return ptseq::discrepancy_method::symmetric;
-  if (name == "L2-star") return ptseq::discrepancy_method::l2_star;
+  if (std::optional<ptseq::discrepancy_method> method = ptseq::discrepancy_method_named(name)) return *method;
   throw py::value_error("method must be 'CD', 'WD', 'MD', 'SD' or 'L2-star', not '" + name + "'");
 }
 
 ptseq::construction construction_of(const std::string &name) {
-  if (name == "standard") return ptseq::construction::standard;
-  if (name == "bridge") return ptseq::construction::bridge;
-  if (name == "pca") return ptseq::construction::pca;
+  if (std::optional<ptseq::construction> how = ptseq::construction_named(name)) return *how;
   throw py::value_error("construction must be 'standard', 'bridge' or 'pca', not '" + name + "'");
 }
 

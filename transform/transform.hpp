@@ -17,6 +17,8 @@
 #define PTSEQ_TRANSFORM_TRANSFORM_HPP
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/export.h"
@@ -81,6 +83,19 @@ enum class construction {
   pca,       // principal components of min(t_i, t_j), largest first
 };
 
+// The constructions by the names every front door gives them.
+struct construction_name {
+  const char *name;
+  construction how;
+};
+inline constexpr construction_name construction_names[] = {
+    {"standard", construction::standard}, {"bridge", construction::bridge}, {"pca", construction::pca}};
+inline std::optional<construction> construction_named(std::string_view name) {
+  for (const construction_name &c : construction_names)
+    if (name == c.name) return c.how;
+  return std::nullopt;
+}
+
 // Brownian paths at the user's times 0 < t_1 < ... < t_S, one path from
 // each point of S coordinates. Every construction gives W with covariance
 // min(t_i, t_j); they differ in which coordinates carry the most variance,
@@ -123,6 +138,22 @@ enum class discrepancy_method {
   symmetric,    // SD, Hickernell 1998
   l2_star,      // Warnock's formula
 };
+
+// The methods by the names every front door gives them (SciPy's).
+struct discrepancy_name {
+  const char *name;
+  discrepancy_method method;
+};
+inline constexpr discrepancy_name discrepancy_names[] = {{"CD", discrepancy_method::centered},
+                                                         {"WD", discrepancy_method::wrap_around},
+                                                         {"MD", discrepancy_method::mixture},
+                                                         {"SD", discrepancy_method::symmetric},
+                                                         {"L2-star", discrepancy_method::l2_star}};
+inline std::optional<discrepancy_method> discrepancy_method_named(std::string_view name) {
+  for (const discrepancy_name &m : discrepancy_names)
+    if (name == m.name) return m.method;
+  return std::nullopt;
+}
 
 // The discrepancy of n points of d coordinates (rows), in O(n^2 d) work over
 // `threads` threads (0: the hardware's). The pairs are summed in fixed

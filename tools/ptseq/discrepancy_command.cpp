@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <climits>
+#include <optional>
 #include <thread>
 
 #include "tools/ptseq/blocks.hpp"
@@ -16,17 +17,6 @@ namespace ptseq_tool {
 namespace {
 
 constexpr std::uint64_t THREADS_MAX = 256;
-
-// The methods by the names the Python package gives them.
-struct method_name {
-  const char *name;
-  ptseq::discrepancy_method method;
-};
-const method_name METHODS[] = {{"CD", ptseq::discrepancy_method::centered},
-                               {"WD", ptseq::discrepancy_method::wrap_around},
-                               {"MD", ptseq::discrepancy_method::mixture},
-                               {"SD", ptseq::discrepancy_method::symmetric},
-                               {"L2-star", ptseq::discrepancy_method::l2_star}};
 
 }  // namespace
 
@@ -68,10 +58,9 @@ discrepancy_job discrepancy_command::read() const {
     request.dim = static_cast<int>(parse_count(dim_, "-d", INT_MAX));
     if (request.dim < 1) refuse("-d", "a point has at least 1 coordinate");
   }
-  bool known = false;
-  for (const method_name &m : METHODS)
-    if (method_ == m.name) request.method = m.method, known = true;
-  if (!known) refuse("--method", "expected CD, WD, MD, SD or L2-star, got '" + method_ + "'");
+  const std::optional<ptseq::discrepancy_method> method = ptseq::discrepancy_method_named(method_);
+  if (!method) refuse("--method", "expected CD, WD, MD, SD or L2-star, got '" + method_ + "'");
+  request.method = *method;
   request.threads = static_cast<unsigned>(parse_count(threads_, "--threads", THREADS_MAX));
   if (request.threads == 0) request.threads = available_processors();
   return request;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <vector>
 
 #include "tools/ptseq/numbers.hpp"
@@ -46,9 +47,7 @@ void read_bounds(const std::string &text, transform_choice &choice) {
 }
 
 ptseq::construction construction_of(const std::string &name) {
-  if (name == "standard") return ptseq::construction::standard;
-  if (name == "bridge") return ptseq::construction::bridge;
-  if (name == "pca") return ptseq::construction::pca;
+  if (std::optional<ptseq::construction> how = ptseq::construction_named(name)) return *how;
   refuse("--construction", "expected standard, bridge or pca, got '" + name + "'");
 }
 

@@ -197,23 +197,74 @@ void nied_engine::step_within() {
   });
 }
 
+namespace {
+
+// Adds to the lanes and values of dimensions 0 ... dim - 1 the columns at
+// column + i * column_stride (values sum[i * sum_stride]), lane by lane
+// modulo p as add_lanes does; WORDS lane words (0: words of them). With a
+// fixed count the word loop unrolls.
+template <int WORDS>
+void add_lanes_all(std::uint64_t *lanes, std::uint64_t *values, int dim, std::size_t words,
+                   const std::uint64_t *column, std::size_t column_stride, const std::uint64_t *sum,
+                   std::size_t sum_stride, const std::uint64_t *bias, const std::uint64_t *carry_weight,
+                   std::uint64_t p) {
+  if (WORDS > 0) words = static_cast<std::size_t>(WORDS);
+  for (int i = 0; i < dim; ++i, lanes += words, column += column_stride, sum += sum_stride) {
+    std::uint64_t carry = 0;
+#pragma GCC unroll 8
+    for (std::size_t w = 0; w < words; ++w) {
+      const std::uint64_t s = lanes[w] + column[w];
+      const std::uint64_t h = ((s + bias[w]) >> 7) & 0x0101010101010101ull;
+      lanes[w] = s - h * p;
+      carry += carry_weight[w * 256 + ((h * 0x0102040810204080ull) >> 56)];
+    }
+    // Unsigned arithmetic wraps; the value it keeps is exact.
+    values[i] += *sum - p * carry;
+  }
+}
+
+}  // namespace
+
 // Adds d times column r of every dimension to the digits in lanes.
 void nied_engine::step_lanes(int r, int d) {
   const nied_matrices &m = *matrices_;
   const std::size_t words = static_cast<std::size_t>(lane_words_);
+  if (r == 0 || !m.lane_step.empty()) {
+    // Column (0, i) times d, or column (r, i) of a prime field: from the tables.
+    const std::size_t q = static_cast<std::size_t>(field_->Q);
+    const std::size_t first = r == 0 ? static_cast<std::size_t>(d) : static_cast<std::size_t>(r) * m.dim;
+    const std::size_t stride = r == 0 ? q : 1;
+    const std::uint64_t *column = (r == 0 ? m.lane_block.data() : m.lane_step.data()) + first * words;
+    const std::uint64_t *sum = (r == 0 ? m.lane_block_sum.data() : m.lane_step_sum.data()) + first;
+    auto add = add_lanes_all<0>;
+    switch (lane_words_) {
+      case 1:
+        add = add_lanes_all<1>;
+        break;
+      case 2:
+        add = add_lanes_all<2>;
+        break;
+      case 3:
+        add = add_lanes_all<3>;
+        break;
+      case 4:
+        add = add_lanes_all<4>;
+        break;
+      case 5:
+        add = add_lanes_all<5>;
+        break;
+      default:
+        break;
+    }
+    add(lane_.data(), value_.data(), dim_, words, column, stride * words, sum, stride, lane_bias_.data(),
+        lane_carry_.data(), static_cast<std::uint64_t>(lane_modulus_));
+    return;
+  }
   std::uint64_t column[lane_words_of(2 * NIED_OBJECT_DIGIT_MAX)];
   for (int i = 0; i < dim_; ++i) {
-    if (r == 0) {
-      const std::size_t b = static_cast<std::size_t>(i) * field_->Q + d;
-      add_lanes(i, &m.lane_block[b * words], m.lane_block_sum[b]);
-    } else if (!m.lane_step.empty()) {
-      const std::size_t c = static_cast<std::size_t>(r) * m.dim + i;
-      add_lanes(i, &m.lane_step[c * words], m.lane_step_sum[c]);
-    } else {
-      std::uint64_t sum = 0;
-      lane_column(*field_, m, r, i, d, column, sum);
-      add_lanes(i, column, sum);
-    }
+    std::uint64_t sum = 0;
+    lane_column(*field_, m, r, i, d, column, sum);
+    add_lanes(i, column, sum);
   }
 }
 

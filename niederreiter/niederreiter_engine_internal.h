@@ -313,7 +313,7 @@ nied_engine open_engine(int dim, int base, const char *arithmetic_file, const ch
 // nied_matrices): the words lane_words_of(lanes) holds, the digits codes
 // put into lanes, and d times column (r, i) in lanes with its value. q =
 // 2^k: d times column (r, i) with the codes side by side, k bits each.
-inline int lane_words_of(int lanes) { return (lanes + 7) / 8; }
+constexpr int lane_words_of(int lanes) { return (lanes + 7) / 8; }
 void put_lanes(const std::uint8_t *codes, const nied_matrices &m, std::uint64_t *words);
 void lane_column(const gf_field &f, const nied_matrices &m, int r, int i, int d, std::uint64_t *words,
                  std::uint64_t &sum);

@@ -94,6 +94,7 @@ struct lane_carries {
 #if defined(__SSE2__)
   __m128i pair[PAIRS > 0 ? PAIRS : 1];
   __m128i last;
+  lane_carries() = default;
   lane_carries(const std::uint64_t *y, const std::uint64_t *bias) {
     for (int j = 0; j < PAIRS; ++j) pair[j] = _mm_add_epi8(load_pair(y + 2 * j), load_pair(bias + 2 * j));
     last = WORDS % 2 == 1 ? _mm_add_epi8(load_word(y + WORDS - 1), load_word(bias + WORDS - 1))
@@ -122,6 +123,7 @@ struct lane_carries {
   }
 #else
   std::uint64_t word[WORDS];
+  lane_carries() = default;
   lane_carries(const std::uint64_t *y, const std::uint64_t *bias) {
     for (int w = 0; w < WORDS; ++w) word[w] = y[w] + bias[w];
   }
@@ -178,6 +180,28 @@ __attribute__((noinline)) void lane_points(const lane_block_args &a, std::uint64
   const std::uint64_t *lane_block_sum = a.lane_block_sum;
   const std::size_t point_stride = a.point_stride;
   const std::size_t qs = static_cast<std::size_t>(a.q);
+  if constexpr (WORDS > 0) {
+    if (a.coordinate_stride == 1) {
+      // Rows: point after point, each one's coordinates side by side, from
+      // every dimension's biased lanes made once for the block.
+      lane_carries<WORDS> held[NIED_DIM_MAX];
+      for (int i = 0; i < a.dim; ++i)
+        held[i] = make_carries<WORDS>(a.lanes + static_cast<std::size_t>(i) * words, a.bias, words);
+      double *o = a.out + k * point_stride;
+      for (int t = 0; t < run; ++t, o += point_stride) {
+        const std::size_t d = static_cast<std::size_t>(difference[t]);
+        const std::uint64_t *column = a.lane_block + d * words;
+        const std::uint64_t *sum = lane_block_sum + d;
+        for (int i = 0; i < a.dim; ++i, column += qs * words, sum += qs) {
+          const std::uint64_t carry = held[i](column, carry_weight);
+          // Unsigned arithmetic wraps; the value it keeps is exact.
+          const std::uint64_t value = a.values[i] + *sum - p * carry;
+          o[i] = static_cast<double>(static_cast<std::int64_t>(value)) * scale;
+        }
+      }
+      return;
+    }
+  }
   for (int i = 0; i < a.dim; ++i) {
     // The lanes plus the bias: a lane of the sum with a column's lane
     // reaches bit 7 exactly when it carries.

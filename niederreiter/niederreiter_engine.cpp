@@ -229,13 +229,22 @@ void add_lanes_all(std::uint64_t *lanes, std::uint64_t *values, int dim, std::si
 void nied_engine::step_lanes(int r, int d) {
   const nied_matrices &m = *matrices_;
   const std::size_t words = static_cast<std::size_t>(lane_words_);
-  if (r == 0 || !m.lane_step.empty()) {
-    // Column (0, i) times d, or column (r, i) of a prime field: from the tables.
+  const bool next = r == 1 && !m.lane_next.empty();
+  if (r == 0 || next || !m.lane_step.empty()) {
+    // Column (0, i) or (1, i) times d, or column (r, i) of a prime field:
+    // from the tables.
     const std::size_t q = static_cast<std::size_t>(field_->Q);
-    const std::size_t first = r == 0 ? static_cast<std::size_t>(d) : static_cast<std::size_t>(r) * m.dim;
-    const std::size_t stride = r == 0 ? q : 1;
-    const std::uint64_t *column = (r == 0 ? m.lane_block.data() : m.lane_step.data()) + first * words;
-    const std::uint64_t *sum = (r == 0 ? m.lane_block_sum.data() : m.lane_step_sum.data()) + first;
+    const bool multiple = r == 0 || next;
+    const std::size_t first = multiple ? static_cast<std::size_t>(d) : static_cast<std::size_t>(r) * m.dim;
+    const std::size_t stride = multiple ? q : 1;
+    const std::uint64_t *column = (r == 0 ? m.lane_block.data()
+                                   : next ? m.lane_next.data()
+                                          : m.lane_step.data()) +
+                                  first * words;
+    const std::uint64_t *sum = (r == 0 ? m.lane_block_sum.data()
+                                : next ? m.lane_next_sum.data()
+                                       : m.lane_step_sum.data()) +
+                               first;
     auto add = add_lanes_all<0>;
     switch (lane_words_) {
       case 1:

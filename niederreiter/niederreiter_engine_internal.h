@@ -65,7 +65,9 @@ struct nied_matrices {
   // of word s / 8, lane_words words. lane_block[(i * q + d) * lane_words +
   // w]: d times column (0, i) in lanes, lane_block_sum[i * q + d] its value;
   // for prime q also lane_step[(r * dim + i) * lane_words + w] and
-  // lane_step_sum[r * dim + i]: column (r, i).
+  // lane_step_sum[r * dim + i]: column (r, i); for other q lane_next[(i * q
+  // + d) * lane_words + w] and lane_next_sum[i * q + d]: d times column
+  // (1, i), what every block's step of counter digit 1 adds.
   int lane_modulus = 0;
   int lane_split = 0;
   // q = 2^k > 2 whose addition is the exclusive or of the codes: a value,
@@ -117,6 +119,8 @@ struct nied_matrices {
   std::vector<std::uint64_t> lane_step_sum;
   std::vector<std::uint64_t> lane_block;
   std::vector<std::uint64_t> lane_block_sum;
+  std::vector<std::uint64_t> lane_next;
+  std::vector<std::uint64_t> lane_next_sum;
 };
 
 // The sparse, packed, lane and block layouts of m.gen (which scrambling

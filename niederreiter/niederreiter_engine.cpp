@@ -3,6 +3,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/counter_random_internal.h"
 #include "niederreiter/niederreiter_engine_internal.h"
 
@@ -209,6 +213,38 @@ void add_lanes_all(std::uint64_t *lanes, std::uint64_t *values, int dim, std::si
                    std::size_t sum_stride, const std::uint64_t *bias, const std::uint64_t *carry_weight,
                    std::uint64_t p) {
   if (WORDS > 0) words = static_cast<std::size_t>(WORDS);
+#if defined(__SSE2__)
+  if constexpr (WORDS > 0) {
+    // Two words at a time: a byte of the sum greater than p - 1 (no sum
+    // passes 127) loses p, and its mask bit is the lane's carry.
+    const __m128i below = _mm_set1_epi8(static_cast<char>(p - 1));
+    const __m128i modulus = _mm_set1_epi8(static_cast<char>(p));
+    for (int i = 0; i < dim; ++i, lanes += WORDS, column += column_stride, sum += sum_stride) {
+      std::uint64_t carry = 0;
+#pragma GCC unroll 4
+      for (int w = 0; w < WORDS; w += 2) {
+        const bool pair = w + 1 < WORDS;
+        __m128i *at = reinterpret_cast<__m128i *>(lanes + w);
+        const __m128i *from = reinterpret_cast<const __m128i *>(column + w);
+        const __m128i s = pair ? _mm_add_epi8(_mm_loadu_si128(at), _mm_loadu_si128(from))
+                               : _mm_add_epi8(_mm_loadl_epi64(at), _mm_loadl_epi64(from));
+        const __m128i over = _mm_cmpgt_epi8(s, below);
+        const __m128i reduced = _mm_sub_epi8(s, _mm_and_si128(over, modulus));
+        if (pair) {
+          _mm_storeu_si128(at, reduced);
+        } else {
+          _mm_storel_epi64(at, reduced);
+        }
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(over));
+        carry += carry_weight[w * 256 + (mask & 255u)];
+        if (pair) carry += carry_weight[(w + 1) * 256 + (mask >> 8)];
+      }
+      // Unsigned arithmetic wraps; the value it keeps is exact.
+      values[i] += *sum - p * carry;
+    }
+    return;
+  }
+#endif
   for (int i = 0; i < dim; ++i, lanes += words, column += column_stride, sum += sum_stride) {
     std::uint64_t carry = 0;
 #pragma GCC unroll 8

@@ -275,7 +275,10 @@ const int registered = [] {
   each("ptseq_module", "seq", module_seq, {2, 7, 49}, {1, 4, 12, 50});
   each("ptseq_scrambled", "seq", object_scrambled, {2, 7, 49}, {4, 12, 50});
   each("ptseq_scrambled", "seq", object_scrambled, {7, 49}, {10, 40});
-  each("ptseq_scrambled", "seq", object_scrambled, {3, 8}, {12});
+  // Scrambled beside plain in the odd bases, prime and not (lane draws of
+  // two to five words), and base 8.
+  each("ptseq_scrambled", "seq", object_scrambled, {3, 5, 8, 9, 25}, {12});
+  each("ptseq", "seq", object_seq, {5, 9, 25}, {12});
   each("ptseq", "jump", object_jump, {2, 7, 49}, {12});
 #ifdef PTSEQ_HAVE_GSL
   each("gsl", "seq", gsl_seq, {2}, {1, 4, 12});

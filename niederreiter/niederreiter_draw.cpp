@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "niederreiter/niederreiter_engine_internal.h"
 
 namespace ptseq {
@@ -67,41 +71,200 @@ void nied_engine::walk_blocks(std::uint64_t n, Block block, Move move) {
   }
 }
 
+namespace {
+
+// What a block of the lane draw reads (see nied_engine::draw_lanes).
+struct lane_block_args {
+  int dim, q;
+  std::uint64_t p;
+  std::size_t words;
+  double scale;
+  const std::uint64_t *lanes, *values, *bias, *carry_weight, *lane_block, *lane_block_sum;
+  double *out;
+  std::size_t point_stride, coordinate_stride;
+};
+
+// The carries of adding a column's lanes to the biased lanes, weighted:
+// bit 7 of a lane of the sum is set exactly when that lane carries. No sum
+// of two lanes passes 255, so adding word by word or byte by byte is the
+// same; with SSE2 one byte mask gives the carries of two words.
+template <int WORDS>
+struct lane_carries {
+  static constexpr int PAIRS = WORDS / 2;
+#if defined(__SSE2__)
+  __m128i pair[PAIRS > 0 ? PAIRS : 1];
+  __m128i last;
+  lane_carries() = default;
+  lane_carries(const std::uint64_t *y, const std::uint64_t *bias) {
+    for (int j = 0; j < PAIRS; ++j) pair[j] = _mm_add_epi8(load_pair(y + 2 * j), load_pair(bias + 2 * j));
+    last = WORDS % 2 == 1 ? _mm_add_epi8(load_word(y + WORDS - 1), load_word(bias + WORDS - 1))
+                          : _mm_setzero_si128();
+  }
+  static __m128i load_pair(const std::uint64_t *w) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(w));
+  }
+  static __m128i load_word(const std::uint64_t *w) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i *>(w));
+  }
+  std::uint64_t operator()(const std::uint64_t *column, const std::uint64_t *carry_weight) const {
+    std::uint64_t carry = 0;
+#pragma GCC unroll 4
+    for (int j = 0; j < PAIRS; ++j) {
+      const __m128i sum =
+          _mm_add_epi8(pair[j], _mm_loadu_si128(reinterpret_cast<const __m128i *>(column + 2 * j)));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(sum));
+      carry += carry_weight[2 * j * 256 + (mask & 255u)] + carry_weight[(2 * j + 1) * 256 + (mask >> 8)];
+    }
+    if (WORDS % 2 == 1) {
+      const __m128i sum = _mm_add_epi8(last, load_word(column + WORDS - 1));
+      carry += carry_weight[(WORDS - 1) * 256 + static_cast<unsigned>(_mm_movemask_epi8(sum))];
+    }
+    return carry;
+  }
+#else
+  std::uint64_t word[WORDS];
+  lane_carries() = default;
+  lane_carries(const std::uint64_t *y, const std::uint64_t *bias) {
+    for (int w = 0; w < WORDS; ++w) word[w] = y[w] + bias[w];
+  }
+  std::uint64_t operator()(const std::uint64_t *column, const std::uint64_t *carry_weight) const {
+    std::uint64_t carry = 0;
+#pragma GCC unroll 8
+    for (int w = 0; w < WORDS; ++w) {
+      const std::uint64_t h = ((word[w] + column[w]) >> 7) & 0x0101010101010101ull;
+      carry += carry_weight[w * 256 + ((h * 0x0102040810204080ull) >> 56)];
+    }
+    return carry;
+  }
+#endif
+};
+
+// Any word count up to the most an object keeps, word by word.
+template <>
+struct lane_carries<0> {
+  std::uint64_t biased[lane_words_of(2 * NIED_OBJECT_DIGIT_MAX)];
+  std::size_t words;
+  lane_carries(const std::uint64_t *y, const std::uint64_t *bias, std::size_t count) : words(count) {
+    for (std::size_t w = 0; w < words; ++w) biased[w] = y[w] + bias[w];
+  }
+  std::uint64_t operator()(const std::uint64_t *column, const std::uint64_t *carry_weight) const {
+    std::uint64_t carry = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+      const std::uint64_t h = ((biased[w] + column[w]) >> 7) & 0x0101010101010101ull;
+      carry += carry_weight[w * 256 + ((h * 0x0102040810204080ull) >> 56)];
+    }
+    return carry;
+  }
+};
+
+// Points k ... k + run - 1 of a lane draw, WORDS lane words per dimension
+// (0: a.words of them). With a fixed word count a dimension's biased lanes
+// stay in registers for the whole block; the value is the same integer
+// either way.
+template <int WORDS>
+lane_carries<WORDS> make_carries(const std::uint64_t *y, const std::uint64_t *bias, std::size_t) {
+  return lane_carries<WORDS>(y, bias);
+}
+template <>
+lane_carries<0> make_carries<0>(const std::uint64_t *y, const std::uint64_t *bias, std::size_t words) {
+  return lane_carries<0>(y, bias, words);
+}
+
+template <int WORDS>
+__attribute__((noinline)) void lane_points(const lane_block_args &a, std::uint64_t k, int run,
+                                           const int *difference) {
+  const std::size_t words = WORDS > 0 ? static_cast<std::size_t>(WORDS) : a.words;
+  const std::uint64_t p = a.p;
+  const double scale = a.scale;
+  const std::uint64_t *carry_weight = a.carry_weight;
+  const std::uint64_t *lane_block_sum = a.lane_block_sum;
+  const std::size_t point_stride = a.point_stride;
+  const std::size_t qs = static_cast<std::size_t>(a.q);
+  if constexpr (WORDS > 0) {
+    if (a.coordinate_stride == 1) {
+      // Rows: point after point, each one's coordinates side by side, from
+      // every dimension's biased lanes made once for the block.
+      lane_carries<WORDS> held[NIED_DIM_MAX];
+      for (int i = 0; i < a.dim; ++i)
+        held[i] = make_carries<WORDS>(a.lanes + static_cast<std::size_t>(i) * words, a.bias, words);
+      double *o = a.out + k * point_stride;
+      for (int t = 0; t < run; ++t, o += point_stride) {
+        const std::size_t d = static_cast<std::size_t>(difference[t]);
+        const std::uint64_t *column = a.lane_block + d * words;
+        const std::uint64_t *sum = lane_block_sum + d;
+        for (int i = 0; i < a.dim; ++i, column += qs * words, sum += qs) {
+          const std::uint64_t carry = held[i](column, carry_weight);
+          // Unsigned arithmetic wraps; the value it keeps is exact.
+          const std::uint64_t value = a.values[i] + *sum - p * carry;
+          o[i] = static_cast<double>(static_cast<std::int64_t>(value)) * scale;
+        }
+      }
+      return;
+    }
+  }
+  for (int i = 0; i < a.dim; ++i) {
+    // The lanes plus the bias: a lane of the sum with a column's lane
+    // reaches bit 7 exactly when it carries.
+    const lane_carries<WORDS> carries =
+        make_carries<WORDS>(a.lanes + static_cast<std::size_t>(i) * words, a.bias, words);
+    const std::uint64_t v = a.values[i];
+    const std::size_t first = static_cast<std::size_t>(i) * qs;
+    const std::uint64_t *block = a.lane_block + first * words;
+    double *o = a.out + k * point_stride + i * a.coordinate_stride;
+    for (int t = 0; t < run; ++t, o += point_stride) {
+      const std::size_t d = static_cast<std::size_t>(difference[t]);
+      const std::uint64_t carry = carries(block + d * words, carry_weight);
+      // Unsigned arithmetic wraps; the value it keeps is exact.
+      const std::uint64_t value = v + lane_block_sum[first + d] - p * carry;
+      *o = static_cast<double>(static_cast<std::int64_t>(value)) * scale;
+    }
+  }
+}
+
+}  // namespace
+
 // Digits in lanes, by blocks of counter digit 0: point a0 + t is the point
 // of a0 plus (a0 + t - a0) times column 0, its value the current one plus
 // that multiple's value less p times the weights of the lanes that carry.
 void nied_engine::draw_lanes(std::uint64_t n, double *out, std::size_t point_stride,
                              std::size_t coordinate_stride) {
   const nied_matrices &m = *matrices_;
-  const int q = field_->Q;
-  const std::uint64_t p = static_cast<std::uint64_t>(lane_modulus_);
-  const std::size_t words = static_cast<std::size_t>(lane_words_);
-  const double scale = scale_;
-  const int dim = dim_;
-  const std::uint64_t *lanes = lane_.data();
-  const std::uint64_t *values = value_.data();
-  const std::uint64_t *bias = lane_bias_.data();
-  const std::uint64_t *carry_weight = lane_carry_.data();
-  const std::uint64_t *lane_block = m.lane_block.data();
-  const std::uint64_t *lane_block_sum = m.lane_block_sum.data();
-  const auto block = [=](std::uint64_t k, int run, const int *difference) __attribute__((noinline)) {
-    for (int i = 0; i < dim; ++i) {
-      const std::uint64_t *y = lanes + static_cast<std::size_t>(i) * words;
-      const std::uint64_t v = values[i];
-      const std::size_t first = static_cast<std::size_t>(i) * q;
-      double *o = out + k * point_stride + i * coordinate_stride;
-      for (int t = 0; t < run; ++t, o += point_stride) {
-        const std::size_t b = first + difference[t];
-        const std::uint64_t *column = lane_block + b * words;
-        // The carries of adding the column's lanes to y's, weighted.
-        std::uint64_t carry = 0;
-        for (std::size_t w = 0; w < words; ++w) {
-          const std::uint64_t h = ((y[w] + column[w] + bias[w]) >> 7) & LANE_LOW_BITS;
-          carry += carry_weight[w * 256 + ((h * LANE_GATHER) >> 56)];
-        }
-        *o = as_double(v + lane_block_sum[b] - p * carry) * scale;
-      }
-    }
+  const lane_block_args args{dim_,
+                             field_->Q,
+                             static_cast<std::uint64_t>(lane_modulus_),
+                             static_cast<std::size_t>(lane_words_),
+                             scale_,
+                             lane_.data(),
+                             value_.data(),
+                             lane_bias_.data(),
+                             lane_carry_.data(),
+                             m.lane_block.data(),
+                             m.lane_block_sum.data(),
+                             out,
+                             point_stride,
+                             coordinate_stride};
+  void (*points)(const lane_block_args &, std::uint64_t, int, const int *) = lane_points<0>;
+  switch (lane_words_) {
+    case 1:
+      points = lane_points<1>;
+      break;
+    case 2:
+      points = lane_points<2>;
+      break;
+    case 3:
+      points = lane_points<3>;
+      break;
+    case 4:
+      points = lane_points<4>;
+      break;
+    case 5:
+      points = lane_points<5>;
+      break;
+    default:
+      break;
+  }
+  const auto block = [points, &args](std::uint64_t k, int run, const int *difference) {
+    points(args, k, run, difference);
   };
   walk_blocks(n, block,
               [this](int a0, int run) { move_counter(a0, run, [this](int r, int d) { step_lanes(r, d); }); });

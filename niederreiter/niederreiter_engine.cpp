@@ -3,6 +3,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/counter_random_internal.h"
 #include "niederreiter/niederreiter_engine_internal.h"
 
@@ -197,23 +201,115 @@ void nied_engine::step_within() {
   });
 }
 
+namespace {
+
+// Adds to the lanes and values of dimensions 0 ... dim - 1 the columns at
+// column + i * column_stride (values sum[i * sum_stride]), lane by lane
+// modulo p as add_lanes does; WORDS lane words (0: words of them). With a
+// fixed count the word loop unrolls.
+template <int WORDS>
+void add_lanes_all(std::uint64_t *lanes, std::uint64_t *values, int dim, std::size_t words,
+                   const std::uint64_t *column, std::size_t column_stride, const std::uint64_t *sum,
+                   std::size_t sum_stride, const std::uint64_t *bias, const std::uint64_t *carry_weight,
+                   std::uint64_t p) {
+  if (WORDS > 0) words = static_cast<std::size_t>(WORDS);
+#if defined(__SSE2__)
+  if constexpr (WORDS > 0) {
+    // Two words at a time: a byte of the sum greater than p - 1 (no sum
+    // passes 127) loses p, and its mask bit is the lane's carry.
+    const __m128i below = _mm_set1_epi8(static_cast<char>(p - 1));
+    const __m128i modulus = _mm_set1_epi8(static_cast<char>(p));
+    for (int i = 0; i < dim; ++i, lanes += WORDS, column += column_stride, sum += sum_stride) {
+      std::uint64_t carry = 0;
+#pragma GCC unroll 4
+      for (int w = 0; w < WORDS; w += 2) {
+        const bool pair = w + 1 < WORDS;
+        __m128i *at = reinterpret_cast<__m128i *>(lanes + w);
+        const __m128i *from = reinterpret_cast<const __m128i *>(column + w);
+        const __m128i s = pair ? _mm_add_epi8(_mm_loadu_si128(at), _mm_loadu_si128(from))
+                               : _mm_add_epi8(_mm_loadl_epi64(at), _mm_loadl_epi64(from));
+        const __m128i over = _mm_cmpgt_epi8(s, below);
+        const __m128i reduced = _mm_sub_epi8(s, _mm_and_si128(over, modulus));
+        if (pair) {
+          _mm_storeu_si128(at, reduced);
+        } else {
+          _mm_storel_epi64(at, reduced);
+        }
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(over));
+        carry += carry_weight[w * 256 + (mask & 255u)];
+        if (pair) carry += carry_weight[(w + 1) * 256 + (mask >> 8)];
+      }
+      // Unsigned arithmetic wraps; the value it keeps is exact.
+      values[i] += *sum - p * carry;
+    }
+    return;
+  }
+#endif
+  for (int i = 0; i < dim; ++i, lanes += words, column += column_stride, sum += sum_stride) {
+    std::uint64_t carry = 0;
+#pragma GCC unroll 8
+    for (std::size_t w = 0; w < words; ++w) {
+      const std::uint64_t s = lanes[w] + column[w];
+      const std::uint64_t h = ((s + bias[w]) >> 7) & 0x0101010101010101ull;
+      lanes[w] = s - h * p;
+      carry += carry_weight[w * 256 + ((h * 0x0102040810204080ull) >> 56)];
+    }
+    // Unsigned arithmetic wraps; the value it keeps is exact.
+    values[i] += *sum - p * carry;
+  }
+}
+
+}  // namespace
+
 // Adds d times column r of every dimension to the digits in lanes.
 void nied_engine::step_lanes(int r, int d) {
   const nied_matrices &m = *matrices_;
   const std::size_t words = static_cast<std::size_t>(lane_words_);
+  const bool next = r == 1 && !m.lane_next.empty();
+  if (r == 0 || next || !m.lane_step.empty()) {
+    // Column (0, i) or (1, i) times d, or column (r, i) of a prime field:
+    // from the tables.
+    const std::size_t q = static_cast<std::size_t>(field_->Q);
+    const bool multiple = r == 0 || next;
+    const std::size_t first = multiple ? static_cast<std::size_t>(d) : static_cast<std::size_t>(r) * m.dim;
+    const std::size_t stride = multiple ? q : 1;
+    const std::uint64_t *column = (r == 0 ? m.lane_block.data()
+                                   : next ? m.lane_next.data()
+                                          : m.lane_step.data()) +
+                                  first * words;
+    const std::uint64_t *sum = (r == 0 ? m.lane_block_sum.data()
+                                : next ? m.lane_next_sum.data()
+                                       : m.lane_step_sum.data()) +
+                               first;
+    auto add = add_lanes_all<0>;
+    switch (lane_words_) {
+      case 1:
+        add = add_lanes_all<1>;
+        break;
+      case 2:
+        add = add_lanes_all<2>;
+        break;
+      case 3:
+        add = add_lanes_all<3>;
+        break;
+      case 4:
+        add = add_lanes_all<4>;
+        break;
+      case 5:
+        add = add_lanes_all<5>;
+        break;
+      default:
+        break;
+    }
+    add(lane_.data(), value_.data(), dim_, words, column, stride * words, sum, stride, lane_bias_.data(),
+        lane_carry_.data(), static_cast<std::uint64_t>(lane_modulus_));
+    return;
+  }
   std::uint64_t column[lane_words_of(2 * NIED_OBJECT_DIGIT_MAX)];
   for (int i = 0; i < dim_; ++i) {
-    if (r == 0) {
-      const std::size_t b = static_cast<std::size_t>(i) * field_->Q + d;
-      add_lanes(i, &m.lane_block[b * words], m.lane_block_sum[b]);
-    } else if (!m.lane_step.empty()) {
-      const std::size_t c = static_cast<std::size_t>(r) * m.dim + i;
-      add_lanes(i, &m.lane_step[c * words], m.lane_step_sum[c]);
-    } else {
-      std::uint64_t sum = 0;
-      lane_column(*field_, m, r, i, d, column, sum);
-      add_lanes(i, column, sum);
-    }
+    std::uint64_t sum = 0;
+    lane_column(*field_, m, r, i, d, column, sum);
+    add_lanes(i, column, sum);
   }
 }
 

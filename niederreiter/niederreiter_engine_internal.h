@@ -65,7 +65,9 @@ struct nied_matrices {
   // of word s / 8, lane_words words. lane_block[(i * q + d) * lane_words +
   // w]: d times column (0, i) in lanes, lane_block_sum[i * q + d] its value;
   // for prime q also lane_step[(r * dim + i) * lane_words + w] and
-  // lane_step_sum[r * dim + i]: column (r, i).
+  // lane_step_sum[r * dim + i]: column (r, i); for other q lane_next[(i * q
+  // + d) * lane_words + w] and lane_next_sum[i * q + d]: d times column
+  // (1, i), what every block's step of counter digit 1 adds.
   int lane_modulus = 0;
   int lane_split = 0;
   // q = 2^k > 2 whose addition is the exclusive or of the codes: a value,
@@ -117,6 +119,8 @@ struct nied_matrices {
   std::vector<std::uint64_t> lane_step_sum;
   std::vector<std::uint64_t> lane_block;
   std::vector<std::uint64_t> lane_block_sum;
+  std::vector<std::uint64_t> lane_next;
+  std::vector<std::uint64_t> lane_next_sum;
 };
 
 // The sparse, packed, lane and block layouts of m.gen (which scrambling
@@ -313,7 +317,7 @@ nied_engine open_engine(int dim, int base, const char *arithmetic_file, const ch
 // nied_matrices): the words lane_words_of(lanes) holds, the digits codes
 // put into lanes, and d times column (r, i) in lanes with its value. q =
 // 2^k: d times column (r, i) with the codes side by side, k bits each.
-inline int lane_words_of(int lanes) { return (lanes + 7) / 8; }
+constexpr int lane_words_of(int lanes) { return (lanes + 7) / 8; }
 void put_lanes(const std::uint8_t *codes, const nied_matrices &m, std::uint64_t *words);
 void lane_column(const gf_field &f, const nied_matrices &m, int r, int i, int d, std::uint64_t *words,
                  std::uint64_t &sum);

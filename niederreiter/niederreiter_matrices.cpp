@@ -134,12 +134,18 @@ void fill_lanes(const gf_field &f, nied_matrices &m) {
       }
     }
   }
+  // The multiples of columns 0 and, where the step of a counter digit
+  // varies (q not prime) and there is a counter digit 1, of column 1.
+  const bool next = f.P != q && m.digits > 1;
   m.lane_block.assign(static_cast<std::size_t>(m.dim) * q * words, 0);
   m.lane_block_sum.assign(static_cast<std::size_t>(m.dim) * q, 0);
+  m.lane_next.assign(next ? static_cast<std::size_t>(m.dim) * q * words : 0, 0);
+  m.lane_next_sum.assign(next ? static_cast<std::size_t>(m.dim) * q : 0, 0);
   for (int i = 0; i < m.dim; ++i) {
     for (int d = 0; d < q; ++d) {
       const std::size_t b = static_cast<std::size_t>(i) * q + d;
       lane_column(f, m, 0, i, d, &m.lane_block[b * words], m.lane_block_sum[b]);
+      if (next) lane_column(f, m, 1, i, d, &m.lane_next[b * words], m.lane_next_sum[b]);
     }
   }
 }

@@ -4,6 +4,7 @@
 // Monte Carlo cannot match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -236,5 +237,47 @@ TEST(NiederreiterScramble, SeedIsTheLastScramblingSeedAndCopiesKeepIt) {
     assigned = g;
     EXPECT_EQ(assigned.seed(), expected) << c.base;
     EXPECT_EQ(assigned.scrambled(), g.scrambled()) << c.base;
+  }
+}
+
+// Scrambled draws keep the digits of every dimension side by side in lanes
+// (two to five words of them over these bases, prime and not) and step them
+// by the dense columns of the scrambled matrices: from every start, in rows
+// and in columns, through blocks, carries and the last index, they give the
+// values seek computes digit by digit from the same matrices.
+TEST(NiederreiterScramble, ScrambledBulkDrawsAreTheValuesSeekComputes) {
+  struct scrambled_case {
+    int base, dim;
+    std::uint64_t seed;
+  };
+  const scrambled_case cases[] = {{3, 50, 1},  {5, 13, 20261221}, {7, 12, 7},   {7, 50, 99},
+                                  {9, 21, 3},  {11, 4, 5},        {25, 50, 11}, {27, 9, 13},
+                                  {31, 1, 17}, {49, 50, 2},       {49, 3, 19},  {47, 7, 23}};
+  for (const scrambled_case &c : cases) {
+    ptseq::niederreiter probe(c.dim, c.base);
+    probe.scramble(c.seed);
+    const std::uint64_t q = static_cast<std::uint64_t>(c.base);
+    const double scale = 1.0 / static_cast<double>(power(q, probe.digit_count()));
+    for (std::uint64_t first :
+         {std::uint64_t{0}, q - 1, q * q - 2, q * q * q - q - 1, probe.index_max() - q * q}) {
+      const std::uint64_t n = std::min<std::uint64_t>(2 * q * q + 3, probe.index_max() - first + 1);
+      ptseq::niederreiter g(c.dim, c.base);
+      g.seek(first);
+      g.scramble(c.seed);
+      ptseq::niederreiter h = g;
+      std::vector<double> rows(n * c.dim), columns(n * c.dim);
+      g.draw(n, rows.data());
+      h.draw(n, columns.data(), ptseq::layout::columns);
+      for (std::uint64_t k = 0; k < n; ++k) {
+        probe.seek(first + k);
+        for (int i = 0; i < c.dim; ++i) {
+          const double expected = static_cast<double>(probe.numerator(i)) * scale;
+          ASSERT_EQ(rows[k * c.dim + i], expected)
+              << "base " << c.base << ", seed " << c.seed << ", index " << first + k << ", dim " << i;
+          ASSERT_EQ(columns[k + i * n], expected)
+              << "base " << c.base << ", seed " << c.seed << ", index " << first + k << ", dim " << i;
+        }
+      }
+    }
   }
 }

@@ -571,8 +571,8 @@ void digit_cursors::fill(std::uint64_t n, double *out, layout order, bool keep_g
 
 bool consecutive_points::start(const digit_tables &t, std::uint32_t i, const std::uint64_t *first,
                                const std::uint64_t *step, std::uint32_t left) {
-  if (!kept_in(t.bases.size())) return false;
-  cursors_ = std::make_unique<digit_cursors>(t, first, step);
+  if (point_run::bytes(t) > POINT_RUN_BYTES_MAX) return false;
+  run_ = std::make_unique<point_run>(t, first, step);
   next_ = i;
   left_ = left;
   return true;

@@ -50,6 +50,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/object.hpp"
@@ -221,10 +222,10 @@ class digit_cursors {
 // its low part (a number below its low-digit table's size, or below b) and
 // its high digits with their terms, as the bulk cursors do; its coordinate
 // is the low value, then its high terms added in order, the additions of
-// the digit loop. The low parts move together: point k after the last
-// carry has low part low + k * low_step in every dimension, up to the first
-// point at which one of them wraps; only then are the low parts and the
-// high digits moved on. The dimensions are drawn in groups of the same
+// the digit loop. A dimension's low part at the run's point k is
+// low + (k - origin) * low_step up to the point of its next wrap, which a
+// queue of the dimensions by that point brings up; only then are its low
+// part and high digits moved on. The dimensions are drawn in groups of the same
 // count of high terms and the same kind of low value, so that the loops'
 // branches do not depend on each dimension's base and digits.
 class point_run {
@@ -235,7 +236,7 @@ class point_run {
   void draw(double *out) const;
   // Moves to the next point; the caller keeps every number below 2^31.
   void advance() {
-    if (++k_ == gap_) move_on();
+    if (++k_ == next_.front().first) move_on();
   }
   // What a run over these tables holds.
   static std::size_t bytes(const digit_tables &t);
@@ -243,6 +244,7 @@ class point_run {
  private:
   struct dimension {
     std::uint32_t low = 0, low_step = 0, size = 1, b = 2;
+    std::uint32_t origin = 0;  // the point of the run at which the low part was low
     double w0 = 0.0;
     const double *sums = nullptr;  // the low-digit table, if the base has one
     std::uint32_t at = 0;          // its digits, step digits and terms begin there
@@ -259,6 +261,8 @@ class point_run {
   void set_terms(std::uint32_t d);
   void carry_into_high(std::uint32_t d, std::uint32_t carry);
   void move_on();
+  bool move(std::uint32_t d);
+  void schedule(std::uint32_t d);
   void regroup();
   template <int Count, bool Tables, bool Mirrored>
   void draw_group(const group &g, double *out) const;
@@ -270,9 +274,11 @@ class point_run {
   std::vector<double> terms_;
   std::vector<std::uint32_t> order_;
   std::vector<group> groups_;
-  // Points since the low parts were last moved, and the point of the next
-  // wrap (or step with high digits) in some dimension.
-  std::uint32_t k_ = 0, gap_ = 1;
+  // The run's point, and a min-heap of (the point at which a dimension's
+  // low part wraps or its step's high digits come in, the dimension), with
+  // an entry past every point at its end.
+  std::uint32_t k_ = 0;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> next_;
 };
 
 // The most a module's point run may hold (past it, each point is formed

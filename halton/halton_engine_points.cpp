@@ -2,6 +2,7 @@
 // dimensions: the modules' runs of one-point calls.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "halton/halton_engine_internal.h"
 
@@ -70,7 +71,8 @@ point_run::point_run(const digit_tables &t, const std::uint64_t *first, const st
     set_terms(static_cast<std::uint32_t>(d));
   }
   k_ = 0;
-  move_on();
+  next_.push_back({UINT32_MAX, 0});
+  for (std::size_t d = 0; d < dims_; d++) schedule(static_cast<std::uint32_t>(d));
   regroup();
 }
 
@@ -118,7 +120,7 @@ void point_run::draw_group(const group &g, double *out) const {
   for (std::size_t p = g.begin; p < g.end; p++) {
     const std::uint32_t d = order_[p];
     const dimension &s = state[d];
-    const std::uint32_t low = s.low + k * s.low_step;
+    const std::uint32_t low = s.low + (k - s.origin) * s.low_step;
     double r;
     if (Tables) {
       r = s.sums[low];
@@ -192,35 +194,51 @@ void point_run::draw(double *out) const {
   }
 }
 
-// The low parts move k_ steps at once (at most one wraps in each
-// dimension: k_ is at most the points to its next wrap), the carries and
-// the steps' high digits go into the high digits, and the next wrap is
-// found.
+// Puts dimension d in the queue at the point of its next wrap, or the next
+// point when its step has high digits (never when it has neither).
+void point_run::schedule(std::uint32_t d) {
+  const dimension &s = state_[d];
+  std::uint64_t at;
+  if (s.step_count != 0) {
+    at = static_cast<std::uint64_t>(k_) + 1;
+  } else if (s.low_step != 0) {
+    at = static_cast<std::uint64_t>(k_) + (s.size - s.low + s.low_step - 1) / s.low_step;
+  } else {
+    return;
+  }
+  next_.push_back({static_cast<std::uint32_t>(std::min<std::uint64_t>(at, UINT32_MAX - 1)), d});
+  std::push_heap(next_.begin(), next_.end(), std::greater<>());
+}
+
+// Dimension d's low part moved on to point k_ (it wraps at most once: k_
+// is at most the point of its next wrap), the carry and the step's high
+// digits into its high digits; true when its count of high terms grew.
+bool point_run::move(std::uint32_t d) {
+  dimension &s = state_[d];
+  std::uint32_t low = s.low + (k_ - s.origin) * s.low_step;
+  std::uint32_t carry = 0;
+  if (low >= s.size) {
+    low -= s.size;
+    carry = 1;
+  }
+  s.low = low;
+  s.origin = k_;
+  if (carry == 0 && s.step_count == 0) return false;
+  const int before = s.count;
+  carry_into_high(d, carry);
+  return s.count != before;
+}
+
+// The dimensions whose point has come, moved on and queued again.
 void point_run::move_on() {
   bool counts_changed = false;
-  std::uint32_t gap = UINT32_MAX;
-  for (std::size_t d = 0; d < dims_; d++) {
-    dimension &s = state_[d];
-    std::uint32_t low = s.low + k_ * s.low_step;
-    std::uint32_t carry = 0;
-    if (low >= s.size) {
-      low -= s.size;
-      carry = 1;
-    }
-    s.low = low;
-    if (carry != 0 || (s.step_count != 0 && k_ != 0)) {
-      const int before = s.count;
-      carry_into_high(static_cast<std::uint32_t>(d), carry);
-      counts_changed = counts_changed || s.count != before;
-    }
-    if (s.step_count != 0) {
-      gap = 1;
-    } else if (s.low_step != 0) {
-      gap = std::min(gap, (s.size - s.low + s.low_step - 1) / s.low_step);
-    }
+  while (next_.front().first == k_) {
+    const std::uint32_t d = next_.front().second;
+    std::pop_heap(next_.begin(), next_.end(), std::greater<>());
+    next_.pop_back();
+    counts_changed = move(d) || counts_changed;
+    schedule(d);
   }
-  k_ = 0;
-  gap_ = gap;
   if (counts_changed) regroup();
 }
 

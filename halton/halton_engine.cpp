@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <numeric>
 
 #include "halton/halton_engine_internal.h"
@@ -45,6 +48,28 @@ inline void prefetch_line(const void *p) {
   asm volatile("prefetcht0 (%0)" : : "r"(p));
 #else
   __builtin_prefetch(p);
+#endif
+}
+
+// Copies count doubles to out with stores that bypass the caches (where the
+// processor has them); stream_fence orders them before what follows.
+inline void stream_copy(double *out, const double *from, std::size_t count) {
+#if defined(__SSE2__)
+  std::size_t j = 0;
+  if ((reinterpret_cast<std::uintptr_t>(out) & 15) != 0 && count != 0) {
+    out[0] = from[0];
+    j = 1;
+  }
+  for (; j + 2 <= count; j += 2) _mm_stream_pd(out + j, _mm_loadu_pd(from + j));
+  if (j < count) out[j] = from[j];
+#else
+  std::memcpy(out, from, count * sizeof(double));
+#endif
+}
+
+inline void stream_fence() {
+#if defined(__SSE2__)
+  _mm_sfence();
 #endif
 }
 
@@ -438,6 +463,10 @@ struct draw_space {
 // Points per block of a row-major draw: a block of rows stays in cache while
 // every dimension writes its coordinates into it.
 constexpr std::uint64_t BLOCK_VALUES = 131072;
+// Row-major outputs from 16 MiB on are streamed out (see fill_streamed)
+// from blocks of about 32 KB.
+constexpr std::uint64_t LARGE_VALUES = std::uint64_t{2} << 20;
+constexpr std::uint64_t LARGE_BLOCK_VALUES = 4096;
 
 // Row-major draws from this many dimensions go through a tile of
 // TILE_POINTS points by TILE_DIMS dimensions (16 KB, in the first-level
@@ -501,6 +530,10 @@ struct digit_cursors::space : draw_space {
       fill_tiles(t, n, out, keep_going);
       return;
     }
+    if (order == layout::rows && n * udims >= LARGE_VALUES) {
+      fill_streamed(t, n, out, keep_going);
+      return;
+    }
     for (std::uint64_t start = 0; start < n; start += block) {
       const std::uint64_t length = std::min(block, n - start);
       const bool advance_last = start + length < n || keep_going;
@@ -513,6 +546,26 @@ struct digit_cursors::space : draw_space {
         dimension_view(t, d).run(cursors[d], length, advance_last, o, stride);
       }
     }
+  }
+
+  // Row-major points into an output past the caches: each block is filled
+  // in a buffer that stays in the first-level cache and streamed out, so
+  // that the output is written once and never read into the cache.
+  void fill_streamed(const digit_tables &t, std::uint64_t n, double *out, bool keep_going) {
+    const std::size_t dims = cursors.size();
+    const std::uint64_t block = std::max<std::uint64_t>(8, LARGE_BLOCK_VALUES / dims);
+    std::vector<double> buffer(static_cast<std::size_t>(block) * dims);
+    for (std::uint64_t start = 0; start < n; start += block) {
+      const std::size_t length = static_cast<std::size_t>(std::min(block, n - start));
+      const bool advance_last = start + length < n || keep_going;
+      for (std::size_t d = 0; d < dims; d++) {
+        if (t.scrambled && d + PREFETCH_DIMS < dims)
+          dimension_view(t, static_cast<int>(d + PREFETCH_DIMS)).prefetch(cursors[d + PREFETCH_DIMS], length);
+        dimension_view(t, static_cast<int>(d)).run(cursors[d], length, advance_last, buffer.data() + d, dims);
+      }
+      stream_copy(out + start * dims, buffer.data(), length * dims);
+    }
+    stream_fence();
   }
 
   // Whether a column of points rows of dims doubles from out falls on so

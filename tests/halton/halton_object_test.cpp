@@ -257,6 +257,44 @@ TEST_F(HaltonObjects, RowsOfManyDimensionsFollowThePlainFormula) {
   }
 }
 
+// Row-major outputs of 16 MiB and more are filled block by block and
+// streamed out: every value is the plain formula's, whatever the output's
+// alignment, an odd row width, a draw that goes on from kept digits and a
+// last block shorter than the others.
+TEST_F(HaltonObjects, LargeRowMajorOutputsFollowThePlainFormula) {
+  const struct {
+    int dim;
+    uint64_t first, n;
+    std::size_t shift;  // doubles before the output, 1 for an output off 16 bytes
+  } cases[] = {{40, 0, 52500, 0}, {41, 1000003, 51200, 1}, {3, uint64_t{1} << 33, 700001, 1}};
+  for (const auto &c : cases) {
+    ptseq::halton g(c.dim);
+    ptseq::reverse_halton r(c.dim);
+    g.seek(c.first);
+    r.seek(c.first);
+    std::vector<double> points(c.shift + c.n * c.dim + 1, UNTOUCHED), mirrored = points;
+    // Two draws: the second goes on from the digits the first kept.
+    const uint64_t head = 5;
+    g.draw(head, points.data() + c.shift);
+    r.draw(head, mirrored.data() + c.shift);
+    g.draw(c.n - head, points.data() + c.shift + head * c.dim);
+    r.draw(c.n - head, mirrored.data() + c.shift + head * c.dim);
+    for (std::size_t k = 0; k < c.shift; k++) ASSERT_EQ(points[k], UNTOUCHED) << "dim " << c.dim;
+    ASSERT_EQ(points.back(), UNTOUCHED) << "dim " << c.dim;
+    ASSERT_EQ(mirrored.back(), UNTOUCHED) << "dim " << c.dim;
+    for (uint64_t k = 0; k < c.n; k++) {
+      for (int d = 0; d < c.dim; d++) {
+        const int b = g.bases()[d];
+        const std::size_t at = c.shift + k * c.dim + d;
+        ASSERT_EQ(points[at], radical_inverse(c.first + k, b))
+            << "dim " << c.dim << " point " << k << " d " << d;
+        ASSERT_EQ(mirrored[at], mirrored_inverse(c.first + k, b))
+            << "reverse, dim " << c.dim << " point " << k << " d " << d;
+      }
+    }
+  }
+}
+
 // Bulk draws keep digits from point to point; they must equal one draw per
 // point at every index, in both layouts and for blocks of any size.
 TEST_F(HaltonObjects, BulkDrawsEqualSingleDraws) {

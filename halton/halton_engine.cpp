@@ -97,8 +97,9 @@ struct digits {
   }
 
   // Adds the number step holds plus carry (0 or 1), digit by digit; the sum
-  // must have no more digits than the array has room for.
-  void add(const uint32_t *step, int step_count, uint32_t carry, uint32_t b) {
+  // must have no more digits than the array has room for. Gives the number
+  // of low digits the addition may have changed.
+  int add(const uint32_t *step, int step_count, uint32_t carry, uint32_t b) {
     int k = 0;
     for (; k < step_count; k++) {
       const uint64_t s = static_cast<uint64_t>(a[k]) + step[k] + carry;
@@ -110,6 +111,7 @@ struct digits {
       a[k] = carry != 0 ? 0u : a[k] + 1;
     }
     count = std::max(count, k);
+    return k;
   }
 };
 
@@ -132,8 +134,10 @@ struct cursor {
   int count = 0;
   const uint32_t *high_step = nullptr;  // digits of step / size
   int step_count = 0;
-  double *terms = nullptr;  // unscrambled: high digit k's term, digit * weight
-  double chain = 0.0;       // scrambled: the sum over the high positions
+  // Unscrambled: high digit k's term, digit * weight; scrambled: the sum
+  // over the high positions down to high digit k.
+  double *terms = nullptr;
+  double chain = 0.0;  // scrambled: the sum over the high positions
   // Unscrambled: the sum of a low value v in binade slot i < shortcut is
   // v + binades[i].shift when v < binades[i].limit (see set_shortcut);
   // slots binades have room, shortcut is 0 while they are not in use.
@@ -165,15 +169,22 @@ struct dimension_view {
     c.low_table = l.sums.data();
   }
 
-  void update(cursor &c) const {
+  // The high digits' share after a change to their lowest `changed` ones
+  // (all of them when changed >= count).
+  void update(cursor &c, int changed = 64) const {
     if (t.scrambled) {
       // The sum from the last position down to the first high one: the
-      // permuted zeros above the number's digits (the tail), then its digits.
+      // permuted zeros above the number's digits (the tail), then its
+      // digits. terms[k] keeps the sum down to high digit k, so a change
+      // to the lowest digits resumes from the first kept one.
       const std::uint16_t *p = t.permutations.data() + t.permutation_runs[d];
       const int low = c.low_digits;
-      double h = t.tails[t.tail_runs[d] + static_cast<std::size_t>(low + c.count)];
-      for (int k = c.count - 1; k >= 0; k--) {
+      const int from = std::min(changed, c.count);
+      double h =
+          from == c.count ? t.tails[t.tail_runs[d] + static_cast<std::size_t>(low + c.count)] : c.terms[from];
+      for (int k = from - 1; k >= 0; k--) {
         h = static_cast<double>(p[static_cast<std::size_t>(low + k) * b + c.high[k]]) * w[low + k] + h;
+        c.terms[k] = h;
       }
       c.chain = h;
       return;
@@ -243,8 +254,7 @@ struct dimension_view {
   // The rare part of a step: the low part wrapped (carry) or the step has
   // high digits.
   void carry_into_high(cursor &c, uint32_t carry) const {
-    digits{c.high, c.count}.add(c.high_step, c.step_count, carry, b);
-    update(c);
+    update(c, digits{c.high, c.count}.add(c.high_step, c.step_count, carry, b));
   }
 
   // n values at out[j * stride], advancing after each, and after the last
@@ -285,7 +295,26 @@ struct dimension_view {
       // low number.
       const int count = c.low_digits;
       const double *terms = t.scrambled_low_values.data() + t.scrambled_low_runs[d];
-      for (std::uint64_t j = 0; j < length; j++, low += step) {
+      const std::uint64_t ucount = static_cast<std::uint64_t>(count);
+      std::uint64_t j = 0;
+      // Four points at once, each summed in its own order, as the plain
+      // sums do.
+      for (; j + 4 <= length; j += 4, low += 4 * step) {
+        const double *x0 = terms + low * ucount, *x1 = terms + (low + step) * ucount,
+                     *x2 = terms + (low + 2 * step) * ucount, *x3 = terms + (low + 3 * step) * ucount;
+        double r0 = c.chain, r1 = c.chain, r2 = c.chain, r3 = c.chain;
+        for (int k = count - 1; k >= 0; k--) {
+          r0 = x0[k] + r0;
+          r1 = x1[k] + r1;
+          r2 = x2[k] + r2;
+          r3 = x3[k] + r3;
+        }
+        out[j * stride] = below_one(r0);
+        out[(j + 1) * stride] = below_one(r1);
+        out[(j + 2) * stride] = below_one(r2);
+        out[(j + 3) * stride] = below_one(r3);
+      }
+      for (; j < length; j++, low += step) {
         const double *x = terms + low * static_cast<std::uint64_t>(count);
         double r = c.chain;
         for (int k = count - 1; k >= 0; k--) r = x[k] + r;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <numeric>
 
 #include "halton/halton_engine_internal.h"
@@ -48,6 +51,28 @@ inline void prefetch_line(const void *p) {
 #endif
 }
 
+// Copies count doubles to out with stores that bypass the caches (where the
+// processor has them); stream_fence orders them before what follows.
+inline void stream_copy(double *out, const double *from, std::size_t count) {
+#if defined(__SSE2__)
+  std::size_t j = 0;
+  if ((reinterpret_cast<std::uintptr_t>(out) & 15) != 0 && count != 0) {
+    out[0] = from[0];
+    j = 1;
+  }
+  for (; j + 2 <= count; j += 2) _mm_stream_pd(out + j, _mm_loadu_pd(from + j));
+  if (j < count) out[j] = from[j];
+#else
+  std::memcpy(out, from, count * sizeof(double));
+#endif
+}
+
+inline void stream_fence() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
+
 // The most binade slots a dimension has: its nonzero low values are at
 // least 2^-31 (one low digit of a base below 2^31, or a table's smallest sum).
 constexpr int SLOTS_MAX = 32;
@@ -72,8 +97,9 @@ struct digits {
   }
 
   // Adds the number step holds plus carry (0 or 1), digit by digit; the sum
-  // must have no more digits than the array has room for.
-  void add(const uint32_t *step, int step_count, uint32_t carry, uint32_t b) {
+  // must have no more digits than the array has room for. Gives the number
+  // of low digits the addition may have changed.
+  int add(const uint32_t *step, int step_count, uint32_t carry, uint32_t b) {
     int k = 0;
     for (; k < step_count; k++) {
       const uint64_t s = static_cast<uint64_t>(a[k]) + step[k] + carry;
@@ -85,6 +111,7 @@ struct digits {
       a[k] = carry != 0 ? 0u : a[k] + 1;
     }
     count = std::max(count, k);
+    return k;
   }
 };
 
@@ -107,8 +134,10 @@ struct cursor {
   int count = 0;
   const uint32_t *high_step = nullptr;  // digits of step / size
   int step_count = 0;
-  double *terms = nullptr;  // unscrambled: high digit k's term, digit * weight
-  double chain = 0.0;       // scrambled: the sum over the high positions
+  // Unscrambled: high digit k's term, digit * weight; scrambled: the sum
+  // over the high positions down to high digit k.
+  double *terms = nullptr;
+  double chain = 0.0;  // scrambled: the sum over the high positions
   // Unscrambled: the sum of a low value v in binade slot i < shortcut is
   // v + binades[i].shift when v < binades[i].limit (see set_shortcut);
   // slots binades have room, shortcut is 0 while they are not in use.
@@ -140,15 +169,22 @@ struct dimension_view {
     c.low_table = l.sums.data();
   }
 
-  void update(cursor &c) const {
+  // The high digits' share after a change to their lowest `changed` ones
+  // (all of them when changed >= count).
+  void update(cursor &c, int changed = 64) const {
     if (t.scrambled) {
       // The sum from the last position down to the first high one: the
-      // permuted zeros above the number's digits (the tail), then its digits.
+      // permuted zeros above the number's digits (the tail), then its
+      // digits. terms[k] keeps the sum down to high digit k, so a change
+      // to the lowest digits resumes from the first kept one.
       const std::uint16_t *p = t.permutations.data() + t.permutation_runs[d];
       const int low = c.low_digits;
-      double h = t.tails[t.tail_runs[d] + static_cast<std::size_t>(low + c.count)];
-      for (int k = c.count - 1; k >= 0; k--) {
+      const int from = std::min(changed, c.count);
+      double h =
+          from == c.count ? t.tails[t.tail_runs[d] + static_cast<std::size_t>(low + c.count)] : c.terms[from];
+      for (int k = from - 1; k >= 0; k--) {
         h = static_cast<double>(p[static_cast<std::size_t>(low + k) * b + c.high[k]]) * w[low + k] + h;
+        c.terms[k] = h;
       }
       c.chain = h;
       return;
@@ -218,8 +254,7 @@ struct dimension_view {
   // The rare part of a step: the low part wrapped (carry) or the step has
   // high digits.
   void carry_into_high(cursor &c, uint32_t carry) const {
-    digits{c.high, c.count}.add(c.high_step, c.step_count, carry, b);
-    update(c);
+    update(c, digits{c.high, c.count}.add(c.high_step, c.step_count, carry, b));
   }
 
   // n values at out[j * stride], advancing after each, and after the last
@@ -260,7 +295,26 @@ struct dimension_view {
       // low number.
       const int count = c.low_digits;
       const double *terms = t.scrambled_low_values.data() + t.scrambled_low_runs[d];
-      for (std::uint64_t j = 0; j < length; j++, low += step) {
+      const std::uint64_t ucount = static_cast<std::uint64_t>(count);
+      std::uint64_t j = 0;
+      // Four points at once, each summed in its own order, as the plain
+      // sums do.
+      for (; j + 4 <= length; j += 4, low += 4 * step) {
+        const double *x0 = terms + low * ucount, *x1 = terms + (low + step) * ucount,
+                     *x2 = terms + (low + 2 * step) * ucount, *x3 = terms + (low + 3 * step) * ucount;
+        double r0 = c.chain, r1 = c.chain, r2 = c.chain, r3 = c.chain;
+        for (int k = count - 1; k >= 0; k--) {
+          r0 = x0[k] + r0;
+          r1 = x1[k] + r1;
+          r2 = x2[k] + r2;
+          r3 = x3[k] + r3;
+        }
+        out[j * stride] = below_one(r0);
+        out[(j + 1) * stride] = below_one(r1);
+        out[(j + 2) * stride] = below_one(r2);
+        out[(j + 3) * stride] = below_one(r3);
+      }
+      for (; j < length; j++, low += step) {
         const double *x = terms + low * static_cast<std::uint64_t>(count);
         double r = c.chain;
         for (int k = count - 1; k >= 0; k--) r = x[k] + r;
@@ -438,6 +492,10 @@ struct draw_space {
 // Points per block of a row-major draw: a block of rows stays in cache while
 // every dimension writes its coordinates into it.
 constexpr std::uint64_t BLOCK_VALUES = 131072;
+// Row-major outputs from 16 MiB on are streamed out (see fill_streamed)
+// from blocks of about 32 KB.
+constexpr std::uint64_t LARGE_VALUES = std::uint64_t{2} << 20;
+constexpr std::uint64_t LARGE_BLOCK_VALUES = 4096;
 
 // Row-major draws from this many dimensions go through a tile of
 // TILE_POINTS points by TILE_DIMS dimensions (16 KB, in the first-level
@@ -501,6 +559,10 @@ struct digit_cursors::space : draw_space {
       fill_tiles(t, n, out, keep_going);
       return;
     }
+    if (order == layout::rows && n * udims >= LARGE_VALUES) {
+      fill_streamed(t, n, out, keep_going);
+      return;
+    }
     for (std::uint64_t start = 0; start < n; start += block) {
       const std::uint64_t length = std::min(block, n - start);
       const bool advance_last = start + length < n || keep_going;
@@ -513,6 +575,26 @@ struct digit_cursors::space : draw_space {
         dimension_view(t, d).run(cursors[d], length, advance_last, o, stride);
       }
     }
+  }
+
+  // Row-major points into an output past the caches: each block is filled
+  // in a buffer that stays in the first-level cache and streamed out, so
+  // that the output is written once and never read into the cache.
+  void fill_streamed(const digit_tables &t, std::uint64_t n, double *out, bool keep_going) {
+    const std::size_t dims = cursors.size();
+    const std::uint64_t block = std::max<std::uint64_t>(8, LARGE_BLOCK_VALUES / dims);
+    std::vector<double> buffer(static_cast<std::size_t>(block) * dims);
+    for (std::uint64_t start = 0; start < n; start += block) {
+      const std::size_t length = static_cast<std::size_t>(std::min(block, n - start));
+      const bool advance_last = start + length < n || keep_going;
+      for (std::size_t d = 0; d < dims; d++) {
+        if (t.scrambled && d + PREFETCH_DIMS < dims)
+          dimension_view(t, static_cast<int>(d + PREFETCH_DIMS)).prefetch(cursors[d + PREFETCH_DIMS], length);
+        dimension_view(t, static_cast<int>(d)).run(cursors[d], length, advance_last, buffer.data() + d, dims);
+      }
+      stream_copy(out + start * dims, buffer.data(), length * dims);
+    }
+    stream_fence();
   }
 
   // Whether a column of points rows of dims doubles from out falls on so
@@ -571,8 +653,8 @@ void digit_cursors::fill(std::uint64_t n, double *out, layout order, bool keep_g
 
 bool consecutive_points::start(const digit_tables &t, std::uint32_t i, const std::uint64_t *first,
                                const std::uint64_t *step, std::uint32_t left) {
-  if (!kept_in(t.bases.size())) return false;
-  cursors_ = std::make_unique<digit_cursors>(t, first, step);
+  if (point_run::bytes(t) > POINT_RUN_BYTES_MAX) return false;
+  run_ = std::make_unique<point_run>(t, first, step);
   next_ = i;
   left_ = left;
   return true;

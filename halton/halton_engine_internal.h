@@ -50,6 +50,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/object.hpp"
@@ -216,47 +217,111 @@ class digit_cursors {
   std::unique_ptr<space> space_;
 };
 
-// One point of the cursors costs a few branches per dimension, which vary
-// with the dimension's base and digits; past a few dimensions they are
-// mispredicted often enough that the digit loop of each coordinate is as
-// fast.
-constexpr std::size_t CONSECUTIVE_DIMS_MAX = 16;
+// Consecutive one-point draws of an unscrambled generator whose numbers
+// stay in 0 ... 2^31 - 1, in any number of dimensions. Each dimension keeps
+// its low part (a number below its low-digit table's size, or below b) and
+// its high digits with their terms, as the bulk cursors do; its coordinate
+// is the low value, then its high terms added in order, the additions of
+// the digit loop. A dimension's low part at the run's point k is
+// low + (k - origin) * low_step up to the point of its next wrap, which a
+// queue of the dimensions by that point brings up; only then are its low
+// part and high digits moved on. The dimensions are drawn in groups of the same
+// count of high terms and the same kind of low value, so that the loops'
+// branches do not depend on each dimension's base and digits.
+class point_run {
+ public:
+  // At the numbers first[d], moving by step[d] (all below 2^31).
+  point_run(const digit_tables &t, const std::uint64_t *first, const std::uint64_t *step);
+  // The point the run stands at, into out (one value per dimension).
+  void draw(double *out) const;
+  // Moves to the next point; the caller keeps every number below 2^31.
+  void advance() {
+    if (++k_ == next_.front().first) move_on();
+  }
+  // What a run over these tables holds.
+  static std::size_t bytes(const digit_tables &t);
 
-// The cursors a process-wide module keeps while its caller draws one point
-// after another: built at the start of a run of consecutive indices, over
-// numbers first[d] with steps step[d], when the run can go on for at least
-// 2 points, in at most CONSECUTIVE_DIMS_MAX dimensions.
+ private:
+  struct dimension {
+    std::uint32_t low = 0, low_step = 0, size = 1, b = 2;
+    std::uint32_t origin = 0;  // the point of the run at which the low part was low
+    double w0 = 0.0;
+    const double *sums = nullptr;  // the low-digit table, if the base has one
+    std::uint32_t at = 0;          // its digits, step digits and terms begin there
+    int low_digits = 1, room = 0, count = 0, step_count = 0;
+  };
+  // The dimensions order_[begin ... end - 1] have `count` high terms and
+  // a low table (tables) or none.
+  struct group {
+    std::size_t begin, end;
+    int count;
+    bool tables;
+  };
+
+  void set_terms(std::uint32_t d);
+  void carry_into_high(std::uint32_t d, std::uint32_t carry);
+  void move_on();
+  bool move(std::uint32_t d);
+  void schedule(std::uint32_t d);
+  void regroup();
+  template <int Count, bool Tables, bool Mirrored>
+  void draw_group(const group &g, double *out) const;
+
+  const digit_tables &t_;
+  std::size_t dims_;
+  std::vector<dimension> state_;
+  std::vector<std::uint32_t> digits_, step_digits_;
+  std::vector<double> terms_;
+  std::vector<std::uint32_t> order_;
+  std::vector<group> groups_;
+  // The run's point, and a min-heap of (the point at which a dimension's
+  // low part wraps or its step's high digits come in, the dimension), with
+  // an entry past every point at its end.
+  std::uint32_t k_ = 0;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> next_;
+};
+
+// The most a module's point run may hold (past it, each point is formed
+// digit by digit).
+constexpr std::size_t POINT_RUN_BYTES_MAX = std::size_t{64} << 20;
+
+// The run a process-wide module keeps while its caller draws one point
+// after another: started at a run of consecutive indices, over numbers
+// first[d] with steps step[d], when the run can go on for at least 2
+// points.
 class consecutive_points {
  public:
-  // Drops the cursors (before the tables they read go).
+  // Drops the run (before the tables it reads go).
   void reset() {
-    cursors_.reset();
+    run_.reset();
     calls_ = 0;
   }
-  // Whether cursors are kept in that many dimensions.
-  static bool kept_in(std::size_t dims) { return dims <= CONSECUTIVE_DIMS_MAX; }
-  // Whether the point of index i comes from the cursors: they stand at it.
-  bool at(std::uint32_t i) const { return cursors_ != nullptr && i == next_; }
-  // The point the cursors stand at into out (dims values), then the next.
+  // Whether the point of index i comes from the run: it stands at it.
+  bool at(std::uint32_t i) const { return run_ != nullptr && i == next_; }
+  // The point the run stands at into out (dims values), then the next.
   void draw(double *out) {
-    cursors_->fill(1, out, layout::rows, true);
+    run_->draw(out);
     next_++;
-    if (--left_ == 0) cursors_.reset();
+    if (--left_ == 0) {
+      run_.reset();
+    } else {
+      run_->advance();
+    }
   }
   // Counts a point drawn at index i by other means; true when it ends a run
-  // of consecutive indices long enough to repay cursors from i + 1 on.
+  // of consecutive indices long enough to repay a kept run from i + 1 on.
   bool note(std::uint32_t i) {
     calls_ = calls_ != 0 && i == last_ + 1 ? calls_ + 1 : 1;
     last_ = i;
     return calls_ >= KEPT_DIGITS_MIN;
   }
-  // Cursors at index i for the numbers first[d], steps step[d], good for
-  // `left` points (at least 1); refused (false) in more dimensions.
+  // A run at index i for the numbers first[d], steps step[d], good for
+  // `left` points (at least 1); refused (false) past POINT_RUN_BYTES_MAX.
   bool start(const digit_tables &t, std::uint32_t i, const std::uint64_t *first, const std::uint64_t *step,
              std::uint32_t left);
 
  private:
-  std::unique_ptr<digit_cursors> cursors_;
+  std::unique_ptr<point_run> run_;
   std::uint32_t next_ = 0, left_ = 0;
   std::uint32_t last_ = 0, calls_ = 0;
 };

@@ -82,11 +82,10 @@ struct halton_module {
 
   const digit_tables &tables() const { return digits_of(*engine); }
 
-  // Cursors from index i on while every dimension's number stays in
+  // A kept run from index i on while every dimension's number stays in
   // 0 ... 2^31 - 1 (no sign, no wrap), for 2 points at least.
   void keep_digits(uint32_t i) {
     const std::size_t dims = static_cast<std::size_t>(dim_num);
-    if (!consecutive_points::kept_in(dims)) return;
     std::vector<std::uint64_t> first(dims), step(dims);
     uint32_t left = UINT32_MAX;
     for (std::size_t d = 0; d < dims; d++) {

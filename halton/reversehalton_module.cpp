@@ -51,11 +51,10 @@ struct reverse_halton_module {
 
   const digit_tables &tables() const { return digits_of(*engine); }
 
-  // Cursors from index i >= 1 on, up to index 2^31 - 1.
+  // A kept run from index i >= 1 on, up to index 2^31 - 1.
   void keep_digits(uint32_t i) {
     if (i == 0 || i > static_cast<uint32_t>(INT32_MAX) - 1) return;
     const std::size_t dims = static_cast<std::size_t>(dim);
-    if (!consecutive_points::kept_in(dims)) return;
     const std::vector<std::uint64_t> first(dims, i), step(dims, 1);
     consecutive.start(tables(), i, first.data(), step.data(), static_cast<uint32_t>(INT32_MAX) - i + 1);
   }

@@ -257,6 +257,44 @@ TEST_F(HaltonObjects, RowsOfManyDimensionsFollowThePlainFormula) {
   }
 }
 
+// Row-major outputs of 16 MiB and more are filled block by block and
+// streamed out: every value is the plain formula's, whatever the output's
+// alignment, an odd row width, a draw that goes on from kept digits and a
+// last block shorter than the others.
+TEST_F(HaltonObjects, LargeRowMajorOutputsFollowThePlainFormula) {
+  const struct {
+    int dim;
+    uint64_t first, n;
+    std::size_t shift;  // doubles before the output, 1 for an output off 16 bytes
+  } cases[] = {{40, 0, 52500, 0}, {41, 1000003, 51200, 1}, {3, uint64_t{1} << 33, 700001, 1}};
+  for (const auto &c : cases) {
+    ptseq::halton g(c.dim);
+    ptseq::reverse_halton r(c.dim);
+    g.seek(c.first);
+    r.seek(c.first);
+    std::vector<double> points(c.shift + c.n * c.dim + 1, UNTOUCHED), mirrored = points;
+    // Two draws: the second goes on from the digits the first kept.
+    const uint64_t head = 5;
+    g.draw(head, points.data() + c.shift);
+    r.draw(head, mirrored.data() + c.shift);
+    g.draw(c.n - head, points.data() + c.shift + head * c.dim);
+    r.draw(c.n - head, mirrored.data() + c.shift + head * c.dim);
+    for (std::size_t k = 0; k < c.shift; k++) ASSERT_EQ(points[k], UNTOUCHED) << "dim " << c.dim;
+    ASSERT_EQ(points.back(), UNTOUCHED) << "dim " << c.dim;
+    ASSERT_EQ(mirrored.back(), UNTOUCHED) << "dim " << c.dim;
+    for (uint64_t k = 0; k < c.n; k++) {
+      for (int d = 0; d < c.dim; d++) {
+        const int b = g.bases()[d];
+        const std::size_t at = c.shift + k * c.dim + d;
+        ASSERT_EQ(points[at], radical_inverse(c.first + k, b))
+            << "dim " << c.dim << " point " << k << " d " << d;
+        ASSERT_EQ(mirrored[at], mirrored_inverse(c.first + k, b))
+            << "reverse, dim " << c.dim << " point " << k << " d " << d;
+      }
+    }
+  }
+}
+
 // Bulk draws keep digits from point to point; they must equal one draw per
 // point at every index, in both layouts and for blocks of any size.
 TEST_F(HaltonObjects, BulkDrawsEqualSingleDraws) {
@@ -705,6 +743,74 @@ TEST_F(HaltonObjects, ConsecutiveCallsFollowThePlainFormula) {
       halton_stop();
       reversehalton_stop();
     }
+  }
+  EXPECT_TRUE(channel.errors().empty());
+}
+
+// One-point runs in many dimensions, whose kept digits meet every case a
+// dimension can be in: bases with and without a low-digit table (64, 65),
+// runs that carry into the high digits and give them a new digit (seeds
+// just below b^k), leaps of high digits of their own (at least the table's
+// size or the base), numbers that end the run at 2^31 - 1, and runs in
+// which no dimension has a high digit at all.
+TEST_F(HaltonObjects, OnePointRunsInManyDimensionsFollowThePlainFormula) {
+  struct run {
+    std::vector<int> base, seed, leap;
+    int first, count;
+  };
+  std::vector<run> runs;
+  {
+    // 40 and 300 dimensions of the first primes, from the first points.
+    for (int dim : {40, 300})
+      runs.push_back({std::vector<int>(dim, 0), std::vector<int>(dim, 0), std::vector<int>(dim, 1), 0, 600});
+    // Every kind of dimension in turn, 100 of them.
+    const int bases[] = {2, 3, 64, 65, 7919, 4096, 65537, 1000003, 5, 61};
+    run mixed;
+    for (int d = 0; d < 100; d++) {
+      const int b = bases[d % 10];
+      mixed.base.push_back(b);
+      // b^k - 3 for k = 1 ... : three points before the digits carry.
+      long long power = b;
+      for (int k = 0; k < d % 4 && power * b < INT_MAX / 4; k++) power *= b;
+      mixed.seed.push_back(static_cast<int>(std::max(0LL, power - 3)));
+      const int leaps[] = {1, 2, 4096, b + 1, 12345};
+      mixed.leap.push_back(leaps[d % 5]);
+    }
+    mixed.first = 0;
+    mixed.count = 2000;
+    runs.push_back(mixed);
+    // The same up to where the largest number reaches 2^31 - 1.
+    run end = mixed;
+    for (int &l : end.leap) l = 1;
+    int top = 0;
+    for (int s : end.seed) top = std::max(top, s);
+    end.first = INT_MAX - top - 500;
+    end.count = 600;
+    runs.push_back(end);
+  }
+  for (const auto &r : runs) {
+    const int dim = static_cast<int>(r.base.size());
+    halton_start(dim, r.base.data(), r.seed.data(), r.leap.data());
+    std::vector<int> bases(dim);
+    halton_base_get(bases.data());
+    reversehalton_start(dim, bases.data());
+    std::vector<double> point(dim), mirrored(dim);
+    for (int k = 0; k < r.count && static_cast<int64_t>(r.first) + k <= INT_MAX; k++) {
+      const int i = r.first + k;
+      halton(i, point.data());
+      reversehalton(i, mirrored.data());
+      for (int d = 0; d < dim; d++) {
+        const uint32_t n = static_cast<uint32_t>(r.seed[d]) + static_cast<uint32_t>(i) * r.leap[d];
+        const bool negative = static_cast<int32_t>(n) < 0;
+        const double expected = radical_inverse(negative ? 0u - n : n, bases[d]);
+        ASSERT_EQ(point[d], negative ? -expected : expected)
+            << dim << " dims, index " << i << " dim " << d << " base " << bases[d];
+        ASSERT_EQ(mirrored[d], mirrored_inverse(i > 0 ? static_cast<uint64_t>(i) : 0, bases[d]))
+            << dim << " dims, reverse, index " << i << " dim " << d << " base " << bases[d];
+      }
+    }
+    halton_stop();
+    reversehalton_stop();
   }
   EXPECT_TRUE(channel.errors().empty());
 }

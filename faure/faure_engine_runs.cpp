@@ -33,6 +33,8 @@ constexpr int RUN_POINTS_DIM = 64;
 // Runs sum every digit while they have fewer than this many above the low
 // sum's.
 constexpr int TAIL_SHORT = 3;
+// Blocks over two index digits, q^2 points, in bases up to this.
+constexpr std::uint64_t ROWS_BASE_MAX = 46340;
 
 using ptseq::detail::faure_digit_count;
 using ptseq::detail::faure_work;
@@ -137,15 +139,17 @@ void step(faure_work &w) {
   for (; j >= 0; j--) w.run_horner[j] = static_cast<double>(y[j * dim]) + over_base(w, w.run_horner[j + 1]);
 }
 
-// Coordinate i >= 1 of the point of a run whose digit 0 is d0 and whose
-// other digits are the current point's, summed term by term: the rare
-// sums the tail does not finish.
-__attribute__((noinline)) double run_sum(const faure_work &w, std::size_t i, std::int32_t d0) {
+// Coordinate i >= 1 of the point of a run whose digits 0 and 1 are d0 and
+// d1 and whose other digits are the current point's, summed term by term:
+// the rare sums the tail does not finish (its run_top is at least 2).
+__attribute__((noinline)) double run_sum(const faure_work &w, std::size_t i, std::int32_t d0,
+                                         std::int32_t d1) {
   const std::size_t dim = static_cast<std::size_t>(w.dim);
   const std::int32_t *y = w.run_digits.data();
   const double *weights = w.weights.data();
   double r = static_cast<double>(d0) * weights[0];
-  for (int j = 1; j <= w.run_top; j++) r = static_cast<double>(y[j * dim + i]) * weights[j] + r;
+  r = static_cast<double>(d1) * weights[1] + r;
+  for (int j = 2; j <= w.run_top; j++) r = static_cast<double>(y[j * dim + i]) * weights[j] + r;
   return std::min(r, BELOW_ONE);
 }
 
@@ -159,10 +163,11 @@ struct block_view {
   int digits;
 };
 
-// Coordinate i >= 1 from its low sum r (digit 0 d0): r plus the tail's
-// delta in r's binade where the sum stays there, which is the sum term by
-// term.
-inline double tail_value(const faure_work &w, const block_view &v, std::size_t i, double r, std::int32_t d0) {
+// Coordinate i >= 1 from its low sum r (digits 0 and 1 d0, d1): r plus
+// the tail's delta in r's binade where the sum stays there, which is the
+// sum term by term.
+inline double tail_value(const faure_work &w, const block_view &v, std::size_t i, double r, std::int32_t d0,
+                         std::int32_t d1) {
   std::uint64_t bits;
   std::memcpy(&bits, &r, sizeof bits);
   // r in (0, 1) is in binade 1022 - its biased exponent; 0 lands past the
@@ -172,15 +177,16 @@ inline double tail_value(const faure_work &w, const block_view &v, std::size_t i
     const double sum = r + v.delta[i * v.slots + s];
     if (sum < v.upper[s]) return std::min(sum, BELOW_ONE);
   }
-  return run_sum(w, i, d0);
+  return run_sum(w, i, d0, d1);
 }
 
-// Points t0 .. t0 + N - 1 of a block of coordinate i >= 1 into o[t *
-// point_stride], its digit 0 first + t modulo q, the products of its other
-// summed digits in term[1 ..]: the sums side by side, then each finished.
+// Points t0 .. t0 + N - 1 of a row of a block of coordinate i >= 1 into
+// o[t * point_stride], its digit 0 first + t modulo q, its digit 1 d1, the
+// products of its summed digits 1 .. in term[1 ..]: the sums side by side,
+// then each finished.
 template <bool tail, int N>
 inline void block_chunk(const faure_work &w, const block_view &v, std::size_t i, const double *term,
-                        std::uint32_t first, int t0, double *o, std::size_t point_stride) {
+                        std::uint32_t first, std::int32_t d1, int t0, double *o, std::size_t point_stride) {
   const std::uint32_t uq = static_cast<std::uint32_t>(w.base);
   std::int32_t d0[N];
   double r[N];
@@ -194,53 +200,83 @@ inline void block_chunk(const faure_work &w, const block_view &v, std::size_t i,
     for (int t = 0; t < N; t++) r[t] = term[j] + r[t];
   }
   for (int t = 0; t < N; t++)
-    o[(t0 + t) * point_stride] = tail ? tail_value(w, v, i, r[t], d0[t]) : std::min(r[t], BELOW_ONE);
+    o[(t0 + t) * point_stride] = tail ? tail_value(w, v, i, r[t], d0[t], d1) : std::min(r[t], BELOW_ONE);
 }
 
+// Rows u < rows of run points each, row u's point t at out[(u * q + t) *
+// point_stride]: from the current point, whose index digit 0 is 0 when
+// rows > 1, row u adds u to index digit 1 and t to digit 0, which adds u + t
+// times 1 to coordinate i's digit 0 and u to its digit 1, modulo q
+// (P^i e_1 = (i, 1, 0, ...)).
 template <bool tail>
-void block_coordinates(const faure_work &w, const block_view &v, int run, double *out,
+void block_coordinates(const faure_work &w, const block_view &v, int run, int rows, double *out,
                        std::size_t point_stride, std::size_t coordinate_stride) {
   const std::size_t dim = static_cast<std::size_t>(w.dim);
+  const std::uint32_t uq = static_cast<std::uint32_t>(w.base);
   const std::int32_t *y = w.run_digits.data();
   constexpr int lanes = static_cast<int>(RUN_LANES);
+  const std::size_t row_stride = static_cast<std::size_t>(w.base) * point_stride;
   double term[64];
   for (std::size_t i = 1; i < dim; i++) {
-    // Digits 1 .. digits - 1 in the order of the sum, their products kept.
-    for (int j = 1; j < v.digits; j++) term[j] = static_cast<double>(y[j * dim + i]) * v.weights[j];
-    const std::uint32_t first = static_cast<std::uint32_t>(y[i]);
-    double *o = out + i * coordinate_stride;
-    int t0 = 0;
-    for (; t0 + lanes <= run; t0 += lanes)
-      block_chunk<tail, lanes>(w, v, i, term, first, t0, o, point_stride);
-    if (t0 + lanes / 2 <= run) {
-      block_chunk<tail, lanes / 2>(w, v, i, term, first, t0, o, point_stride);
-      t0 += lanes / 2;
+    // Digits 2 .. digits - 1 in the order of the sum, their products kept.
+    for (int j = 2; j < v.digits; j++) term[j] = static_cast<double>(y[j * dim + i]) * v.weights[j];
+    const std::uint32_t row_step = static_cast<std::uint32_t>(i % uq);
+    std::uint32_t first = static_cast<std::uint32_t>(y[i]);
+    std::uint32_t d1 = static_cast<std::uint32_t>(y[dim + i]);
+    for (int u = 0; u < rows; u++) {
+      term[1] = static_cast<double>(d1) * v.weights[1];
+      const std::int32_t digit1 = static_cast<std::int32_t>(d1);
+      double *o = out + i * coordinate_stride + static_cast<std::size_t>(u) * row_stride;
+      int t0 = 0;
+      for (; t0 + lanes <= run; t0 += lanes)
+        block_chunk<tail, lanes>(w, v, i, term, first, digit1, t0, o, point_stride);
+      if (t0 + lanes / 2 <= run) {
+        block_chunk<tail, lanes / 2>(w, v, i, term, first, digit1, t0, o, point_stride);
+        t0 += lanes / 2;
+      }
+      for (; t0 < run; t0++) block_chunk<tail, 1>(w, v, i, term, first, digit1, t0, o, point_stride);
+      // Both below q <= INT_MAX: their sums fit in 32 unsigned bits.
+      first += row_step;
+      first = first >= uq ? first - uq : first;
+      d1 = d1 + 1 == uq ? 0 : d1 + 1;
     }
-    for (; t0 < run; t0++) block_chunk<tail, 1>(w, v, i, term, first, t0, o, point_stride);
   }
 }
 
-// Points t < run of a block from the current point of a run, whose index
-// digits differ in digit 0 alone, a0 + t: every coordinate's digit 0 is
-// its current one plus t modulo q, the rest are the current point's. Point
-// t's coordinate i goes to out[t * point_stride + i * coordinate_stride].
-void write_block(const faure_work &w, int run, double *out, std::size_t point_stride,
+// Points of a block from the current point of a run: rows of run points
+// whose indices differ from the current one by u q + t, u < rows, t < run
+// (rows > 1 only from index digit 0 at 0 and run = q, with index digit 1 + u
+// below q). Point (u, t)'s coordinate i goes to out[(u q + t) * point_stride
+// + i * coordinate_stride].
+void write_block(const faure_work &w, int run, int rows, double *out, std::size_t point_stride,
                  std::size_t coordinate_stride) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
   const std::int32_t *y = w.run_digits.data();
   const bool tail = w.run_top >= w.tail_low + TAIL_SHORT;
+  // Without the tail every digit up to the top is summed, digit 1 too once
+  // a row moves it (a zero digit adds +0, which changes no sum).
+  const int summed = rows > 1 && w.run_top < 1 ? 2 : w.run_top + 1;
   const block_view v{w.tail_delta.data(), w.tail_upper.data(), static_cast<std::uint64_t>(w.tail_slots),
-                     w.weights.data(), tail ? w.tail_low : w.run_top + 1};
+                     w.weights.data(), tail ? w.tail_low : summed};
   // Coordinate 0: Horner's rule with the partial above digit 0 kept.
-  const double above = w.run_top == 0 ? 0.0 : over_base(w, w.run_horner[1]);
-  for (int t = 0; t < run; t++) {
-    const double digit = static_cast<double>(y[0] + t);
-    const double h = w.run_top == 0 ? digit : digit + above;
-    out[t * point_stride] = std::min(over_base(w, h), BELOW_ONE);
+  const std::size_t row_stride = static_cast<std::size_t>(w.base) * point_stride;
+  for (int u = 0; u < rows; u++) {
+    const int d1 = y[dim] + u;
+    const int top = w.run_top >= 2 ? w.run_top : (d1 != 0 ? 1 : 0);
+    double above = 0.0;
+    if (top >= 2) above = over_base(w, static_cast<double>(d1) + over_base(w, w.run_horner[2]));
+    if (top == 1) above = over_base(w, static_cast<double>(d1));
+    double *o = out + static_cast<std::size_t>(u) * row_stride;
+    for (int t = 0; t < run; t++) {
+      const double digit = static_cast<double>(y[0] + t);
+      const double h = top == 0 ? digit : digit + above;
+      o[t * point_stride] = std::min(over_base(w, h), BELOW_ONE);
+    }
   }
   if (tail) {
-    block_coordinates<true>(w, v, run, out, point_stride, coordinate_stride);
+    block_coordinates<true>(w, v, run, rows, out, point_stride, coordinate_stride);
   } else {
-    block_coordinates<false>(w, v, run, out, point_stride, coordinate_stride);
+    block_coordinates<false>(w, v, run, rows, out, point_stride, coordinate_stride);
   }
 }
 
@@ -258,7 +294,7 @@ void point_values(const faure_work &w, const block_view &v, std::size_t i, doubl
     for (std::size_t t = 0; t < N; t++) r[t] = static_cast<double>(digit[t]) * weight + r[t];
   }
   for (std::size_t t = 0; t < N; t++)
-    row[i + t] = tail ? tail_value(w, v, i + t, r[t], y[t]) : std::min(r[t], BELOW_ONE);
+    row[i + t] = tail ? tail_value(w, v, i + t, r[t], y[t], y[dim + t]) : std::min(r[t], BELOW_ONE);
 }
 
 // The current point of a run into row[0 .. dim - 1].
@@ -292,6 +328,26 @@ void advance_digit_zero(faure_work &w, int m) {
   h[0] = w.run_top == 0 ? static_cast<double>(y[0]) : static_cast<double>(y[0]) + over_base(w, h[1]);
 }
 
+// Moves the current point of a run, index digit 0 at 0, to the last point
+// of a block of m rows: index digit 0 to q - 1 and digit 1 up by m - 1 (to
+// at most q - 1), which adds q - 1 + (m - 1) i to coordinate i's digit 0
+// and m - 1 to its digit 1, modulo q.
+void advance_rows(faure_work &w, int m) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  std::int32_t *y = w.run_digits.data();
+  const std::uint64_t q = static_cast<std::uint64_t>(w.base);
+  const std::uint64_t rows = static_cast<std::uint64_t>(m - 1);
+  for (std::size_t i = 0; i < dim; i++) {
+    y[i] = static_cast<std::int32_t>((static_cast<std::uint64_t>(y[i]) + (q - 1) + rows * (i % q)) % q);
+    y[dim + i] = static_cast<std::int32_t>((static_cast<std::uint64_t>(y[dim + i]) + rows) % q);
+  }
+  if (w.run_top < 1 && y[dim] != 0) w.run_top = 1;
+  double *h = w.run_horner.data();
+  if (w.run_top >= 1)
+    h[1] = w.run_top == 1 ? static_cast<double>(y[dim]) : static_cast<double>(y[dim]) + over_base(w, h[2]);
+  h[0] = w.run_top == 0 ? static_cast<double>(y[0]) : static_cast<double>(y[0]) + over_base(w, h[1]);
+}
+
 // The n points of a run from its current point on, by blocks of index
 // digit 0; between blocks the state moves to the block's last point and
 // steps, carrying.
@@ -309,11 +365,25 @@ void run_blocks(faure_work &w, std::uint64_t n, double *out, std::size_t point_s
       step(w);
     }
   }
+  // Blocks of rows keep index digit 1 out of the tail, and their points in
+  // a block of an int.
+  const bool rows_fit = w.tail_low >= 2 && q <= ROWS_BASE_MAX;
   std::uint64_t k = 0;
   for (;;) {
     const std::uint64_t a0 = static_cast<std::uint64_t>(w.run_digits[0]);
+    // From index digit 0 at 0, whole rows over index digits 0 and 1.
+    const std::uint64_t a1 = static_cast<std::uint64_t>(w.run_digits[w.dim]);
+    const int rows = a0 == 0 && rows_fit ? static_cast<int>(std::min(q - a1, (n - k) / q)) : 0;
+    if (rows > 1) {
+      write_block(w, static_cast<int>(q), rows, out + k * point_stride, point_stride, coordinate_stride);
+      k += static_cast<std::uint64_t>(rows) * q;
+      if (k == n) return;
+      advance_rows(w, rows);
+      step(w);
+      continue;
+    }
     const int run = static_cast<int>(std::min(q - a0, n - k));
-    write_block(w, run, out + k * point_stride, point_stride, coordinate_stride);
+    write_block(w, run, 1, out + k * point_stride, point_stride, coordinate_stride);
     k += static_cast<std::uint64_t>(run);
     if (k == n) return;
     advance_digit_zero(w, run - 1);

@@ -33,8 +33,6 @@ constexpr int RUN_POINTS_DIM = 64;
 // Runs sum every digit while they have fewer than this many above the low
 // sum's.
 constexpr int TAIL_SHORT = 3;
-// Blocks over two index digits, q^2 points, in bases up to this.
-constexpr std::uint64_t ROWS_BASE_MAX = 46340;
 
 using ptseq::detail::faure_digit_count;
 using ptseq::detail::faure_work;
@@ -365,9 +363,9 @@ void run_blocks(faure_work &w, std::uint64_t n, double *out, std::size_t point_s
       step(w);
     }
   }
-  // Blocks of rows keep index digit 1 out of the tail, and their points in
-  // a block of an int.
-  const bool rows_fit = w.tail_low >= 2 && q <= ROWS_BASE_MAX;
+  // Blocks of rows keep index digit 1 out of the tail: q < TAIL_BLOCK, so
+  // their q^2 points stay far within an int.
+  const bool rows_fit = w.tail_low >= 2;
   std::uint64_t k = 0;
   for (;;) {
     const std::uint64_t a0 = static_cast<std::uint64_t>(w.run_digits[0]);

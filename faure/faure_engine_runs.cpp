@@ -31,8 +31,10 @@ constexpr std::size_t RUN_LANES = 8;
 // Rows of at least this many coordinates are drawn point by point.
 constexpr int RUN_POINTS_DIM = 64;
 // Runs sum every digit while they have fewer than this many above the low
-// sum's.
-constexpr int TAIL_SHORT = 3;
+// sum's: blocks sum side by side, which pays for a dozen terms more than the
+// tail's lookup per value; rows point by point sum with the tail sooner.
+constexpr int TAIL_SHORT_BLOCKS = 12;
+constexpr int TAIL_SHORT_POINTS = 3;
 
 using ptseq::detail::faure_digit_count;
 using ptseq::detail::faure_work;
@@ -127,7 +129,7 @@ void step(faure_work &w) {
     tail_digits(w, w.tail_low, carry, 1);
     tail_refresh(w);
   }
-  if (!w.tail_ready && w.run_top >= w.tail_low + TAIL_SHORT) start_tail(w);
+  if (!w.tail_ready && w.run_top >= w.tail_top) start_tail(w);
   // The partials above the carry keep their value.
   int j = carry;
   if (j == w.run_top) {
@@ -250,7 +252,7 @@ void write_block(const faure_work &w, int run, int rows, double *out, std::size_
                  std::size_t coordinate_stride) {
   const std::size_t dim = static_cast<std::size_t>(w.dim);
   const std::int32_t *y = w.run_digits.data();
-  const bool tail = w.run_top >= w.tail_low + TAIL_SHORT;
+  const bool tail = w.run_top >= w.tail_top;
   // Without the tail every digit up to the top is summed, digit 1 too once
   // a row moves it (a zero digit adds +0, which changes no sum).
   const int summed = rows > 1 && w.run_top < 1 ? 2 : w.run_top + 1;
@@ -298,7 +300,7 @@ void point_values(const faure_work &w, const block_view &v, std::size_t i, doubl
 // The current point of a run into row[0 .. dim - 1].
 void write_run_point(const faure_work &w, double *row) {
   const std::size_t dim = static_cast<std::size_t>(w.dim);
-  const bool tail = w.run_top >= w.tail_low + TAIL_SHORT;
+  const bool tail = w.run_top >= w.tail_top;
   const block_view v{w.tail_delta.data(), w.tail_upper.data(), static_cast<std::uint64_t>(w.tail_slots),
                      w.weights.data(), tail ? w.tail_low : w.run_top + 1};
   row[0] = std::min(over_base(w, w.run_horner[0]), BELOW_ONE);
@@ -354,8 +356,10 @@ void run_blocks(faure_work &w, std::uint64_t n, double *out, std::size_t point_s
   const std::uint64_t q = static_cast<std::uint64_t>(w.base);
   // The tail is made once the run sums with it, and kept from then on.
   w.tail_ready = false;
-  if (w.run_top >= w.tail_low + TAIL_SHORT) start_tail(w);
-  if (coordinate_stride == 1 && w.dim >= RUN_POINTS_DIM) {
+  const bool points = coordinate_stride == 1 && w.dim >= RUN_POINTS_DIM;
+  w.tail_top = w.tail_low + (points ? TAIL_SHORT_POINTS : TAIL_SHORT_BLOCKS);
+  if (w.run_top >= w.tail_top) start_tail(w);
+  if (points) {
     // Rows of many coordinates: point by point, each row written in order.
     for (std::uint64_t p = 0;; p++) {
       write_run_point(w, out + p * point_stride);

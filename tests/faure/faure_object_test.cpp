@@ -245,6 +245,8 @@ TEST_F(FaureObject, RunsGiveThePointByPointBytesFromEveryIndex) {
       {12, 13, (std::uint64_t{1} << 40) + 7, 3000},  // with the tail
       {5, 251, 251ull * 251 * 251 - 251 * 3, 2000},
       {5, 257, 257ull * 257 * 3 - 200, 600},  // digit 1 in the tail: no rows
+      {4, 5, 152587890625ull - 300, 600},     // 5^16: the blocks' summing switches
+      {3, 3, 387420489 - 500, 1000},          // 3^18: the blocks' summing switches
   };
   for (auto &c : cases) {
     ptseq::faure g(c.dim, c.base);

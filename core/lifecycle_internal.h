@@ -4,11 +4,11 @@
 // parameter passed; a draw needs a started and complete module; a stop needs
 // a started one. A start that failed therefore leaves the module started but
 // not complete: its draws are refused (nothing is written) until the caller
-// stops and starts again. Each module passes its own texts.
+// stops and starts again. Each module passes its own texts, as constant C
+// strings: a check that passes builds no text, and a refusal reports the
+// one it was given.
 #ifndef PTSEQ_CORE_LIFECYCLE_INTERNAL_H
 #define PTSEQ_CORE_LIFECYCLE_INTERNAL_H
-
-#include <string>
 
 #include "core/error.h"
 
@@ -21,7 +21,7 @@ struct life_cycle {
 
   // False, after reporting already_done, when the module is started; else
   // the module is started and not complete.
-  bool begin_start(const std::string &already_done) {
+  bool begin_start(const char *already_done) {
     if (started) {
       ptseq_error(already_done);
       return false;
@@ -34,7 +34,7 @@ struct life_cycle {
   void finish_start() { complete = true; }
 
   // True when a draw may run; else the matching text has been reported.
-  bool may_draw(const std::string &not_started, const std::string &failed_start) const {
+  bool may_draw(const char *not_started, const char *failed_start) const {
     if (!started) {
       ptseq_error(not_started);
       return false;
@@ -48,7 +48,7 @@ struct life_cycle {
 
   // True when the module was started and is now stopped; else not_started
   // has been reported.
-  bool stop(const std::string &not_started) {
+  bool stop(const char *not_started) {
     if (!started) {
       ptseq_error(not_started);
       return false;

@@ -106,8 +106,10 @@ struct faure_work {
   // double (NaN where a tie, infinite where too large), so the coordinate
   // is r + tail_delta when that is below 2^-s = tail_upper[s], and the sum
   // term by term otherwise. tail_unit[s] = 2^-(s+53).
+  // A run sums with the tail from run_top = tail_top on.
   int tail_low = 0;
   int tail_slots = 0;
+  int tail_top = 0;
   bool tail_ready = false;  // whether the tail holds the current point's
   std::vector<std::int64_t> tail_units;
   std::vector<std::int32_t> tail_ties;

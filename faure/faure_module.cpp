@@ -27,11 +27,11 @@ constexpr int NEGATIVE_SEED_BASE_MAX = 215;
 // this many coordinates.
 constexpr std::int64_t PART_COORDS = 1 << 14;
 
-const std::string ALREADY_STARTED = "faure - faure_startup - Error!\n  Startup is already done.\n";
-const std::string NOT_STARTED = "faure - FAURE - Error!\n  Startup is not done.\n";
-const std::string FAILED_START =
+constexpr char ALREADY_STARTED[] = "faure - faure_startup - Error!\n  Startup is already done.\n";
+constexpr char NOT_STARTED[] = "faure - FAURE - Error!\n  Startup is not done.\n";
+constexpr char FAILED_START[] =
     "faure - FAURE - Error!\n  Startup failed; stop the generator and start it again.\n";
-const std::string ALREADY_STOPPED = "faure - faure_stop - Error!\n  Shutdown is already done.\n";
+constexpr char ALREADY_STOPPED[] = "faure - faure_stop - Error!\n  Shutdown is already done.\n";
 
 struct faure_module {
   ptseq::life_cycle life;

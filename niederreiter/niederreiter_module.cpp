@@ -52,8 +52,6 @@ nied_engine make_engine(int dim, int base, int skip, const char *arithmetic_file
   return engine;
 }
 
-const char DRAW_HEADER[] = "niederreiter - niederreiter - Error!\n";
-
 // The draw from the last index, which wraps the counter.
 void report_too_many_calls() {
   // Callers match this text exactly, with its three r.
@@ -63,10 +61,10 @@ void report_too_many_calls() {
 // The module's draw (GOLO): the point of the current index into out (when
 // given), then the index advanced by one. False after an error, reported.
 bool golo(double *out, std::size_t stride) {
-  static const std::string not_started = compose(DRAW_HEADER, "  Startup is not done.\n");
-  static const std::string failed_start =
-      compose(DRAW_HEADER, "  Startup did not succeed; stop and start again.\n");
-  if (!nied.life.may_draw(not_started, failed_start)) return false;
+  if (!nied.life.may_draw("niederreiter - niederreiter - Error!\n  Startup is not done.\n",
+                          "niederreiter - niederreiter - Error!\n"
+                          "  Startup did not succeed; stop and start again.\n"))
+    return false;
   if (out != nullptr) nied.engine->point(out, stride);
   if (nied.engine->step()) return true;
   report_too_many_calls();
@@ -144,8 +142,7 @@ extern "C" {
 
 void niederreiter_start(int dim_num, int base, int skip, const char *gfarit_file, const char *gfplys_file,
                         bool regenerate) {
-  if (!nied.life.begin_start(
-          ptseq::compose("niederreiter - niederreiter_start - Error!\n", "  Startup is already done.\n"))) {
+  if (!nied.life.begin_start("niederreiter - niederreiter_start - Error!\n  Startup is already done.\n")) {
     return;
   }
   // A missing name is a file that cannot be opened.
@@ -179,7 +176,7 @@ void niederreiter_columns_through(int n, int leap, double *out) {
 }
 
 void niederreiter_stop(void) {
-  nied.life.stop(ptseq::compose("niederreiter - niederreiter_stop - Error!\n", "  Startup is not done.\n"));
+  nied.life.stop("niederreiter - niederreiter_stop - Error!\n  Startup is not done.\n");
 }
 
 int niederreiter_dim_num_get(void) { return nied.dim_num; }

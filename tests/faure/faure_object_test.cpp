@@ -233,6 +233,20 @@ TEST_F(FaureObject, RunsGiveThePointByPointBytesFromEveryIndex) {
       {40, 41, std::uint64_t{1} << 50, 2000},
       {5, 46337, 2147117569ull - 20, 60},  // 46337^2
       {3, 2147483647, std::uint64_t{1} << 62, 40},
+      // Blocks over index digits 0 and 1: from index 0 (the top digit
+      // moving to 1, then 2), from inside a row, from a row other than the
+      // first, with a part row at the end, and too short for a whole row.
+      {4, 5, 0, 700},
+      {3, 3, 0, 100},
+      {6, 13, 0, 2000},
+      {4, 5, 5 * 5 * 5 * 7 + 3, 611},
+      {8, 11, 11 * 11 * 11 + 11 * 4, 1000},
+      {4, 5, 5 * 5 * 9 + 5, 4},
+      {12, 13, (std::uint64_t{1} << 40) + 7, 3000},  // with the tail
+      {5, 251, 251ull * 251 * 251 - 251 * 3, 2000},
+      {5, 257, 257ull * 257 * 3 - 200, 600},  // digit 1 in the tail: no rows
+      {4, 5, 152587890625ull - 300, 600},     // 5^16: the blocks' summing switches
+      {3, 3, 387420489 - 500, 1000},          // 3^18: the blocks' summing switches
   };
   for (auto &c : cases) {
     ptseq::faure g(c.dim, c.base);

@@ -215,6 +215,42 @@ class sobol_engine {
     position_ = first + steps;
   }
 
+  // The points of run_by_dimension with unit row stride (each dimension's
+  // coordinates contiguous), with the same bytes, a tile of COLUMN_TILE
+  // consecutive points of one dimension at a time, as vectors of walked
+  // words. From the tile at index a (a multiple of the tile) to the tile at
+  // a + COLUMN_TILE every word of one dimension changes by the same direction,
+  // columns log2(COLUMN_TILE) - 1 and c = ctz(a + COLUMN_TILE) exclusive-ORed
+  // (see run_rows_tiled), so each step is one exclusive OR of a vector
+  // holding that direction in every lane. The points before the first whole
+  // tile and after the last one go as in run_by_dimension.
+  template <typename Convert>
+  void run_columns_tiled(std::uint64_t count, bool step_after, typename Convert::value *out,
+                         std::uint64_t col_stride) {
+#ifdef PTSEQ_SOBOL_VECTORS
+    constexpr std::uint64_t tile = COLUMN_TILE;
+    const std::uint64_t head = std::min(count, (tile - position_ % tile) % tile);
+    if (count - head < COLUMN_TILES_MIN * tile)
+      return run_by_dimension(count, step_after, out, 1, col_stride, Convert());
+    if (head > 0) {
+      run_by_dimension(head, true, out, 1, col_stride, Convert());
+      out += head;
+      count -= head;
+    }
+    const std::uint64_t base = position_;
+    const std::uint64_t tiles = count / tile;
+    const int top = sobol_bit_length(base + (tiles - 1) * tile);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(dim_); i++)
+      walk_column<Convert>(i, base, tiles, top, out + i * col_stride);
+    move_to(base + tiles * tile - 1);
+    const std::uint64_t rest = count - tiles * tile;
+    if (rest > 0 || step_after) step();
+    if (rest > 0) run_by_dimension(rest, step_after, out + tiles * tile, 1, col_stride, Convert());
+#else
+    run_by_dimension(count, step_after, out, 1, col_stride, Convert());
+#endif
+  }
+
   // The count points that follow the running point (with step_first) or
   // start at it, point after point into out (row-major), converted by
   // Convert (a conversion of sobol_engine_walk_internal.h, whole vectors of
@@ -373,6 +409,48 @@ class sobol_engine {
     position_++;
   }
 
+#ifdef PTSEQ_SOBOL_VECTORS
+  // Dimension i + 1 of run_columns_tiled: the tiles tiles of points from
+  // index base (a multiple of COLUMN_TILE, the running point's index) into
+  // out[0 ... tiles * COLUMN_TILE - 1], reading columns below top.
+  template <typename Convert>
+  void walk_column(std::size_t i, std::uint64_t base, std::uint64_t tiles, int top,
+                   typename Convert::value *out) {
+    using W = typename Convert::word;
+    constexpr int lanes = Convert::LANES;
+    constexpr int vectors = static_cast<int>(COLUMN_TILE) / lanes;
+    constexpr int low = COLUMN_TILE_LOG;
+    alignas(16) W first[COLUMN_TILE];
+    first[0] = Convert::walked(point_[i]);
+    for (std::size_t j = 1; j < COLUMN_TILE; j++)
+      first[j] = first[j - 1] ^ Convert::walked(column(sobol_trailing_zeros(j))[i]);
+    __m128i change[64];
+    for (int c = low; c < top; c++) {
+      const W d = Convert::walked(column(c)[i] ^ column(low - 1)[i]);
+      if constexpr (sizeof(W) == 4) {
+        change[c] = _mm_set1_epi32(static_cast<int>(d));
+      } else {
+        change[c] = _mm_set1_epi64x(static_cast<long long>(d));
+      }
+    }
+    __m128i x[vectors];
+    for (int v = 0; v < vectors; v++) {
+      x[v] = _mm_load_si128(reinterpret_cast<const __m128i *>(first + v * lanes));
+      Convert::put(out + v * lanes, x[v]);
+    }
+    std::uint64_t index = base;
+    for (std::uint64_t k = 1; k < tiles; k++) {
+      index += COLUMN_TILE;
+      const __m128i d = change[sobol_trailing_zeros(index)];
+      typename Convert::value *o = out + k * COLUMN_TILE;
+      for (int v = 0; v < vectors; v++) {
+        x[v] = _mm_xor_si128(x[v], d);
+        Convert::put(o + v * lanes, x[v]);
+      }
+    }
+  }
+#endif
+
   // The first tile of run_rows_tiled, walked, from the running point at
   // index a multiple of tile.
   template <typename Convert>
@@ -433,6 +511,11 @@ class sobol_engine {
   static constexpr int MIN_COLUMNS = 8;
   // Dimensions drawn together by run_by_dimension.
   static constexpr std::size_t GROUP = 4;
+  // Consecutive points of one dimension walked together by
+  // run_columns_tiled, and the fewest tiles for which it walks.
+  static constexpr int COLUMN_TILE_LOG = 3;
+  static constexpr std::uint64_t COLUMN_TILE = std::uint64_t{1} << COLUMN_TILE_LOG;
+  static constexpr std::uint64_t COLUMN_TILES_MIN = 4;
   // Bytes of output a walk of run_rows_tiled writes per block of steps, so
   // that the block stays in the first-level cache while each group of words
   // walks through it, and the most and fewest steps per block (long points

@@ -140,7 +140,8 @@ void i4_sobol_columns(int *seed, int n, int leap, double *out) {
   if (good > 0) {
     state.engine.move_to(static_cast<std::uint64_t>(first));
     if (stride == 1) {
-      state.engine.run_by_dimension(static_cast<std::uint64_t>(good), true, out, 1, rows, widened);
+      state.engine.run_columns_tiled<ptseq::sobol_widened_30>(static_cast<std::uint64_t>(good), true, out,
+                                                              rows);
     } else {
       for (std::int64_t k = 0; k < good; k++) {
         state.engine.move_to(static_cast<std::uint64_t>(first + k * stride));

@@ -238,34 +238,26 @@ class sobol_engine {
   // The points of run_by_dimension with unit row stride (each dimension's
   // coordinates contiguous), with the same bytes, a tile of COLUMN_TILE
   // consecutive points of one dimension at a time, as vectors of walked
-  // words. From the tile at index a (a multiple of the tile) to the tile at
-  // a + COLUMN_TILE every word of one dimension changes by the same direction,
-  // columns log2(COLUMN_TILE) - 1 and c = ctz(a + COLUMN_TILE) exclusive-ORed
-  // (see run_rows_tiled), so each step is one exclusive OR of a vector
-  // holding that direction in every lane. The points before the first whole
-  // tile and after the last one go as in run_by_dimension.
+  // words, the first of index a multiple of the tile. From the tile at index
+  // a to the tile at a + COLUMN_TILE every word of one dimension changes by
+  // the same direction, columns log2(COLUMN_TILE) - 1 and c =
+  // ctz(a + COLUMN_TILE) exclusive-ORed (see run_rows_tiled), so each step is
+  // one exclusive OR of a vector holding that direction in every lane. The
+  // first and last tiles may hold points outside the draw, which are not
+  // written.
   template <typename Convert>
   void run_columns_tiled(std::uint64_t count, bool step_after, typename Convert::value *out,
                          std::uint64_t col_stride) {
 #ifdef PTSEQ_SOBOL_VECTORS
-    constexpr std::uint64_t tile = COLUMN_TILE;
-    const std::uint64_t head = std::min(count, (tile - position_ % tile) % tile);
-    if (count - head < COLUMN_TILES_MIN * tile)
-      return run_by_dimension(count, step_after, out, 1, col_stride, Convert());
-    if (head > 0) {
-      run_by_dimension(head, true, out, 1, col_stride, Convert());
-      out += head;
-      count -= head;
-    }
-    const std::uint64_t base = position_;
-    const std::uint64_t tiles = count / tile;
-    const int top = sobol_bit_length(base + (tiles - 1) * tile);
+    if (count < COLUMN_POINTS_MIN) return run_by_dimension(count, step_after, out, 1, col_stride, Convert());
+    const std::uint64_t lead = position_ % COLUMN_TILE;
+    const std::uint64_t base = position_ - lead;
+    const std::uint64_t tiles = (lead + count + COLUMN_TILE - 1) / COLUMN_TILE;
+    const int top = sobol_bit_length(base + (tiles - 1) * COLUMN_TILE);
     for (std::size_t i = 0; i < static_cast<std::size_t>(dim_); i++)
-      walk_column<Convert>(i, base, tiles, top, out + i * col_stride);
-    move_to(base + tiles * tile - 1);
-    const std::uint64_t rest = count - tiles * tile;
-    if (rest > 0 || step_after) step();
-    if (rest > 0) run_by_dimension(rest, step_after, out + tiles * tile, 1, col_stride, Convert());
+      walk_column<Convert>(i, base, lead, count, top, out + i * col_stride);
+    move_to(position_ + count - 1);
+    if (step_after) step();
 #else
     run_by_dimension(count, step_after, out, 1, col_stride, Convert());
 #endif
@@ -430,20 +422,25 @@ class sobol_engine {
   }
 
 #ifdef PTSEQ_SOBOL_VECTORS
-  // Dimension i + 1 of run_columns_tiled: the tiles tiles of points from
-  // index base (a multiple of COLUMN_TILE, the running point's index) into
-  // out[0 ... tiles * COLUMN_TILE - 1], reading columns below top.
+  // Dimension i + 1 of run_columns_tiled: the count points from the
+  // running point's index base + lead (base a multiple of COLUMN_TILE, lead
+  // below it) into out[0 ... count - 1], reading columns below top.
   template <typename Convert>
-  void walk_column(std::size_t i, std::uint64_t base, std::uint64_t tiles, int top,
+  void walk_column(std::size_t i, std::uint64_t base, std::uint64_t lead, std::uint64_t count, int top,
                    typename Convert::value *out) {
     using W = typename Convert::word;
+    using Value = typename Convert::value;
     constexpr int lanes = Convert::LANES;
     constexpr int vectors = static_cast<int>(COLUMN_TILE) / lanes;
     constexpr int low = COLUMN_TILE_LOG;
+    // The first tile, forward and backward from the running point: points
+    // base + j and base + j + 1 differ by column ctz(j + 1).
     alignas(16) W first[COLUMN_TILE];
-    first[0] = Convert::walked(point_[i]);
-    for (std::size_t j = 1; j < COLUMN_TILE; j++)
+    first[lead] = Convert::walked(point_[i]);
+    for (std::size_t j = lead + 1; j < COLUMN_TILE; j++)
       first[j] = first[j - 1] ^ Convert::walked(column(sobol_trailing_zeros(j))[i]);
+    for (std::size_t j = lead; j-- > 0;)
+      first[j] = first[j + 1] ^ Convert::walked(column(sobol_trailing_zeros(j + 1))[i]);
     __m128i change[64];
     for (int c = low; c < top; c++) {
       const W d = Convert::walked(column(c)[i] ^ column(low - 1)[i]);
@@ -454,20 +451,33 @@ class sobol_engine {
       }
     }
     __m128i x[vectors];
-    for (int v = 0; v < vectors; v++) {
+    for (int v = 0; v < vectors; v++)
       x[v] = _mm_load_si128(reinterpret_cast<const __m128i *>(first + v * lanes));
-      Convert::put(out + v * lanes, x[v]);
-    }
+    // Lane j of tile k holds point base + k * COLUMN_TILE + j, written to
+    // out[k * COLUMN_TILE + j - lead]; put_part writes lanes from ... to - 1
+    // to o[0 ...].
+    const std::uint64_t end = lead + count;
+    const std::uint64_t tiles = (end + COLUMN_TILE - 1) / COLUMN_TILE;
+    auto put_part = [&x](Value *o, std::uint64_t from, std::uint64_t to) {
+      Value values[COLUMN_TILE];
+      for (int v = 0; v < vectors; v++) Convert::put(values + v * lanes, x[v]);
+      for (std::uint64_t j = from; j < to; j++) o[j - from] = values[j];
+    };
+    put_part(out, lead, std::min<std::uint64_t>(end, COLUMN_TILE));
+    if (tiles < 2) return;
     std::uint64_t index = base;
-    for (std::uint64_t k = 1; k < tiles; k++) {
+    Value *o = out + (COLUMN_TILE - lead);
+    for (std::uint64_t k = 1; k + 1 < tiles; k++, o += COLUMN_TILE) {
       index += COLUMN_TILE;
       const __m128i d = change[sobol_trailing_zeros(index)];
-      typename Convert::value *o = out + k * COLUMN_TILE;
       for (int v = 0; v < vectors; v++) {
         x[v] = _mm_xor_si128(x[v], d);
         Convert::put(o + v * lanes, x[v]);
       }
     }
+    const __m128i d = change[sobol_trailing_zeros(index + COLUMN_TILE)];
+    for (int v = 0; v < vectors; v++) x[v] = _mm_xor_si128(x[v], d);
+    put_part(o, 0, end - (tiles - 1) * COLUMN_TILE);
   }
 #endif
 
@@ -532,10 +542,10 @@ class sobol_engine {
   // Dimensions drawn together by run_by_dimension.
   static constexpr std::size_t GROUP = 4;
   // Consecutive points of one dimension walked together by
-  // run_columns_tiled, and the fewest tiles for which it walks.
+  // run_columns_tiled, and the fewest points for which it walks.
   static constexpr int COLUMN_TILE_LOG = 3;
   static constexpr std::uint64_t COLUMN_TILE = std::uint64_t{1} << COLUMN_TILE_LOG;
-  static constexpr std::uint64_t COLUMN_TILES_MIN = 4;
+  static constexpr std::uint64_t COLUMN_POINTS_MIN = 16;
   // Bytes of output a walk of run_rows_tiled writes per block of steps, so
   // that the block stays in the first-level cache while each group of words
   // walks through it, and the most and fewest steps per block (long points

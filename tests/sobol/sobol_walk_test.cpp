@@ -144,10 +144,9 @@ TEST(SobolWalk, RowDrawsEqualThePointsDrawnOneByOne) {
 }
 
 // Column-major draws walk eight points of one dimension at a time: runs
-// starting on and off a tile, ending on and off one, just below and above
-// the fewest points walked (the runs of 32 and 33 points from index 0 hold
-// 4 tiles), in columns whose starts fall on and off 16-byte boundaries
-// (odd runs), and runs near the end of the index range.
+// starting at every place in a tile, ending on and off one, just below and
+// at the fewest points walked (16), in columns whose starts fall on and off
+// 16-byte boundaries (odd runs), and runs near the end of the index range.
 TEST(SobolWalk, ColumnDrawsEqualThePointsDrawnOneByOne) {
   const walk_case cases[] = {
       {1, 30, 0, 5000, false},
@@ -158,6 +157,10 @@ TEST(SobolWalk, ColumnDrawsEqualThePointsDrawnOneByOne) {
       {3, 30, 0, 33, false},
       {3, 30, 1, 39, false},
       {3, 30, 1, 40, false},
+      {3, 30, 0, 15, false},
+      {3, 30, 4, 16, false},
+      {2, 30, 12, 17, true},
+      {2, 62, 3, 16, false},
       {5, 30, 3, 707, true},
       {8, 30, 8, 600, false},
       {10, 30, 6, 1000, false},

@@ -253,9 +253,17 @@ class sobol_engine {
     const std::uint64_t lead = position_ % COLUMN_TILE;
     const std::uint64_t base = position_ - lead;
     const std::uint64_t tiles = (lead + count + COLUMN_TILE - 1) / COLUMN_TILE;
-    const int top = sobol_bit_length(base + (tiles - 1) * COLUMN_TILE);
+    // The columns the steps read: below the bit length of the last tile's
+    // index, or, for a few tiles, those found (each tile's columns are then
+    // few beside the dimension's cost to prepare every one).
+    std::uint64_t used = ~std::uint64_t{0} >> (64 - sobol_bit_length(base + (tiles - 1) * COLUMN_TILE));
+    if (tiles <= FEW_COLUMN_TILES) {
+      used = 0;
+      for (std::uint64_t k = 1; k < tiles; k++)
+        used |= std::uint64_t{1} << sobol_trailing_zeros(base + k * COLUMN_TILE);
+    }
     for (std::size_t i = 0; i < static_cast<std::size_t>(dim_); i++)
-      walk_column<Convert>(i, base, lead, count, top, out + i * col_stride);
+      walk_column<Convert>(i, base, lead, count, used, out + i * col_stride);
     move_to(position_ + count - 1);
     if (step_after) step();
 #else
@@ -424,10 +432,11 @@ class sobol_engine {
 #ifdef PTSEQ_SOBOL_VECTORS
   // Dimension i + 1 of run_columns_tiled: the count points from the
   // running point's index base + lead (base a multiple of COLUMN_TILE, lead
-  // below it) into out[0 ... count - 1], reading columns below top.
+  // below it) into out[0 ... count - 1], reading the columns of the set bits
+  // of used (from bit log2(COLUMN_TILE) on).
   template <typename Convert>
-  void walk_column(std::size_t i, std::uint64_t base, std::uint64_t lead, std::uint64_t count, int top,
-                   typename Convert::value *out) {
+  void walk_column(std::size_t i, std::uint64_t base, std::uint64_t lead, std::uint64_t count,
+                   std::uint64_t used, typename Convert::value *out) {
     using W = typename Convert::word;
     using Value = typename Convert::value;
     constexpr int lanes = Convert::LANES;
@@ -442,7 +451,8 @@ class sobol_engine {
     for (std::size_t j = lead; j-- > 0;)
       first[j] = first[j + 1] ^ Convert::walked(column(sobol_trailing_zeros(j + 1))[i]);
     __m128i change[64];
-    for (int c = low; c < top; c++) {
+    for (std::uint64_t rest = used >> low << low; rest != 0; rest &= rest - 1) {
+      const int c = sobol_trailing_zeros(rest);
       const W d = Convert::walked(column(c)[i] ^ column(low - 1)[i]);
       if constexpr (sizeof(W) == 4) {
         change[c] = _mm_set1_epi32(static_cast<int>(d));
@@ -458,12 +468,21 @@ class sobol_engine {
     // to o[0 ...].
     const std::uint64_t end = lead + count;
     const std::uint64_t tiles = (end + COLUMN_TILE - 1) / COLUMN_TILE;
-    auto put_part = [&x](Value *o, std::uint64_t from, std::uint64_t to) {
+    // Of the tile's vectors as they are (a copy, so that x stays in registers).
+    struct tile_vectors {
+      __m128i v[vectors];
+    };
+    auto put_part = [](tile_vectors t, Value *o, std::uint64_t from, std::uint64_t to) {
       Value values[COLUMN_TILE];
-      for (int v = 0; v < vectors; v++) Convert::put(values + v * lanes, x[v]);
+      for (int v = 0; v < vectors; v++) Convert::put(values + v * lanes, t.v[v]);
       for (std::uint64_t j = from; j < to; j++) o[j - from] = values[j];
     };
-    put_part(out, lead, std::min<std::uint64_t>(end, COLUMN_TILE));
+    auto vectors_of = [&x]() {
+      tile_vectors t;
+      for (int v = 0; v < vectors; v++) t.v[v] = x[v];
+      return t;
+    };
+    put_part(vectors_of(), out, lead, std::min<std::uint64_t>(end, COLUMN_TILE));
     if (tiles < 2) return;
     std::uint64_t index = base;
     Value *o = out + (COLUMN_TILE - lead);
@@ -477,7 +496,7 @@ class sobol_engine {
     }
     const __m128i d = change[sobol_trailing_zeros(index + COLUMN_TILE)];
     for (int v = 0; v < vectors; v++) x[v] = _mm_xor_si128(x[v], d);
-    put_part(o, 0, end - (tiles - 1) * COLUMN_TILE);
+    put_part(vectors_of(), o, 0, end - (tiles - 1) * COLUMN_TILE);
   }
 #endif
 
@@ -545,7 +564,9 @@ class sobol_engine {
   // run_columns_tiled, and the fewest points for which it walks.
   static constexpr int COLUMN_TILE_LOG = 3;
   static constexpr std::uint64_t COLUMN_TILE = std::uint64_t{1} << COLUMN_TILE_LOG;
-  static constexpr std::uint64_t COLUMN_POINTS_MIN = 16;
+  static constexpr std::uint64_t COLUMN_POINTS_MIN = 64;
+  // Tiles up to which run_columns_tiled prepares only the columns found.
+  static constexpr std::uint64_t FEW_COLUMN_TILES = 64;
   // Bytes of output a walk of run_rows_tiled writes per block of steps, so
   // that the block stays in the first-level cache while each group of words
   // walks through it, and the most and fewest steps per block (long points

@@ -249,7 +249,7 @@ class sobol_engine {
   void run_columns_tiled(std::uint64_t count, bool step_after, typename Convert::value *out,
                          std::uint64_t col_stride) {
 #ifdef PTSEQ_SOBOL_VECTORS
-    if (count < COLUMN_POINTS_MIN) return run_by_dimension(count, step_after, out, 1, col_stride, Convert());
+    if (count < COLUMN_POINTS_MIN) return run_columns_across<Convert>(count, step_after, out, col_stride);
     const std::uint64_t lead = position_ % COLUMN_TILE;
     const std::uint64_t base = position_ - lead;
     const std::uint64_t tiles = (lead + count + COLUMN_TILE - 1) / COLUMN_TILE;
@@ -269,6 +269,53 @@ class sobol_engine {
 #else
     run_by_dimension(count, step_after, out, 1, col_stride, Convert());
 #endif
+  }
+
+  // The short columns of run_columns_tiled: the walk of run_rows_fused,
+  // COLUMN_ACROSS dimensions at a time in vectors, each value stored into
+  // its own column (the dimensions left over one by one).
+  template <typename Convert>
+  void run_columns_across(std::uint64_t count, bool step_after, typename Convert::value *out,
+                          std::uint64_t col_stride) {
+    using Value = typename Convert::value;
+    const std::uint64_t first = position_;
+    const std::uint64_t steps = step_after ? count : count - 1;
+    const std::size_t dim = static_cast<std::size_t>(dim_);
+    constexpr std::size_t lanes = Convert::LANES;
+    constexpr std::size_t vectors = COLUMN_ACROSS / lanes;
+    std::size_t offsets[COLUMN_POINTS_MIN];
+    for (std::uint64_t k = 0; k < steps; k++)
+      offsets[k] = static_cast<std::size_t>(sobol_trailing_zeros(first + k + 1)) * dim;
+    std::size_t i = 0;
+    for (; i + COLUMN_ACROSS <= dim; i += COLUMN_ACROSS) {
+      __m128i x[vectors];
+      for (std::size_t v = 0; v < vectors; v++)
+        x[v] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(point_.data() + i + v * lanes));
+      Value *o = out + i * col_stride;
+      for (std::uint64_t k = 0; k < count; k++) {
+        Value values[COLUMN_ACROSS];
+        for (std::size_t v = 0; v < vectors; v++) Convert::put_numerators(values + v * lanes, x[v]);
+        for (std::size_t g = 0; g < COLUMN_ACROSS; g++) o[g * col_stride + k] = values[g];
+        if (k == steps) break;
+        const Word *direction = directions_.data() + offsets[k] + i;
+        for (std::size_t v = 0; v < vectors; v++)
+          x[v] =
+              _mm_xor_si128(x[v], _mm_loadu_si128(reinterpret_cast<const __m128i *>(direction + v * lanes)));
+      }
+      for (std::size_t v = 0; v < vectors; v++)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(point_.data() + i + v * lanes), x[v]);
+    }
+    for (; i < dim; i++) {
+      Word x = point_[i];
+      Value *o = out + i * col_stride;
+      for (std::uint64_t k = 0; k < count; k++) {
+        o[k] = Convert::plain(x);
+        if (k == steps) break;
+        x ^= directions_[offsets[k] + i];
+      }
+      point_[i] = x;
+    }
+    position_ = first + steps;
   }
 
   // The count points that follow the running point (with step_first) or
@@ -565,6 +612,8 @@ class sobol_engine {
   static constexpr int COLUMN_TILE_LOG = 3;
   static constexpr std::uint64_t COLUMN_TILE = std::uint64_t{1} << COLUMN_TILE_LOG;
   static constexpr std::uint64_t COLUMN_POINTS_MIN = 64;
+  // Dimensions walked together by run_columns_across.
+  static constexpr std::size_t COLUMN_ACROSS = 8;
   // Tiles up to which run_columns_tiled prepares only the columns found.
   static constexpr std::uint64_t FEW_COLUMN_TILES = 64;
   // Bytes of output a walk of run_rows_tiled writes per block of steps, so

@@ -144,9 +144,10 @@ TEST(SobolWalk, RowDrawsEqualThePointsDrawnOneByOne) {
 }
 
 // Column-major draws walk eight points of one dimension at a time: runs
-// starting at every place in a tile, ending on and off one, just below and
-// at the fewest points walked (16), in columns whose starts fall on and off
-// 16-byte boundaries (odd runs), and runs near the end of the index range.
+// starting at every place in a tile, ending on and off one, in columns whose
+// starts fall on and off 16-byte boundaries (odd runs), and runs near the
+// end of the index range; runs under 64 points walk eight dimensions at a
+// time (the dimensions left over one by one).
 TEST(SobolWalk, ColumnDrawsEqualThePointsDrawnOneByOne) {
   const walk_case cases[] = {
       {1, 30, 0, 5000, false},
@@ -157,6 +158,9 @@ TEST(SobolWalk, ColumnDrawsEqualThePointsDrawnOneByOne) {
       {3, 30, 0, 33, false},
       {3, 30, 1, 39, false},
       {3, 30, 1, 40, false},
+      {10, 30, 3, 63, false},
+      {17, 30, 5, 1, true},
+      {9, 62, 1, 20, true},
       {3, 30, 0, 15, false},
       {3, 30, 4, 16, false},
       {2, 30, 12, 17, true},
@@ -192,7 +196,13 @@ TEST(SobolWalk, ColumnDrawsEqualThePointsDrawnOneByOne) {
 TEST(SobolWalk, ModuleColumnDrawsEqualTheCallsOneByOne) {
   const struct {
     int dim, seed, n;
-  } cases[] = {{1, 0, 1000}, {3, 5, 333}, {10, 8, 64}, {40, 1, 41}, {1111, 3, 40}, {2, (1 << 30) - 300, 400}};
+  } cases[] = {{1, 0, 1000},
+               {3, 5, 333},
+               {10, 8, 64},
+               {10, 8, 63},
+               {40, 1, 41},
+               {1111, 3, 40},
+               {2, (1 << 30) - 300, 400}};
   for (const auto &c : cases) {
     const int limit = (1 << 30) - 1;
     const int good = std::min(c.n, limit - c.seed);

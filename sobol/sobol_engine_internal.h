@@ -141,31 +141,34 @@ class sobol_engine {
     position_++;
   }
 
+  // emit_single_and_step in one dimension (dim() == 1), where column c is
+  // cell c, with nothing to set up for vectors.
+  void emit_single_of_one_and_step(float *out, float scale) {
+    Word *__restrict point = point_.data();
+    const Word x = point[0];
+#ifdef PTSEQ_SOBOL_VECTORS
+    // sobol_single without a branch: below 1 the product is at most the
+    // largest float below 1, so the minimum is the clamp.
+    if constexpr (sizeof(Word) == 4) {
+      const __m128 value =
+          _mm_mul_ss(_mm_cvtsi32_ss(_mm_setzero_ps(), static_cast<int>(x)), _mm_set_ss(scale));
+      _mm_store_ss(out, _mm_min_ss(value, _mm_set_ss(SOBOL_FLOAT_BELOW_ONE)));
+    } else {
+      out[0] = sobol_single(static_cast<std::uint32_t>(x), scale);
+    }
+#else
+    out[0] = sobol_single(x, scale);
+#endif
+    point[0] = x ^ directions_[static_cast<std::size_t>(sobol_trailing_zeros(position_ + 1))];
+    position_++;
+  }
+
   // emit_and_step with the single-precision coordinates of scale (see
   // sobol_single) written to out[0 ... dim - 1], four at a time.
   void emit_single_and_step(float *out, float scale) {
+    if (dim_ == 1) return emit_single_of_one_and_step(out, scale);
     const int dim = dim_;
     Word *__restrict point = point_.data();
-    // One dimension: column c is cell c, and nothing to set up for vectors.
-    if (dim == 1) {
-      const Word x = point[0];
-#ifdef PTSEQ_SOBOL_VECTORS
-      // sobol_single without a branch: below 1 the product is at most the
-      // largest float below 1, so the minimum is the clamp.
-      if constexpr (sizeof(Word) == 4) {
-        const __m128 value =
-            _mm_mul_ss(_mm_cvtsi32_ss(_mm_setzero_ps(), static_cast<int>(x)), _mm_set_ss(scale));
-        _mm_store_ss(out, _mm_min_ss(value, _mm_set_ss(SOBOL_FLOAT_BELOW_ONE)));
-      } else {
-        out[0] = sobol_single(static_cast<std::uint32_t>(x), scale);
-      }
-#else
-      out[0] = sobol_single(x, scale);
-#endif
-      point[0] = x ^ directions_[static_cast<std::size_t>(sobol_trailing_zeros(position_ + 1))];
-      position_++;
-      return;
-    }
     const Word *__restrict direction = column(sobol_trailing_zeros(position_ + 1));
     int i = 0;
 #ifdef PTSEQ_SOBOL_VECTORS

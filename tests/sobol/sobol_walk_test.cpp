@@ -203,11 +203,13 @@ TEST(SobolWalk, ModuleColumnDrawsEqualTheCallsOneByOne) {
                {40, 1, 41},
                {1111, 3, 40},
                {2, (1 << 30) - 300, 400}};
+  ptseq_test::channel_capture capture;
   for (const auto &c : cases) {
     const int limit = (1 << 30) - 1;
     const int good = std::min(c.n, limit - c.seed);
     std::vector<float> point(static_cast<std::size_t>(c.dim));
     std::vector<double> expected(static_cast<std::size_t>(c.n) * c.dim, -1.0);
+    if (i4_sobol_isstart()) i4_sobol_stop();
     i4_sobol_start(c.dim);
     int seed = c.seed;
     for (int k = 0; k < good; k++) {
@@ -219,7 +221,7 @@ TEST(SobolWalk, ModuleColumnDrawsEqualTheCallsOneByOne) {
     i4_sobol_start(c.dim);
     seed = c.seed;
     std::vector<double> x(expected.size(), -1.0);
-    ptseq_test::channel_capture capture;
+    capture.clear();
     i4_sobol_columns(&seed, c.n, 0, x.data());
     i4_sobol_stop();
     EXPECT_EQ(expected_seed, seed) << "dim " << c.dim << " seed " << c.seed;

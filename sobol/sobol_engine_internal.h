@@ -167,6 +167,11 @@ class sobol_engine {
   // sobol_single) written to out[0 ... dim - 1], four at a time.
   void emit_single_and_step(float *out, float scale) {
     if (dim_ == 1) return emit_single_of_one_and_step(out, scale);
+    emit_single_of_many_and_step(out, scale);
+  }
+
+  // emit_single_and_step in any dimension, without the case of one.
+  void emit_single_of_many_and_step(float *out, float scale) {
     const int dim = dim_;
     Word *__restrict point = point_.data();
     const Word *__restrict direction = column(sobol_trailing_zeros(position_ + 1));

@@ -116,7 +116,7 @@ __attribute__((noinline)) void draw_checked(int *seed, float quasi[]) {
 // The pending point in more than one dimension, out of line, so that the
 // one-dimensional case needs no registers saved.
 static __attribute__((noinline)) void draw_pending(int *seed, float quasi[], int pending) {
-  state.engine.emit_single_and_step(quasi, state.scale);
+  state.engine.emit_single_of_many_and_step(quasi, state.scale);
   *seed = pending + 1;
 }
 

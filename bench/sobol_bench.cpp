@@ -129,7 +129,8 @@ std::uint64_t hot_points(int dim) {
   return std::max<std::uint64_t>(1, HOT_BYTES / sizeof(double) / static_cast<std::uint64_t>(dim));
 }
 
-void rows_into(benchmark::State &st, std::uint64_t n, bool scrambled = false) {
+void rows_into(benchmark::State &st, std::uint64_t n, bool scrambled = false,
+               ptseq::layout order = ptseq::layout::rows) {
   const int dim = static_cast<int>(st.range(0));
   ptseq::sobol g(dim, dim > 1111 ? ptseq::sobol_table::joe_kuo_2008 : ptseq::sobol_table::joe_kuo_2003,
                  static_cast<int>(st.range(1)));
@@ -137,7 +138,7 @@ void rows_into(benchmark::State &st, std::uint64_t n, bool scrambled = false) {
   std::vector<double> x(n * static_cast<std::uint64_t>(dim));
   for (auto _ : st) {
     if (g.index() + n > (std::uint64_t{1} << 30) - 1) g.reset();
-    g.draw(n, x.data());
+    g.draw(n, x.data(), order);
     benchmark::DoNotOptimize(x.data());
     benchmark::ClobberMemory();
   }
@@ -147,6 +148,14 @@ void rows_into(benchmark::State &st, std::uint64_t n, bool scrambled = false) {
 void ptseq_rows_hot(benchmark::State &st) { rows_into(st, hot_points(static_cast<int>(st.range(0)))); }
 void ptseq_rows_large(benchmark::State &st) {
   rows_into(st, LARGE_BYTES / sizeof(double) / static_cast<std::uint64_t>(st.range(0)));
+}
+// The same draws column-major (each dimension's coordinates contiguous).
+void ptseq_columns_hot(benchmark::State &st) {
+  rows_into(st, hot_points(static_cast<int>(st.range(0))), false, ptseq::layout::columns);
+}
+void ptseq_columns_large(benchmark::State &st) {
+  rows_into(st, LARGE_BYTES / sizeof(double) / static_cast<std::uint64_t>(st.range(0)), false,
+            ptseq::layout::columns);
 }
 void ptseq_rows_hot_scrambled(benchmark::State &st) {
   rows_into(st, hot_points(static_cast<int>(st.range(0))), true);
@@ -377,6 +386,18 @@ BENCHMARK(ptseq_rows_hot_scrambled)
     ->Args({40, 30})
     ->Args({40, 62})
     ->Args({1111, 30});
+BENCHMARK(ptseq_rows_hot)->Name("sobol/ptseq/layouts_rows_hot")->ArgsProduct({{10, 40, 1111}, {30, 62}});
+BENCHMARK(ptseq_columns_hot)
+    ->Name("sobol/ptseq/layouts_columns_hot")
+    ->ArgsProduct({{10, 40, 1111}, {30, 62}});
+BENCHMARK(ptseq_rows_large)
+    ->Name("sobol/ptseq/layouts_rows_large")
+    ->ArgsProduct({{10, 40, 1111}, {30}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ptseq_columns_large)
+    ->Name("sobol/ptseq/layouts_columns_large")
+    ->ArgsProduct({{10, 40, 1111}, {30}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(store_hot)->Name("sobol/store/rows_hot")->Arg(40);
 BENCHMARK(ptseq_rows_large)
     ->Name("sobol/ptseq/rows_large")

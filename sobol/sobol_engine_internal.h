@@ -141,12 +141,40 @@ class sobol_engine {
     position_++;
   }
 
+  // emit_single_and_step in one dimension (dim() == 1), where column c is
+  // cell c, with nothing to set up for vectors.
+  void emit_single_of_one_and_step(float *out, float scale) {
+    Word *__restrict point = point_.data();
+    const Word x = point[0];
+#ifdef PTSEQ_SOBOL_VECTORS
+    // sobol_single without a branch: below 1 the product is at most the
+    // largest float below 1, so the minimum is the clamp.
+    if constexpr (sizeof(Word) == 4) {
+      const __m128 value =
+          _mm_mul_ss(_mm_cvtsi32_ss(_mm_setzero_ps(), static_cast<int>(x)), _mm_set_ss(scale));
+      _mm_store_ss(out, _mm_min_ss(value, _mm_set_ss(SOBOL_FLOAT_BELOW_ONE)));
+    } else {
+      out[0] = sobol_single(static_cast<std::uint32_t>(x), scale);
+    }
+#else
+    out[0] = sobol_single(x, scale);
+#endif
+    point[0] = x ^ directions_[static_cast<std::size_t>(sobol_trailing_zeros(position_ + 1))];
+    position_++;
+  }
+
   // emit_and_step with the single-precision coordinates of scale (see
   // sobol_single) written to out[0 ... dim - 1], four at a time.
   void emit_single_and_step(float *out, float scale) {
-    const Word *__restrict direction = column(sobol_trailing_zeros(position_ + 1));
-    Word *__restrict point = point_.data();
+    if (dim_ == 1) return emit_single_of_one_and_step(out, scale);
+    emit_single_of_many_and_step(out, scale);
+  }
+
+  // emit_single_and_step in any dimension, without the case of one.
+  void emit_single_of_many_and_step(float *out, float scale) {
     const int dim = dim_;
+    Word *__restrict point = point_.data();
+    const Word *__restrict direction = column(sobol_trailing_zeros(position_ + 1));
     int i = 0;
 #ifdef PTSEQ_SOBOL_VECTORS
     if constexpr (sizeof(Word) == 4) {
@@ -209,6 +237,89 @@ class sobol_engine {
         o[k * row_stride] = convert(x);
         if (k == steps) break;
         x ^= base[static_cast<std::size_t>(sobol_trailing_zeros(first + k + 1)) * dim + i];
+      }
+      point_[i] = x;
+    }
+    position_ = first + steps;
+  }
+
+  // The points of run_by_dimension with unit row stride (each dimension's
+  // coordinates contiguous), with the same bytes, a tile of COLUMN_TILE
+  // consecutive points of one dimension at a time, as vectors of walked
+  // words, the first of index a multiple of the tile. From the tile at index
+  // a to the tile at a + COLUMN_TILE every word of one dimension changes by
+  // the same direction, columns log2(COLUMN_TILE) - 1 and c =
+  // ctz(a + COLUMN_TILE) exclusive-ORed (see run_rows_tiled), so each step is
+  // one exclusive OR of a vector holding that direction in every lane. The
+  // first and last tiles may hold points outside the draw, which are not
+  // written.
+  template <typename Convert>
+  void run_columns_tiled(std::uint64_t count, bool step_after, typename Convert::value *out,
+                         std::uint64_t col_stride) {
+#ifdef PTSEQ_SOBOL_VECTORS
+    if (count < COLUMN_POINTS_MIN) return run_columns_across<Convert>(count, step_after, out, col_stride);
+    const std::uint64_t lead = position_ % COLUMN_TILE;
+    const std::uint64_t base = position_ - lead;
+    const std::uint64_t tiles = (lead + count + COLUMN_TILE - 1) / COLUMN_TILE;
+    // The columns the steps read: below the bit length of the last tile's
+    // index, or, for a few tiles, those found (each tile's columns are then
+    // few beside the dimension's cost to prepare every one).
+    std::uint64_t used = ~std::uint64_t{0} >> (64 - sobol_bit_length(base + (tiles - 1) * COLUMN_TILE));
+    if (tiles <= FEW_COLUMN_TILES) {
+      used = 0;
+      for (std::uint64_t k = 1; k < tiles; k++)
+        used |= std::uint64_t{1} << sobol_trailing_zeros(base + k * COLUMN_TILE);
+    }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(dim_); i++)
+      walk_column<Convert>(i, base, lead, count, used, out + i * col_stride);
+    move_to(position_ + count - 1);
+    if (step_after) step();
+#else
+    run_by_dimension(count, step_after, out, 1, col_stride, Convert());
+#endif
+  }
+
+  // The short columns of run_columns_tiled: the walk of run_rows_fused,
+  // COLUMN_ACROSS dimensions at a time in vectors, each value stored into
+  // its own column (the dimensions left over one by one).
+  template <typename Convert>
+  void run_columns_across(std::uint64_t count, bool step_after, typename Convert::value *out,
+                          std::uint64_t col_stride) {
+    using Value = typename Convert::value;
+    const std::uint64_t first = position_;
+    const std::uint64_t steps = step_after ? count : count - 1;
+    const std::size_t dim = static_cast<std::size_t>(dim_);
+    constexpr std::size_t lanes = Convert::LANES;
+    constexpr std::size_t vectors = COLUMN_ACROSS / lanes;
+    std::size_t offsets[COLUMN_POINTS_MIN];
+    for (std::uint64_t k = 0; k < steps; k++)
+      offsets[k] = static_cast<std::size_t>(sobol_trailing_zeros(first + k + 1)) * dim;
+    std::size_t i = 0;
+    for (; i + COLUMN_ACROSS <= dim; i += COLUMN_ACROSS) {
+      __m128i x[vectors];
+      for (std::size_t v = 0; v < vectors; v++)
+        x[v] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(point_.data() + i + v * lanes));
+      Value *o = out + i * col_stride;
+      for (std::uint64_t k = 0; k < count; k++) {
+        Value values[COLUMN_ACROSS];
+        for (std::size_t v = 0; v < vectors; v++) Convert::put_numerators(values + v * lanes, x[v]);
+        for (std::size_t g = 0; g < COLUMN_ACROSS; g++) o[g * col_stride + k] = values[g];
+        if (k == steps) break;
+        const Word *direction = directions_.data() + offsets[k] + i;
+        for (std::size_t v = 0; v < vectors; v++)
+          x[v] =
+              _mm_xor_si128(x[v], _mm_loadu_si128(reinterpret_cast<const __m128i *>(direction + v * lanes)));
+      }
+      for (std::size_t v = 0; v < vectors; v++)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(point_.data() + i + v * lanes), x[v]);
+    }
+    for (; i < dim; i++) {
+      Word x = point_[i];
+      Value *o = out + i * col_stride;
+      for (std::uint64_t k = 0; k < count; k++) {
+        o[k] = Convert::plain(x);
+        if (k == steps) break;
+        x ^= directions_[offsets[k] + i];
       }
       point_[i] = x;
     }
@@ -373,6 +484,77 @@ class sobol_engine {
     position_++;
   }
 
+#ifdef PTSEQ_SOBOL_VECTORS
+  // Dimension i + 1 of run_columns_tiled: the count points from the
+  // running point's index base + lead (base a multiple of COLUMN_TILE, lead
+  // below it) into out[0 ... count - 1], reading the columns of the set bits
+  // of used (from bit log2(COLUMN_TILE) on).
+  template <typename Convert>
+  void walk_column(std::size_t i, std::uint64_t base, std::uint64_t lead, std::uint64_t count,
+                   std::uint64_t used, typename Convert::value *out) {
+    using W = typename Convert::word;
+    using Value = typename Convert::value;
+    constexpr int lanes = Convert::LANES;
+    constexpr int vectors = static_cast<int>(COLUMN_TILE) / lanes;
+    constexpr int low = COLUMN_TILE_LOG;
+    // The first tile, forward and backward from the running point: points
+    // base + j and base + j + 1 differ by column ctz(j + 1).
+    alignas(16) W first[COLUMN_TILE];
+    first[lead] = Convert::walked(point_[i]);
+    for (std::size_t j = lead + 1; j < COLUMN_TILE; j++)
+      first[j] = first[j - 1] ^ Convert::walked(column(sobol_trailing_zeros(j))[i]);
+    for (std::size_t j = lead; j-- > 0;)
+      first[j] = first[j + 1] ^ Convert::walked(column(sobol_trailing_zeros(j + 1))[i]);
+    __m128i change[64];
+    for (std::uint64_t rest = used >> low << low; rest != 0; rest &= rest - 1) {
+      const int c = sobol_trailing_zeros(rest);
+      const W d = Convert::walked(column(c)[i] ^ column(low - 1)[i]);
+      if constexpr (sizeof(W) == 4) {
+        change[c] = _mm_set1_epi32(static_cast<int>(d));
+      } else {
+        change[c] = _mm_set1_epi64x(static_cast<long long>(d));
+      }
+    }
+    __m128i x[vectors];
+    for (int v = 0; v < vectors; v++)
+      x[v] = _mm_load_si128(reinterpret_cast<const __m128i *>(first + v * lanes));
+    // Lane j of tile k holds point base + k * COLUMN_TILE + j, written to
+    // out[k * COLUMN_TILE + j - lead]; put_part writes lanes from ... to - 1
+    // to o[0 ...].
+    const std::uint64_t end = lead + count;
+    const std::uint64_t tiles = (end + COLUMN_TILE - 1) / COLUMN_TILE;
+    // Of the tile's vectors as they are (a copy, so that x stays in registers).
+    struct tile_vectors {
+      __m128i v[vectors];
+    };
+    auto put_part = [](tile_vectors t, Value *o, std::uint64_t from, std::uint64_t to) {
+      Value values[COLUMN_TILE];
+      for (int v = 0; v < vectors; v++) Convert::put(values + v * lanes, t.v[v]);
+      for (std::uint64_t j = from; j < to; j++) o[j - from] = values[j];
+    };
+    auto vectors_of = [&x]() {
+      tile_vectors t;
+      for (int v = 0; v < vectors; v++) t.v[v] = x[v];
+      return t;
+    };
+    put_part(vectors_of(), out, lead, std::min<std::uint64_t>(end, COLUMN_TILE));
+    if (tiles < 2) return;
+    std::uint64_t index = base;
+    Value *o = out + (COLUMN_TILE - lead);
+    for (std::uint64_t k = 1; k + 1 < tiles; k++, o += COLUMN_TILE) {
+      index += COLUMN_TILE;
+      const __m128i d = change[sobol_trailing_zeros(index)];
+      for (int v = 0; v < vectors; v++) {
+        x[v] = _mm_xor_si128(x[v], d);
+        Convert::put(o + v * lanes, x[v]);
+      }
+    }
+    const __m128i d = change[sobol_trailing_zeros(index + COLUMN_TILE)];
+    for (int v = 0; v < vectors; v++) x[v] = _mm_xor_si128(x[v], d);
+    put_part(vectors_of(), o, 0, end - (tiles - 1) * COLUMN_TILE);
+  }
+#endif
+
   // The first tile of run_rows_tiled, walked, from the running point at
   // index a multiple of tile.
   template <typename Convert>
@@ -433,6 +615,15 @@ class sobol_engine {
   static constexpr int MIN_COLUMNS = 8;
   // Dimensions drawn together by run_by_dimension.
   static constexpr std::size_t GROUP = 4;
+  // Consecutive points of one dimension walked together by
+  // run_columns_tiled, and the fewest points for which it walks.
+  static constexpr int COLUMN_TILE_LOG = 3;
+  static constexpr std::uint64_t COLUMN_TILE = std::uint64_t{1} << COLUMN_TILE_LOG;
+  static constexpr std::uint64_t COLUMN_POINTS_MIN = 64;
+  // Dimensions walked together by run_columns_across.
+  static constexpr std::size_t COLUMN_ACROSS = 8;
+  // Tiles up to which run_columns_tiled prepares only the columns found.
+  static constexpr std::uint64_t FEW_COLUMN_TILES = 64;
   // Bytes of output a walk of run_rows_tiled writes per block of steps, so
   // that the block stays in the first-level cache while each group of words
   // walks through it, and the most and fewest steps per block (long points

@@ -91,6 +91,27 @@ struct sobol_float_30 {
 #endif
 };
 
+// The double of the single-precision coordinate (sobol_float_30): what the
+// process-wide module writes into its double results.
+struct sobol_widened_30 {
+  using word = std::uint32_t;
+  using value = double;
+  static constexpr bool WALKED_AS_IS = true;
+  double operator()(std::uint32_t x) const { return plain(x); }
+  static double plain(std::uint32_t x) { return static_cast<double>(sobol_float_30::plain(x)); }
+  static std::uint32_t walked(std::uint32_t x) { return x; }
+  static double value_of(std::uint32_t z) { return plain(z); }
+#ifdef PTSEQ_SOBOL_VECTORS
+  static constexpr int LANES = 4;
+  static void put(double *out, __m128i x) {
+    const __m128 f = sobol_float_30::single(x, _mm_set1_ps(0x1p-30f));
+    _mm_storeu_pd(out, _mm_cvtps_pd(f));
+    _mm_storeu_pd(out + 2, _mm_cvtps_pd(_mm_movehl_ps(f, f)));
+  }
+  static void put_numerators(double *out, __m128i x) { put(out, x); }
+#endif
+};
+
 struct sobol_double_62 {
   using word = std::uint64_t;
   using value = double;

@@ -113,13 +113,21 @@ __attribute__((noinline)) void draw_checked(int *seed, float quasi[]) {
   *seed = n + 1;
 }
 
+// The pending point in more than one dimension, out of line, so that the
+// one-dimensional case needs no registers saved.
+static __attribute__((noinline)) void draw_pending(int *seed, float quasi[], int pending) {
+  state.engine.emit_single_of_many_and_step(quasi, state.scale);
+  *seed = pending + 1;
+}
+
 // The common case first: after a valid start (MAXCOL is LOG_MAX), the seed
 // of the pending point.
 void i4_sobol(int *seed, float quasi[]) {
   const int pending = *seed;
   if (state.life.complete && pending >= 0 && pending < (1 << LOG_MAX) - 1 &&
       static_cast<std::uint64_t>(pending) == state.engine.position()) {
-    state.engine.emit_single_and_step(quasi, state.scale);
+    if (state.engine.dim() != 1) return draw_pending(seed, quasi, pending);
+    state.engine.emit_single_of_one_and_step(quasi, state.scale);
     *seed = pending + 1;
     return;
   }
@@ -140,7 +148,8 @@ void i4_sobol_columns(int *seed, int n, int leap, double *out) {
   if (good > 0) {
     state.engine.move_to(static_cast<std::uint64_t>(first));
     if (stride == 1) {
-      state.engine.run_by_dimension(static_cast<std::uint64_t>(good), true, out, 1, rows, widened);
+      state.engine.run_columns_tiled<ptseq::sobol_widened_30>(static_cast<std::uint64_t>(good), true, out,
+                                                              rows);
     } else {
       for (std::int64_t k = 0; k < good; k++) {
         state.engine.move_to(static_cast<std::uint64_t>(first + k * stride));

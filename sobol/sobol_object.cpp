@@ -91,7 +91,7 @@ void draw_points(sobol_engine<Word> &engine, std::uint64_t index, std::uint64_t 
   }
   engine.move_to(index);
   if (leap == 0) {
-    engine.run_by_dimension(n, false, out, row_stride, col_stride, convert);
+    engine.template run_columns_tiled<Convert>(n, false, out, col_stride);
   } else {
     engine.run_by_point(n, leap + 1, [out, row_stride, col_stride, convert](std::uint64_t k, int i, Word x) {
       out[k * row_stride + static_cast<std::uint64_t>(i) * col_stride] = convert(x);

@@ -5,14 +5,17 @@
 // wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "sobol/sobol.h"
 #include "sobol/sobol.hpp"
 #include "sobol/sobol_engine_walk_internal.h"
 #include "tests/sobol/sobol_reference.h"
+#include "tests/support/channel_capture.h"
 
 namespace {
 
@@ -63,6 +66,26 @@ void expect_bulk_equals_one_by_one(const walk_case &c) {
   g.draw(3, x.data() + c.n * c.dim);
   for (std::size_t t = 0; t < x.size(); t++)
     ASSERT_EQ(x[t], expected[t]) << label(c) << " point " << t / c.dim << " coordinate " << t % c.dim;
+}
+
+// The column-major draw of the same points, then three points more, each
+// dimension's coordinates contiguous, against the points one by one.
+template <typename Value>
+void expect_columns_equal_one_by_one(const walk_case &c) {
+  walk_case longer = c;
+  longer.n += 3;
+  const std::vector<Value> expected = one_by_one<Value>(longer);
+  ptseq::sobol g = make(c);
+  g.seek(c.first);
+  std::vector<Value> x(c.n * c.dim, Value(-1)), y(3 * c.dim, Value(-1));
+  g.draw(c.n, x.data(), ptseq::layout::columns);
+  g.draw(3, y.data(), ptseq::layout::columns);
+  for (std::uint64_t k = 0; k < longer.n; k++) {
+    for (int i = 0; i < c.dim; i++) {
+      const Value got = k < c.n ? x[i * c.n + k] : y[i * 3 + (k - c.n)];
+      ASSERT_EQ(got, expected[k * c.dim + i]) << label(c) << " columns, point " << k << " coordinate " << i;
+    }
+  }
 }
 
 }  // namespace
@@ -117,6 +140,95 @@ TEST(SobolWalk, RowDrawsEqualThePointsDrawnOneByOne) {
   for (const walk_case &c : cases) {
     expect_bulk_equals_one_by_one<double>(c);
     if (c.bits == 30) expect_bulk_equals_one_by_one<float>(c);
+  }
+}
+
+// Column-major draws walk eight points of one dimension at a time: runs
+// starting at every place in a tile, ending on and off one, in columns whose
+// starts fall on and off 16-byte boundaries (odd runs), and runs near the
+// end of the index range; runs under 64 points walk eight dimensions at a
+// time (the dimensions left over one by one).
+TEST(SobolWalk, ColumnDrawsEqualThePointsDrawnOneByOne) {
+  const walk_case cases[] = {
+      {1, 30, 0, 5000, false},
+      {1, 30, 13, 4501, true},
+      {2, 30, 7, 3000, false},
+      {3, 30, 0, 31, false},
+      {3, 30, 0, 32, false},
+      {3, 30, 0, 33, false},
+      {3, 30, 1, 39, false},
+      {3, 30, 1, 40, false},
+      {10, 30, 3, 63, false},
+      {17, 30, 5, 1, true},
+      {9, 62, 1, 20, true},
+      {3, 30, 0, 15, false},
+      {3, 30, 4, 16, false},
+      {2, 30, 12, 17, true},
+      {2, 62, 3, 16, false},
+      {5, 30, 3, 707, true},
+      {8, 30, 8, 600, false},
+      {10, 30, 6, 1000, false},
+      {40, 30, 1000, 301, true},
+      {1111, 30, 3, 50, false},
+      {3000, 30, 5, 40, false},
+      {3, 30, INDEX_MAX_32 - 500, 498, false},
+      {2, 30, INDEX_MAX_32 - 64, 62, true},
+      {1, 62, 0, 3000, false},
+      {1, 62, 5, 2001, true},
+      {3, 62, 0, 33, false},
+      {6, 62, 7, 500, false},
+      {40, 62, 1, 300, false},
+      {41, 62, 2, 301, true},
+      {1111, 62, 0, 40, false},
+      {5, 62, (std::uint64_t{1} << 40) - 77, 300, false},
+      {4, 62, (std::uint64_t{1} << 62) - 303, 300, false},
+      {40, 62, (std::uint64_t{1} << 61) + 3, 200, true},
+  };
+  for (const walk_case &c : cases) {
+    expect_columns_equal_one_by_one<double>(c);
+    if (c.bits == 30) expect_columns_equal_one_by_one<float>(c);
+  }
+}
+
+// The process-wide column draw (its leap 0 walks like the objects' column
+// draws) against the same module's points drawn one call at a time, widened
+// from single precision, in runs on and off a tile and up to the last seed.
+TEST(SobolWalk, ModuleColumnDrawsEqualTheCallsOneByOne) {
+  const struct {
+    int dim, seed, n;
+  } cases[] = {{1, 0, 1000},
+               {3, 5, 333},
+               {10, 8, 64},
+               {10, 8, 63},
+               {40, 1, 41},
+               {1111, 3, 40},
+               {2, (1 << 30) - 300, 400}};
+  ptseq_test::channel_capture capture;
+  for (const auto &c : cases) {
+    const int limit = (1 << 30) - 1;
+    const int good = std::min(c.n, limit - c.seed);
+    std::vector<float> point(static_cast<std::size_t>(c.dim));
+    std::vector<double> expected(static_cast<std::size_t>(c.n) * c.dim, -1.0);
+    if (i4_sobol_isstart()) i4_sobol_stop();
+    i4_sobol_start(c.dim);
+    int seed = c.seed;
+    for (int k = 0; k < good; k++) {
+      i4_sobol(&seed, point.data());
+      for (int i = 0; i < c.dim; i++) expected[static_cast<std::size_t>(i) * c.n + k] = point[i];
+    }
+    const int expected_seed = seed;
+    i4_sobol_stop();
+    i4_sobol_start(c.dim);
+    seed = c.seed;
+    std::vector<double> x(expected.size(), -1.0);
+    capture.clear();
+    i4_sobol_columns(&seed, c.n, 0, x.data());
+    i4_sobol_stop();
+    EXPECT_EQ(expected_seed, seed) << "dim " << c.dim << " seed " << c.seed;
+    EXPECT_EQ(good < c.n, !capture.errors().empty()) << "dim " << c.dim << " seed " << c.seed;
+    for (std::size_t t = 0; t < x.size(); t++)
+      ASSERT_EQ(x[t], expected[t]) << "dim " << c.dim << " seed " << c.seed << " coordinate " << t / c.n
+                                   << " point " << t % c.n;
   }
 }
 

@@ -97,10 +97,14 @@ array cholesky(const py::object &cov) {
   return out;
 }
 
-array brownian(const py::object &x, const py::object &times, const std::string &how) {
-  array out = copy_of(points_of(x, "sample"));
-  const std::size_t s = out.shape(1);
-  const ptseq::brownian paths(vector_of(times, s, "times"), construction_of(how));
+// The paths of the points draw() returns, S = dim coordinates each. The map is
+// made from the times before draw() is called, so refused times draw nothing.
+array brownian(const py::function &draw, std::size_t dim, const py::object &times, const std::string &how) {
+  const ptseq::brownian paths(vector_of(times, dim, "times"), construction_of(how));
+  // draw() returns a new array of its own, so the paths replace its points.
+  array out = points_of(draw(), "sample");
+  if (static_cast<std::size_t>(out.shape(1)) != dim)
+    throw py::value_error("sample must hold " + std::to_string(dim) + " coordinates per point");
   py::gil_scoped_release unlocked;
   paths.apply(out.mutable_data(), out.shape(0));
   return out;
@@ -145,7 +149,7 @@ void add_transforms(py::module_ &m) {
   m.def("ndtri", &ndtri, py::arg("p"));
   m.def("normal", &normal, py::arg("sample"), py::arg("mean"), py::arg("cov"));
   m.def("cholesky", &cholesky, py::arg("cov"));
-  m.def("brownian", &brownian, py::arg("sample"), py::arg("times"), py::arg("construction"));
+  m.def("brownian", &brownian, py::arg("draw"), py::arg("dim"), py::arg("times"), py::arg("construction"));
   m.def("discrepancy", &discrepancy, py::arg("sample"), py::arg("iterative"), py::arg("method"),
         py::arg("workers"));
   m.def("update_discrepancy", &update_discrepancy, py::arg("x_new"), py::arg("sample"),

@@ -151,10 +151,7 @@ def brownian(generator, n: int, times: npt.ArrayLike, *, construction: str = "br
     times = np.asarray(times, dtype=np.float64)
     if times.shape != (generator.d,):
         raise ValueError(f"times must hold {generator.d} times, one per dimension of the generator")
-    # The times are checked on no points first, so that a refusal leaves the
-    # generator where it was.
-    _ptseq.brownian(np.empty((0, generator.d)), times, construction)
-    return _ptseq.brownian(_draw(generator, n), times, construction)
+    return _ptseq.brownian(lambda: _draw(generator, n), generator.d, times, construction)
 
 
 def discrepancy(sample: npt.ArrayLike, *, iterative: bool = False, method: str = "CD", workers: int = 1) -> float:

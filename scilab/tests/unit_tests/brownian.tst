@@ -75,8 +75,9 @@ for kind = kinds
             expected = bridge_paths(z, t);
         case "pca" then
             // Orthogonal columns, their squared norms the eigenvalues,
-            // largest first.
-            lambda = gsort(spec(C), "g", "d");
+            // largest first (those of the positive definite C are its
+            // singular values, which svd gives largest first).
+            lambda = svd(C);
             ptseq_check(norm(A' * A - diag(lambda)) <= 1e-12, label + ": principal components, largest first");
             expected = z * A';
         end

@@ -104,6 +104,32 @@ bool parse_count(const std::string &text, std::uint64_t *out) {
   return true;
 }
 
+int get_integer_in_arg(const char *name, int arg, double low, double high, double *out) {
+  int stack_index = vstk_.top - com_.rhs + arg;
+  int rows = 0;
+  int columns = 0;
+  double *data = nullptr;
+  if (gettype_(&stack_index) != TYPE_MATRIX || GetRhsVarMatrixDouble(arg, &rows, &columns, &data) != 0) {
+    Scierror(ERROR_VALUE, gettext("%s: Wrong type for input argument #%d: A real scalar expected.\n"), name,
+             arg);
+    return 0;
+  }
+  if (rows != 1 || columns != 1 || data == nullptr) {
+    Scierror(ERROR_VALUE, gettext("%s: Wrong size for input argument #%d: A real scalar expected.\n"), name,
+             arg);
+    return 0;
+  }
+  const double value = data[0];
+  if (!(value >= low && value <= high && std::floor(value) == value)) {
+    Scierror(ERROR_VALUE,
+             gettext("%s: Wrong value for input argument #%d: An integer in [%.0f, %.0f] expected.\n"), name,
+             arg, low, high);
+    return 0;
+  }
+  *out = value;
+  return 1;
+}
+
 int get_count_arg(const char *name, int arg, std::uint64_t *out) {
   int stack_index = vstk_.top - com_.rhs + arg;
   if (gettype_(&stack_index) == TYPE_STRING) {

@@ -51,6 +51,25 @@ ptseq_generator_t *make_generator(const char *name, const generator_request &r, 
   return nullptr;
 }
 
+// The n x dim points of a generator from its index i: i, i + 1 + leap, ...;
+// the index moves on by n * (1 + leap). A draw whose last point would pass
+// the last index is refused before anything is made, and the index stays.
+void draw_next(const char *fname, ptseq_generator_t *g, int n, std::uint64_t leap) {
+  char err[ERROR_TEXT_SIZE] = "";
+  const std::uint64_t count = static_cast<std::uint64_t>(n);
+  const argument_places places = {{"n", 2, nullptr}, {"leap", 3, nullptr}};
+  if (ptseq_generator_check(g, count, leap, err, sizeof err) != PTSEQ_OK) {
+    report_refusal(fname, err, ptseq_last_error_parameter(), places);
+    return;
+  }
+  // A failed draw writes nothing and leaves the index, so the matrix made
+  // first is simply not handed back.
+  fill_points(fname, n, ptseq_generator_dim(g), [&](double *data) {
+    if (ptseq_generator_next(g, count, data, PTSEQ_COLUMNS, leap, err, sizeof err) != PTSEQ_OK)
+      report_refusal(fname, err, ptseq_last_error_parameter(), places);
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -88,19 +107,7 @@ int sci_ptseq_objnext(char *fname, unsigned long fname_len) {
   std::uint64_t leap = 0;
   if (g == nullptr || !get_point_count_arg(fname, 2, &n)) return 0;
   if (input_count() == 3 && !get_count_arg(fname, 3, &leap)) return 0;
-  char err[ERROR_TEXT_SIZE] = "";
-  const std::uint64_t count = static_cast<std::uint64_t>(n);
-  const argument_places places = {{"n", 2, nullptr}, {"leap", 3, nullptr}};
-  if (ptseq_generator_check(g, count, leap, err, sizeof err) != PTSEQ_OK) {
-    report_refusal(fname, err, ptseq_last_error_parameter(), places);
-    return 0;
-  }
-  // A failed draw writes nothing and leaves the index, so the matrix made
-  // first is simply not handed back.
-  fill_points(fname, n, ptseq_generator_dim(g), [&](double *data) {
-    if (ptseq_generator_next(g, count, data, PTSEQ_COLUMNS, leap, err, sizeof err) != PTSEQ_OK)
-      report_refusal(fname, err, ptseq_last_error_parameter(), places);
-  });
+  draw_next(fname, g, n, leap);
   return 0;
 }
 
@@ -124,6 +131,50 @@ int sci_ptseq_objseek(char *fname, unsigned long fname_len) {
 int sci_ptseq_objfree(char *fname, unsigned long fname_len) {
   if (!check_counts(fname, fname_len, 1, 1)) return 0;
   if (free_generator_arg(fname, 1)) create_scalar_output(fname, 1, 0);
+  return 0;
+}
+
+// ptseq_next(g, n [, leap]): the toolbox's draw, on the generator as the
+// toolbox holds it (a typed list "ptseq" with its handle in field "id"). It
+// checks its arguments in the toolbox's words, at the cost of one call:
+// the count, the generator's type, n in [0, 2^31 - 1] and leap in [0, 2^53]
+// (or the decimal digits of a larger leap), then the generator and the draw
+// as _ptseq_objnext does.
+int sci_ptseq_next(char *fname, unsigned long fname_len) {
+  const int rhs = input_count();
+  if (rhs < 2 || rhs > 3) {
+    Scierror(ERROR_INPUT_COUNT, gettext("%s: Wrong number of input arguments: %d to %d expected.\n"), fname,
+             2, 3);
+    return 0;
+  }
+  int zero = 0;
+  int one = 1;
+  if (!checklhs_(fname, &zero, &one, fname_len)) return 0;
+  int rows = 0;
+  int columns = 0;
+  double *handle = nullptr;
+  if (GetRhsVarListFieldMatrixDouble(1, "ptseq", "id", &rows, &columns, &handle) != 0 ||
+      (rows * columns > 0 && handle == nullptr)) {
+    Scierror(ERROR_VALUE, gettext("%s: Wrong type for input argument #%d: A ptseq generator expected.\n"),
+             fname, 1);
+    return 0;
+  }
+  double n = 0;
+  if (!get_integer_in_arg(fname, 2, 0.0, 2147483647.0, &n)) return 0;
+  std::uint64_t leap = 0;
+  if (rhs == 3) {
+    int stack_index = vstk_.top - com_.rhs + 3;
+    if (gettype_(&stack_index) == TYPE_STRING) {
+      if (!get_count_arg(fname, 3, &leap)) return 0;
+    } else {
+      double value = 0;
+      if (!get_integer_in_arg(fname, 3, 0.0, 9007199254740992.0, &value)) return 0;
+      leap = static_cast<std::uint64_t>(value);
+    }
+  }
+  ptseq_generator_t *g = get_generator_handle(fname, 1, rows, columns, handle);
+  if (g == nullptr) return 0;
+  draw_next(fname, g, static_cast<int>(n), leap);
   return 0;
 }
 

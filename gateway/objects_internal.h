@@ -43,6 +43,11 @@ void report_refusal(const char *name, const std::string &text, const std::string
 // of the kind, and index and seed, is a value of argument 4.
 extern const argument_places NEW_PLACES;
 
+// Argument arg as a real scalar holding an integer in [low, high], refused
+// in the toolbox's words: "A real scalar expected." for a value of another
+// type or size, "An integer in [low, high] expected." for another value.
+int get_integer_in_arg(const char *name, int arg, double low, double high, double *out);
+
 // An index, leap or seed from its decimal digits (0 ... 2^64 - 1).
 bool parse_count(const std::string &text, std::uint64_t *out);
 
@@ -92,6 +97,10 @@ double add_generator(ptseq_generator_t *g, std::size_t memory);
 // The generator argument arg names, or null after error 999: a handle that
 // names no live generator of this session is refused, never followed.
 ptseq_generator_t *get_generator_arg(const char *name, int arg);
+// The same for a handle already read from argument arg (a rows x columns
+// real matrix).
+ptseq_generator_t *get_generator_handle(const char *name, int arg, int rows, int columns,
+                                        const double *handle);
 // Frees the generator argument arg names and forgets its number.
 int free_generator_arg(const char *name, int arg);
 // Every live generator by number.

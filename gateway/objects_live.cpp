@@ -32,24 +32,11 @@ double draw_key() {
   return static_cast<double>(key == 0 ? 1 : key);
 }
 
-// The 1 x 2 real row of argument arg, or null after the error.
-const double *handle_arg(const char *name, int arg) {
-  if (!check_arg_type(name, arg, TYPE_MATRIX)) return nullptr;
-  int rows = 0;
-  int columns = 0;
-  double *data = nullptr;
-  if (GetRhsVarMatrixDouble(arg, &rows, &columns, &data) != 0 || (rows * columns > 0 && data == nullptr)) {
-    Scierror(ERROR_TYPE, gettext("%s: Wrong type for input argument #%d: Matrix expected.\n"), name, arg);
-    return nullptr;
-  }
-  if (!check_row_count(name, arg, 1, rows) || !check_column_count(name, arg, 2, columns)) return nullptr;
-  return data;
-}
-
-// The live entry argument arg names, or live.end() after error 999.
-std::map<std::uint64_t, live_generator>::iterator find_arg(const char *name, int arg) {
-  const double *handle = handle_arg(name, arg);
-  if (handle == nullptr) return live.end();
+// The live entry of a handle read from argument arg, or live.end() after
+// error 999.
+std::map<std::uint64_t, live_generator>::iterator find_handle(const char *name, int arg, int rows,
+                                                              int columns, const double *handle) {
+  if (!check_row_count(name, arg, 1, rows) || !check_column_count(name, arg, 2, columns)) return live.end();
   if (handle[1] != session_key()) {
     Scierror(ERROR_VALUE, gettext("%s: this generator belongs to another Scilab session\n"), name);
     return live.end();
@@ -66,6 +53,19 @@ std::map<std::uint64_t, live_generator>::iterator find_arg(const char *name, int
   return found;
 }
 
+// The live entry argument arg names, or live.end() after error 999.
+std::map<std::uint64_t, live_generator>::iterator find_arg(const char *name, int arg) {
+  if (!check_arg_type(name, arg, TYPE_MATRIX)) return live.end();
+  int rows = 0;
+  int columns = 0;
+  double *data = nullptr;
+  if (GetRhsVarMatrixDouble(arg, &rows, &columns, &data) != 0 || (rows * columns > 0 && data == nullptr)) {
+    Scierror(ERROR_TYPE, gettext("%s: Wrong type for input argument #%d: Matrix expected.\n"), name, arg);
+    return live.end();
+  }
+  return find_handle(name, arg, rows, columns, data);
+}
+
 }  // namespace
 
 double session_key() {
@@ -80,6 +80,12 @@ double add_generator(ptseq_generator_t *g, std::size_t memory) {
 
 ptseq_generator_t *get_generator_arg(const char *name, int arg) {
   auto found = find_arg(name, arg);
+  return found == live.end() ? nullptr : found->second.g;
+}
+
+ptseq_generator_t *get_generator_handle(const char *name, int arg, int rows, int columns,
+                                        const double *handle) {
+  auto found = find_handle(name, arg, rows, columns, handle);
   return found == live.end() ? nullptr : found->second.g;
 }
 

@@ -25,6 +25,13 @@ const gateway_entry gateway_table[] = {PTSEQ_GATEWAY_FUNCTIONS(PTSEQ_GATEWAY_ENT
 static_assert(sizeof gateway_table / sizeof gateway_table[0] == PTSEQ_GATEWAY_SIZE,
               "one table entry per host function");
 
+// The toolbox's functions, entry n - 1 being number n of their entry.
+#define PTSEQ_GATEWAY_TOOLBOX_ENTRY(name) {sci_gateway, sci_ptseq_##name, "ptseq_" #name},
+const gateway_entry toolbox_table[] = {PTSEQ_GATEWAY_TOOLBOX_FUNCTIONS(PTSEQ_GATEWAY_TOOLBOX_ENTRY)};
+#undef PTSEQ_GATEWAY_TOOLBOX_ENTRY
+static_assert(sizeof toolbox_table / sizeof toolbox_table[0] == PTSEQ_GATEWAY_TOOLBOX_SIZE,
+              "one table entry per toolbox function");
+
 // Where and how the API context record is obtained from the host.
 const char CONTEXT_SOURCE[] = "ptseqgateway";
 constexpr int CONTEXT_LINE = 84;
@@ -48,15 +55,12 @@ int check_no_input(char *fname, unsigned long fname_len) {
   return checklhs_(fname, &zero, &one, fname_len);
 }
 
-}  // namespace
-
-extern "C" {
-
-int ptseqgateway_(void) {
+// Runs entry com_.fin of table (size entries) for the host.
+int run_entry(const gateway_entry *table, int size) {
   if (com_.rhs < 0) com_.rhs = 0;
   // Numbers outside the table run nothing.
-  if (com_.fin < 1 || com_.fin > PTSEQ_GATEWAY_SIZE) return 0;
-  const gateway_entry &entry = gateway_table[com_.fin - 1];
+  if (com_.fin < 1 || com_.fin > size) return 0;
+  const gateway_entry &entry = table[com_.fin - 1];
   if (entry.runner == nullptr) return 0;
   if (pvApiCtx == nullptr) {
     pvApiCtx = static_cast<StrCtx *>(MyHeapAlloc(sizeof(StrCtx), CONTEXT_SOURCE, CONTEXT_LINE));
@@ -66,6 +70,14 @@ int ptseqgateway_(void) {
   entry.runner(const_cast<char *>(entry.name), entry.function);
   return 0;
 }
+
+}  // namespace
+
+extern "C" {
+
+int ptseqgateway_(void) { return run_entry(gateway_table, PTSEQ_GATEWAY_SIZE); }
+
+int ptseqgateway_toolbox_(void) { return run_entry(toolbox_table, PTSEQ_GATEWAY_TOOLBOX_SIZE); }
 
 int sci_ptseq_startup(char *fname, unsigned long fname_len) {
   if (!check_no_input(fname, fname_len)) return 0;

@@ -21,14 +21,21 @@ extern "C" {
 #define PTSEQ_GATEWAY_COUNT_ONE(name) +1
 #define PTSEQ_GATEWAY_SIZE (0 PTSEQ_GATEWAY_FUNCTIONS(PTSEQ_GATEWAY_COUNT_ONE))
 
+/* Number of the toolbox's functions in their own table. */
+#define PTSEQ_GATEWAY_TOOLBOX_SIZE (0 PTSEQ_GATEWAY_TOOLBOX_FUNCTIONS(PTSEQ_GATEWAY_COUNT_ONE))
+
 /* The host's entry: runs table entry com_.fin through sci_gateway; returns 0. */
 PTSEQ_GATEWAY_API int ptseqgateway_(void);
+
+/* The same for the toolbox's functions: runs entry com_.fin of their table. */
+PTSEQ_GATEWAY_API int ptseqgateway_toolbox_(void);
 
 /* The host functions, numbered from 1 in the order of the list: each
  * receives its host-visible name and returns 0. */
 #define PTSEQ_GATEWAY_DECLARE(name) \
   PTSEQ_GATEWAY_API int sci_ptseq_##name(char *fname, unsigned long fname_len);
 PTSEQ_GATEWAY_FUNCTIONS(PTSEQ_GATEWAY_DECLARE)
+PTSEQ_GATEWAY_TOOLBOX_FUNCTIONS(PTSEQ_GATEWAY_DECLARE)
 #undef PTSEQ_GATEWAY_DECLARE
 
 #ifdef __cplusplus

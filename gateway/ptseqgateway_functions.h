@@ -55,6 +55,14 @@
   F(normal)          /* Transforms: x [, mean row, cov] -> normal variates, a point per row. */ \
   F(discrepancy)     /* Transforms: x, method -> the discrepancy of the points of x (its rows). */ \
   F(brownian)        /* Transforms: generator, n, times row, construction -> n x S Brownian paths; the generator moves on. */
+
+/* The toolbox's own functions that run in the gateway, in table order:
+ * T(name) stands for the gateway function sci_ptseq_<name> with the
+ * host-visible name "ptseq_<name>"; they check their arguments and word
+ * their errors as the toolbox's user-level functions do. Keep one T(...)
+ * per line. */
+#define PTSEQ_GATEWAY_TOOLBOX_FUNCTIONS(T) \
+  T(next)            /* ptseq_next: generator, n [, leap] -> the next n x dim points; the generator moves on. */
 /* clang-format on */
 
 #endif

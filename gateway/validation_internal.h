@@ -17,6 +17,9 @@ constexpr int TYPE_STRING = PTSEQ_HOST_TYPE_STRING;
 constexpr int ERROR_TYPE = PTSEQ_HOST_ERROR_TYPE;
 constexpr int ERROR_VALUE = PTSEQ_HOST_ERROR_VALUE;
 constexpr int ERROR_MEMORY = PTSEQ_HOST_ERROR_MEMORY;
+// Scilab's number for a wrong input count, raised by the toolbox's functions
+// that count their own inputs.
+constexpr int ERROR_INPUT_COUNT = 77;
 
 // 1 when found == expected rows; else error 999 (the rows message).
 int check_row_count(const char *name, int arg, int expected, int found);

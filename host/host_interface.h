@@ -42,6 +42,7 @@ extern "C" {
 #define PTSEQ_HOST_TYPE_MATRIX 1
 #define PTSEQ_HOST_TYPE_BOOLEAN 4
 #define PTSEQ_HOST_TYPE_STRING 10
+#define PTSEQ_HOST_TYPE_TYPED_LIST 17
 
 /* Error numbers raised with Scierror: no memory, a wrong argument type, and
  * every other failure (a wrong size or value, a library error). */
@@ -101,6 +102,13 @@ PTSEQ_HOST_API int gettype_(int *lw);
 /* Input k (a position) as a real matrix: its size and its rows * cols doubles in
  * column-major order (owned by the host). Returns 0 on success. */
 PTSEQ_HOST_API int GetRhsVarMatrixDouble(int k, int *rows, int *cols, double **data);
+
+/* Input k (a position), when it is a typed list (an mlist or a tlist) of
+ * type `type` holding a real matrix in its field `field`: that matrix's size
+ * and its rows * cols doubles in column-major order (owned by the host).
+ * Returns 0 on success; nonzero, reporting nothing, for any other input. */
+PTSEQ_HOST_API int GetRhsVarListFieldMatrixDouble(int k, const char *type, const char *field, int *rows,
+                                                  int *cols, double **data);
 
 /* Input *k (a position) converted to the type letter `type` (only "S" is used: a
  * matrix of strings). For "S", data is a `char ***` that receives the

@@ -133,6 +133,17 @@ variable boolean(bool value) {
   return v;
 }
 
+variable typed_list(const std::string &type, std::vector<std::string> fields, std::vector<variable> values) {
+  variable v;
+  v.type = kind::typed_list;
+  v.rows = 1;
+  v.columns = static_cast<int>(values.size()) + 1;
+  v.text.push_back(type);
+  v.text.insert(v.text.end(), fields.begin(), fields.end());
+  v.items = std::move(values);
+  return v;
+}
+
 int call_result::error() const { return errors.empty() ? 0 : errors.front().number; }
 
 std::string call_result::error_text() const { return errors.empty() ? std::string() : errors.front().text; }
@@ -220,6 +231,25 @@ int GetRhsVarMatrixDouble(int k, int *rows, int *cols, double **data) {
   *cols = v->columns;
   *data = v->real.data();
   return 0;
+}
+
+int GetRhsVarListFieldMatrixDouble(int k, const char *type, const char *field, int *rows, int *cols,
+                                   double **data) {
+  *rows = 0;
+  *cols = 0;
+  *data = nullptr;
+  variable *v = input(k);
+  if (v == nullptr || v->type != kind::typed_list || v->text.empty() || v->text[0] != type) return 1;
+  for (std::size_t i = 1; i < v->text.size() && i <= v->items.size(); ++i) {
+    variable &item = v->items[i - 1];
+    if (v->text[i] != field) continue;
+    if (item.type != kind::matrix) return 1;
+    *rows = item.rows;
+    *cols = item.columns;
+    *data = item.real.data();
+    return 0;
+  }
+  return 1;
 }
 
 int getrhsvar_(int *k, char *type, int *rows, int *cols, void *data, unsigned long type_len) {

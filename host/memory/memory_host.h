@@ -20,7 +20,8 @@ namespace ptseq_memory_host {
 enum class kind {
   matrix = PTSEQ_HOST_TYPE_MATRIX,
   boolean = PTSEQ_HOST_TYPE_BOOLEAN,
-  string = PTSEQ_HOST_TYPE_STRING
+  string = PTSEQ_HOST_TYPE_STRING,
+  typed_list = PTSEQ_HOST_TYPE_TYPED_LIST
 };
 
 // A host variable; elements in column-major order.
@@ -31,6 +32,9 @@ struct variable {
   std::vector<double> real;       // matrix
   std::vector<std::string> text;  // string matrix
   std::vector<int> truth;         // boolean matrix
+  // typed list: text holds its type and then its field names, items the
+  // fields' values in that order
+  std::vector<variable> items;
 };
 
 variable matrix(int rows, int columns, std::vector<double> values);
@@ -40,6 +44,8 @@ variable empty();  // the 0 x 0 real matrix
 variable strings(int rows, int columns, std::vector<std::string> values);
 variable string(const std::string &value);
 variable boolean(bool value);
+// A typed list of type `type` with the named fields.
+variable typed_list(const std::string &type, std::vector<std::string> fields, std::vector<variable> values);
 
 // One Scierror of a call: its number and formatted text.
 struct error_record {

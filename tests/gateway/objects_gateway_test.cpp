@@ -538,3 +538,86 @@ TEST_F(gateway_test, object_arguments_of_the_wrong_shape_are_refused) {
 }
 
 }  // namespace
+
+// The toolbox's ptseq_next takes the generator as the toolbox holds it (a
+// typed list "ptseq" with the handle in field "id") and checks its arguments
+// in the toolbox's words; a good call draws what _ptseq_objnext draws.
+mh::call_result toolbox_next(const std::vector<mh::variable> &inputs, int lhs = 1) {
+  return mh::call(ptseqgateway_toolbox_, 1, inputs, lhs);
+}
+
+mh::variable toolbox_generator(const mh::variable &id) {
+  return mh::typed_list("ptseq", {"id", "kind"}, {id, mh::string("sobol")});
+}
+
+TEST_F(gateway_test, toolbox_next_draws_as_the_objects_do) {
+  mh::variable a = made("halton", 3);
+  mh::variable b = made("halton", 3);
+  for (double leap : {0.0, 2.0}) {
+    mh::call_result ours = toolbox_next({toolbox_generator(a), num(5), num(leap)});
+    mh::call_result theirs = run(objnext, {b, num(5), num(leap)});
+    expect_matrix(ours, 5, 3, "ptseq_next, leap " + std::to_string(leap));
+    expect_matrix(theirs, 5, 3, "_ptseq_objnext");
+    EXPECT_EQ(ours.value.real, theirs.value.real) << "leap " << leap;
+  }
+  expect_matrix(toolbox_next({toolbox_generator(a), num(2)}), 2, 3, "without a leap");
+  expect_matrix(toolbox_next({toolbox_generator(a), num(1), mh::string("3")}), 1, 3, "a leap in digits");
+  expect_scalar(run(objget, {a, mh::string("index")}), 5 + 5 * 3 + 2 + 1 * 4, "the generator moved on");
+  run(objfree, {a});
+  run(objfree, {b});
+}
+
+TEST_F(gateway_test, toolbox_next_refuses_in_the_toolbox_words) {
+  mh::variable id = made("sobol", 2);
+  const mh::variable g = toolbox_generator(id);
+  const std::string integer_n =
+      "Wrong value for input argument #2: An integer in [0, 2147483647] expected.\n";
+  const std::string integer_leap =
+      "Wrong value for input argument #3: An integer in [0, 9007199254740992] expected.\n";
+  const std::string generator = "Wrong type for input argument #1: A ptseq generator expected.\n";
+  struct bad_call {
+    std::vector<mh::variable> inputs;
+    int number;
+    std::string text;
+  };
+  const bad_call cases[] = {
+      {{g}, 77, "Wrong number of input arguments: 2 to 3 expected.\n"},
+      {{g, num(1), num(0), num(0)}, 77, "Wrong number of input arguments: 2 to 3 expected.\n"},
+      {{id, num(1)}, 999, generator},
+      {{mh::typed_list("other", {"id"}, {id}), num(1)}, 999, generator},
+      {{mh::typed_list("ptseq", {"kind"}, {mh::string("sobol")}), num(1)}, 999, generator},
+      {{mh::typed_list("ptseq", {"id"}, {mh::string("1")}), num(1)}, 999, generator},
+      {{g, num(-1)}, 999, integer_n},
+      {{g, num(2.5)}, 999, integer_n},
+      {{g, num(2147483648.0)}, 999, integer_n},
+      {{g, num(std::nan(""))}, 999, integer_n},
+      {{g, mh::row({1, 2})}, 999, "Wrong size for input argument #2: A real scalar expected.\n"},
+      {{g, mh::string("1")}, 999, "Wrong type for input argument #2: A real scalar expected.\n"},
+      {{g, mh::boolean(true)}, 999, "Wrong type for input argument #2: A real scalar expected.\n"},
+      {{g, num(1), num(-1)}, 999, integer_leap},
+      {{g, num(1), num(18014398509481984.0)}, 999, integer_leap},
+      {{g, num(1), mh::row({1, 2})}, 999, "Wrong size for input argument #3: A real scalar expected.\n"},
+      // The argument checks come before the generator's: a freed one with a
+      // bad n is refused for n.
+      {{toolbox_generator(handle(1e6, id)), num(-1)}, 999, integer_n},
+      {{toolbox_generator(handle(1e6, id)), num(1)}, 999, "Wrong value for input argument #1: " + LIVE},
+      {{toolbox_generator(mh::row({at(id, 0, 0), at(id, 0, 1) + 1})), num(1)},
+       999,
+       "this generator belongs to another Scilab session\n"},
+  };
+  for (const bad_call &c : cases) {
+    mh::call_result r = toolbox_next(c.inputs);
+    EXPECT_TRUE(r.ran);
+    expect_error(r, c.number, "ptseq_next: " + c.text, c.text);
+  }
+  expect_error(toolbox_next({g, num(1)}, 2), 78,
+               "ptseq_next: Wrong number of output argument(s): 0 to 1 expected.\n", "two outputs");
+  expect_scalar(run(objget, {id, mh::string("index")}), 0, "no refused call moved the generator");
+  // A draw past the last index is the library's refusal, named for ptseq_next.
+  expect_scalar(run(objseek, {id, num(1073741822)}), 0, "seek near the end");
+  mh::call_result past = toolbox_next({g, num(3)});
+  ASSERT_EQ(past.errors.size(), 1u);
+  EXPECT_EQ(past.errors[0].text.rfind("ptseq_next: Wrong value for input argument #2 (\"n\"): ", 0), 0u)
+      << past.errors[0].text;
+  run(objfree, {id});
+}

@@ -47,11 +47,14 @@ ptseq_check(and(members(:)' <> "") & members(grep(members, "ptseq_arg")) == [], 
 for name = ["ptseq_arg_real" "ptseq_arg_integer" "ptseq_arg_rethrow" "check_integer" "value_text"]
     ptseq_check(~exists(name), name + " is not visible");
 end
-for name = ["ptseq_new" "ptseq_next" "ptseq_seek" "ptseq_get" "ptseq_free" "ptseq_points" "ptseq_list" ..
+for name = ["ptseq_new" "ptseq_seek" "ptseq_get" "ptseq_free" "ptseq_points" "ptseq_list" ..
             "ptseq_scale" "ptseq_normal" "ptseq_discrepancy" "ptseq_brownian"]
     ptseq_check(or(members == name), name + " is in the library");
     ptseq_check(isfile(fullfile(path, name + ".bin")), name + ".bin compiled");
 end
+// The draw in a loop is one call of the gateway, not a macro around one.
+ptseq_check_equal(typeof(ptseq_next), "fptr", "ptseq_next is a built-in function");
+ptseq_check(~or(members == "ptseq_next"), "no ptseq_next macro in the library");
 [ierr, console] = ptseq_console("head_comments(""ptseq_new"")");
 ptseq_check(ierr == 0 & grep(console, "g = ptseq_new(kind, dim, name, value, ...)") <> [], ..
     "head_comments shows the calling sequence: " + strcat(console, " | "));

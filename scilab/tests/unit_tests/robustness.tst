@@ -34,3 +34,28 @@ ptseq_check_error("ptseq_result = _ptseq_sobolfnext(0, 1431655766, 0)", 112, ..
 ptseq_check_error("ptseq_result = _ptseq_sobolfnext(0, 2147483647, 0)", 112, ..
     "_ptseq_sobolfnext: No more memory.\n", "largest point count");
 _ptseq_sobolfstop();
+
+// A call refused after its result was made keeps nothing: each of these
+// Niederreiter draws writes the 2^20 points of its result (8 MB) and is
+// refused at the wrap, so 50 of them would hold 400 MB if the results were
+// kept.
+function kb = ptseq_resident_kb()
+    status = mgetl("/proc/self/status");
+    line = status(grep(status, "VmRSS:"));
+    kb = evstr(strsubst(strsubst(line, "VmRSS:", ""), "kB", ""));
+endfunction
+wrap_arithmetic = fullfile(TMPDIR, "robustness_gfarit.txt");
+wrap_polynomials = fullfile(TMPDIR, "robustness_gfplys.txt");
+resident_kb = ptseq_resident_kb();
+wrap_refusals = 0;
+for k = 1:50
+    _ptseq_niedfstart(1, 2, 0, wrap_arithmetic, wrap_polynomials, 1);
+    if execstr("ptseq_result = _ptseq_niedfnext(2^20 + 1, 0);", "errcatch") == 999 then
+        wrap_refusals = wrap_refusals + 1;
+    end
+    lasterror(%t);
+    _ptseq_niedfstop();
+end
+ptseq_check_equal(wrap_refusals, 50, "every draw across the wrap is refused");
+ptseq_check(ptseq_resident_kb() - resident_kb < 100000, "refused draws hold no memory: " + ..
+    string(ptseq_resident_kb() - resident_kb) + " kB more");

@@ -215,10 +215,6 @@ int run_call(int (*entry)(void), int number, const char *fname, scilabEnv env, i
   if (nopt > 0) {
     // The host functions take their arguments by position only.
     Scierror(PTSEQ_HOST_ERROR_VALUE, gettext("%s: Named arguments are not accepted.\n"), fname);
-  } else if (nout > 1) {
-    // Every host function gives at most one value; Scilab expects one per
-    // requested output.
-    raise_output_count_error(0, 1);
   } else {
     // Nothing may unwind into Scilab's interpreter: an allocation failure in
     // the library or the gateway ends the call with Scilab's no-memory error.
@@ -230,6 +226,9 @@ int run_call(int (*entry)(void), int number, const char *fname, scilabEnv env, i
       Scierror(PTSEQ_HOST_ERROR_VALUE, "%s: %s\n", fname, e.what());
     }
   }
+  // Every function gives at most one value and checks its output count;
+  // should one not, Scilab must not be left to read outputs never set.
+  if (!call.error_raised && nout > 1) raise_output_count_error(0, 1);
   bool failed = call.error_raised;
   if (failed) call.result = nullptr;
   if (call.result != nullptr) out[0] = call.result;

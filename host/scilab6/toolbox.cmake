@@ -20,6 +20,18 @@ foreach(file IN ITEMS DESCRIPTION license.txt changelog.txt builder.sce cleaner.
   list(APPEND toolbox_files ${toolbox_src}/${file})
 endforeach()
 list(FILTER toolbox_files EXCLUDE REGEX "(\\.bin|/lib|/names|master_help\\.xml)$")
+# The list of those files, rewritten only when it changes: a file removed
+# from the toolbox is no newer dependency, and without the list its old copy
+# would stay in <build>/scilab.
+set(toolbox_list_file ${CMAKE_CURRENT_BINARY_DIR}/toolbox_files.txt)
+string(REPLACE ";" "\n" toolbox_list "${toolbox_files}\n")
+set(toolbox_old_list "")
+if(EXISTS ${toolbox_list_file})
+  file(READ ${toolbox_list_file} toolbox_old_list)
+endif()
+if(NOT toolbox_old_list STREQUAL toolbox_list)
+  file(WRITE ${toolbox_list_file} "${toolbox_list}")
+endif()
 # help() finds a page by its id: each row of the gateway page's table
 # (<tr><td>_ptseq_name(arguments)</td><td>result</td><td>text</td></tr>)
 # also becomes a page of its own, with the function's name as its id.
@@ -59,7 +71,7 @@ ptseq_scilab_string(build_macros "${toolbox_out}/macros/buildmacros.sce")
 add_custom_command(OUTPUT ${toolbox_lib}
   ${toolbox_copy}
   COMMAND ${SCILAB_CLI} -nb -quit -e "exec(${build_macros}, -1); exit(0);"
-  DEPENDS ${toolbox_files}
+  DEPENDS ${toolbox_files} ${toolbox_list_file}
   COMMENT "Compiling the Scilab macros" VERBATIM)
 add_custom_target(scilab_macros ALL DEPENDS ${toolbox_lib})
 

@@ -156,16 +156,18 @@ void mark_ready() {
 
 // The module's per-point draw but the one passes: golo(out, 1), the checks
 // first (a complete start is a started one). Out of line, so that the one
-// passes need no registers saved.
+// passes need no registers saved. Only the one-dimensional copy needs
+// putting back and making again.
 __attribute__((noinline)) void draw_point(double *out) {
-  settle();
-  if (nied.life.complete) {
-    const bool drawn = nied.engine->point_and_step(out);
-    mark_ready();
-    if (!drawn) report_too_many_calls();
+  if (nied.one_end != 0) settle();
+  if (!nied.life.complete) {
+    golo(out, 1);
     return;
   }
-  golo(out, 1);
+  nied_engine &engine = *nied.engine;
+  const bool drawn = engine.point_and_step(out);
+  if (engine.dim() == 1) mark_ready();
+  if (!drawn) report_too_many_calls();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/call_floor.h"
 #include "core/error.h"
 #include "niederreiter/niederreiter.h"
 #include "niederreiter/niederreiter.hpp"
@@ -205,6 +206,19 @@ void object_start(benchmark::State &st, const params &p, bool from_files) {
 void object_start_memory(benchmark::State &st, const params &p) { object_start(st, p, false); }
 void object_start_files(benchmark::State &st, const params &p) { object_start(st, p, true); }
 
+// module_seq's loop around a call that only writes one coordinate and
+// steps an index (call_floor.cpp): the bound of the one-point draw.
+void call_floor_seq(benchmark::State &st, const params &p) {
+  std::vector<double> point(static_cast<std::size_t>(p.dim));
+  for (auto _ : st) {
+    for (int k = 0; k < POINTS; ++k) {
+      bench_point_floor(point.data());
+      benchmark::DoNotOptimize(point.data());
+    }
+  }
+  count_coordinates(st, p.dim);
+}
+
 #ifdef PTSEQ_HAVE_GSL
 void gsl_seq(benchmark::State &st, const params &p) {
   const int dim = p.dim;
@@ -273,6 +287,7 @@ const int registered = [] {
   each("ptseq", "far", object_seq, {2}, {1, 4, 12, 50}, std::int64_t{1} << 40);
   each("ptseq", "far", object_seq, {7, 49}, {12}, std::int64_t{1} << 40);
   each("ptseq_module", "seq", module_seq, {2, 7, 49}, {1, 4, 12, 50});
+  each("call_floor", "seq", call_floor_seq, {2}, {1});
   each("ptseq_scrambled", "seq", object_scrambled, {2, 7, 49}, {4, 12, 50});
   each("ptseq_scrambled", "seq", object_scrambled, {7, 49}, {10, 40});
   // Scrambled beside plain in the odd bases, prime and not (lane draws of

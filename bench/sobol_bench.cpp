@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/call_floor.h"
 #include "sobol/sobol.h"
 #include "sobol/sobol.hpp"
 #include "sobol/sobol64.h"
@@ -246,6 +247,20 @@ void module_seq(benchmark::State &st, int first) {
 }
 
 void module_seq_from_zero(benchmark::State &st) { module_seq(st, 0); }
+
+// module_seq's loop around a call that only steps the seed (call_floor.cpp):
+// the bound of the one-point draw in one dimension.
+void call_floor_seq(benchmark::State &st) {
+  std::vector<float> quasi(1);
+  int seed = 0;
+  for (auto _ : st) {
+    bench_seed_floor(&seed, quasi.data());
+    benchmark::DoNotOptimize(quasi.data());
+    benchmark::ClobberMemory();
+    if (seed > LAST_SEED) seed = 0;
+  }
+  set_rate(st, st.iterations(), 1);
+}
 void module_far(benchmark::State &st) { module_seq(st, static_cast<int>(FAR_INDEX)); }
 
 // The module's bulk draw, as the gateway calls it for 10^6 points.
@@ -369,6 +384,7 @@ void module64_start(benchmark::State &st) {
 
 BENCHMARK(ptseq_seq)->Name("sobol/ptseq/seq")->Arg(1)->Arg(10)->Arg(40)->Arg(1111);
 BENCHMARK(module_seq_from_zero)->Name("sobol/ptseq_module/seq")->Arg(1)->Arg(10)->Arg(40)->Arg(1111);
+BENCHMARK(call_floor_seq)->Name("sobol/call_floor/seq")->Arg(1);
 BENCHMARK(ptseq_seq_2008)->Name("sobol/ptseq/seq")->Arg(21201);
 BENCHMARK(ptseq_seq_columns)->Name("sobol/ptseq/seq_columns")->Arg(1)->Arg(10)->Arg(40)->Arg(1111);
 BENCHMARK(ptseq_seq_2008)->Name("sobol/ptseq/seq_2008")->Arg(1111)->Arg(21201);

@@ -46,6 +46,7 @@ void nied_engine::choose_lanes() {
   lane_words_ = lanes_ ? m.lane_words : 0;
   packed_carry_ = field_->Q == 2 ? m.packed_carry.data() : nullptr;
   carry_stride_ = static_cast<std::size_t>(m.dim);
+  set_hold(hold_);
   lane_modulus_ = m.lane_modulus;
   lane_.assign(static_cast<std::size_t>(dim_) * lane_words_, 0);
   lane_bias_.assign(lane_words_, 0);
@@ -67,11 +68,16 @@ void nied_engine::choose_lanes() {
   }
 }
 
+void nied_engine::set_hold(bool hold) {
+  hold_ = hold;
+  pass_end_ = packed_carry_ != nullptr && !hold && digits_ <= 52 ? index_end_ : 0;
+}
+
 void nied_engine::seek(std::uint64_t index) {
   if (index >= index_end_) {
     // The end: there is no point to compute.
     index_ = index_end_;
-    hold_ = false;
+    set_hold(false);
     return;
   }
   const nied_matrices &m = *matrices_;
@@ -80,7 +86,7 @@ void nied_engine::seek(std::uint64_t index) {
   std::uint64_t rest = index;
   for (int r = 0; r < digits_; ++r, rest /= q) counter_[r] = static_cast<std::uint8_t>(rest % q);
   index_ = index;
-  hold_ = false;
+  set_hold(false);
   if (q == 2) {
     for (int i = 0; i < dim_; ++i) {
       std::uint64_t word = 0;
@@ -324,11 +330,11 @@ void nied_engine::step_xor(int r, int d) {
 // q = 2^k > 2, by blocks of counter digit 0: point a0 + t is the point of
 
 bool nied_engine::step() {
-  hold_ = false;
+  set_hold(false);
   if (index_ + 1 == index_end_) {
     held_ = value_;
     seek(0);
-    hold_ = true;
+    set_hold(true);
     return false;
   }
   step_within();

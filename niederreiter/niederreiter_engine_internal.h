@@ -28,6 +28,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "niederreiter/gfpoly_internal.h"
 
 namespace ptseq {
@@ -179,24 +183,68 @@ class nied_engine {
   // counter wraps to 0 and false is returned; the point of the last index
   // is then kept for one more point() before the index moves to 1.
   bool step();
-  // point(out, 1) then step(), in one pass over the coordinates in base 2
-  // away from the last index.
+  // point(out, 1) then step(), in one pass where there is one.
   bool point_and_step(double *out) {
-    if (packed_carry_ == nullptr || hold_ || index_ + 1 >= index_end_) {
+    if (!in_pass()) {
       point(out, 1);
       return step();
     }
+    pass(out);
+    return true;
+  }
+  // Whether pass serves the current index (see pass_end_).
+  bool in_pass() const { return index_ + 1 < pass_end_; }
+  // pass_end_, 1 / q^digits and what a step of pass that carries through
+  // counter digit r adds to the value of coordinate i: for a caller that
+  // steps a copy of the values as pass does.
+  std::uint64_t pass_end() const { return pass_end_; }
+  double scale() const { return scale_; }
+  std::uint64_t pass_carry(int r, int i) const {
+    return packed_carry_[static_cast<std::size_t>(r) * carry_stride_ + i];
+  }
+  // The current index becomes index and the values values[0 ... dim - 1],
+  // as pass would have left them (in_pass() held at every step).
+  void place(std::uint64_t index, const std::uint64_t *values) {
+    index_ = index;
+    for (int i = 0; i < dim_; ++i) value_[i] = values[i];
+  }
+  // point(out, 1) then step() when in_pass(): one pass over the
+  // coordinates, an odd one first, then two at a time.
+  void pass(double *out) {
     ++index_;
     const std::uint64_t *carry =
         packed_carry_ + static_cast<std::size_t>(__builtin_ctzll(index_)) * carry_stride_;
     std::uint64_t *value = value_.data();
     const double scale = scale_;
-    for (int i = 0; i < dim_; ++i) {
+    const int dim = dim_;
+    int i = 0;
+    if (dim & 1) {
+      const std::uint64_t v = value[0];
+      out[0] = as_double(v) * scale;
+      value[0] = v ^ carry[0];
+      if (dim == 1) return;
+      i = 1;
+    }
+#if defined(__SSE2__)
+    // Below 2^52 the double with the bits of 2^52 and of v is 2^52 + v
+    // exactly, so less 2^52 it is as_double(v).
+    const __m128i two52_bits = _mm_set1_epi64x(TWO52_BITS);
+    const __m128d two52 = _mm_castsi128_pd(two52_bits);
+    const __m128d factor = _mm_set1_pd(scale);
+    for (; i < dim; i += 2) {
+      __m128i *p = reinterpret_cast<__m128i *>(value + i);
+      const __m128i v = _mm_loadu_si128(p);
+      const __m128d exact = _mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(v, two52_bits)), two52);
+      _mm_storeu_pd(out + i, _mm_mul_pd(exact, factor));
+      _mm_storeu_si128(p, _mm_xor_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i *>(carry + i))));
+    }
+#else
+    for (; i < dim; ++i) {
       const std::uint64_t v = value[i];
       out[i] = as_double(v) * scale;
       value[i] = v ^ carry[i];
     }
-    return true;
+#endif
   }
   // Random linear matrix scrambling and digital shift made from seed, for
   // the points from now on (replacing an earlier scrambling); the index is
@@ -238,6 +286,10 @@ class nied_engine {
   void step_within();
   template <typename Step>
   void move_counter(int a0, int run, Step step);
+  // The bits of the double 2^52.
+  static constexpr long long TWO52_BITS = 0x4330000000000000ll;
+  // Sets hold_, and pass_end_ from it.
+  void set_hold(bool hold);
   // Values stay below 2^53: the signed conversion gives the same double.
   static constexpr std::uint64_t LANE_LOW_BITS = 0x0101010101010101ull;
   // Gathers bit 0 of each lane (bit 8 l) into bit l of the top byte.
@@ -250,6 +302,10 @@ class nied_engine {
   // Base 2: matrices_->packed_carry and its stride (the matrices' dim), else null.
   const std::uint64_t *packed_carry_ = nullptr;
   std::size_t carry_stride_ = 0;
+  // point_and_step's one pass serves the indices below pass_end_ - 1:
+  // index_end_ in base 2 with values below 2^52 (digits_ <= 52) while no
+  // point is held, else 0.
+  std::uint64_t pass_end_ = 0;
   int dim_ = 0;
   int digits_ = 0;
   std::uint64_t index_ = 0;

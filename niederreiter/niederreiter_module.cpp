@@ -15,7 +15,19 @@ namespace {
 // The process-wide generator: the values its last start recorded (for the
 // getters, also when the start failed) and, after a start that passed every
 // check, its engine.
-struct niederreiter_module {
+struct alignas(64) niederreiter_module {
+  // In one dimension, while the engine's one pass serves the index, the
+  // draws step this copy of its index and value by the pass's rule, with
+  // the carries in one_carry[r]; one_end is then the engine's pass_end(),
+  // else 0, and the engine is behind until settle puts the copy back. In
+  // more dimensions, many is set after a complete start while the engine
+  // is settled. Every call but these draws settles first and marks last.
+  std::uint64_t one_index = 0;
+  std::uint64_t one_end = 0;
+  std::uint64_t one_value = 0;
+  double one_scale = 0.0;
+  std::uint64_t one_carry[NIED_DIGIT_MAX] = {};
+  bool many = false;
   life_cycle life;
   int dim_num = 0;
   int base = 0;
@@ -119,13 +131,43 @@ void move_on(nied_engine &engine, std::uint64_t count) {
   engine.step();
 }
 
-// The module's per-point draw: golo(out, 1), the checks first.
-void draw_point(double *out) {
-  if (nied.life.started && nied.life.complete) {
-    if (!nied.engine->point_and_step(out)) report_too_many_calls();
+// The engine with the one-dimensional draws' index and value, and no marks.
+void settle() {
+  if (nied.one_end != 0) nied.engine->place(nied.one_index, &nied.one_value);
+  nied.one_end = 0;
+  nied.many = false;
+}
+
+// The marks from the life cycle and the settled engine.
+void mark_ready() {
+  if (!nied.life.complete) return;
+  const nied_engine &engine = *nied.engine;
+  if (engine.dim() != 1) {
+    nied.many = true;
     return;
   }
-  golo(out, 1);
+  if (!engine.in_pass()) return;
+  nied.one_index = engine.index();
+  nied.one_value = engine.value(0);
+  nied.one_scale = engine.scale();
+  for (int r = 0; r < engine.digits(); ++r) nied.one_carry[r] = engine.pass_carry(r, 0);
+  nied.one_end = engine.pass_end();
+}
+
+// The module's per-point draw but the one passes: golo(out, 1), the checks
+// first (a complete start is a started one). Out of line, so that the one
+// passes need no registers saved. Only the one-dimensional copy needs
+// putting back and making again.
+__attribute__((noinline)) void draw_point(double *out) {
+  if (nied.one_end != 0) settle();
+  if (!nied.life.complete) {
+    golo(out, 1);
+    return;
+  }
+  nied_engine &engine = *nied.engine;
+  const bool drawn = engine.point_and_step(out);
+  if (engine.dim() == 1) mark_ready();
+  if (!drawn) report_too_many_calls();
 }
 
 }  // namespace
@@ -145,6 +187,7 @@ void niederreiter_start(int dim_num, int base, int skip, const char *gfarit_file
   if (!nied.life.begin_start("niederreiter - niederreiter_start - Error!\n  Startup is already done.\n")) {
     return;
   }
+  ptseq::settle();
   // A missing name is a file that cannot be opened.
   const char *arit = gfarit_file != nullptr ? gfarit_file : "";
   const char *plys = gfplys_file != nullptr ? gfplys_file : "";
@@ -160,22 +203,47 @@ void niederreiter_start(int dim_num, int base, int skip, const char *gfarit_file
     return;
   }
   nied.life.finish_start();
+  ptseq::mark_ready();
 }
 
-void niederreiter(double *out) { ptseq::draw_point(out); }
+// The common cases first, straight through: the copy's step in one
+// dimension (column 0 of the carries), the engine's pass in more. Aligned:
+// the first within one cache line.
+__attribute__((aligned(64))) void niederreiter(double *out) {
+  const std::uint64_t next = nied.one_index + 1;
+  if (__builtin_expect(next < nied.one_end, 1)) {
+    const std::uint64_t v = nied.one_value;
+    out[0] = static_cast<double>(static_cast<std::int64_t>(v)) * nied.one_scale;
+    nied.one_value = v ^ nied.one_carry[__builtin_ctzll(next)];
+    nied.one_index = next;
+    return;
+  }
+  if (nied.many && nied.engine->in_pass()) {
+    nied.engine->pass(out);
+    return;
+  }
+  ptseq::draw_point(out);
+}
 
-void niederreiter_columns(int n, int leap, double *out) { ptseq::draw_columns(n, leap, out); }
+void niederreiter_columns(int n, int leap, double *out) {
+  ptseq::settle();
+  ptseq::draw_columns(n, leap, out);
+  ptseq::mark_ready();
+}
 
 void niederreiter_columns_through(int n, int leap, double *out) {
   if (n <= 0) return;
   const std::uint64_t asked =
       static_cast<std::uint64_t>(n) * (1 + static_cast<std::uint64_t>(leap > 0 ? leap : 0));
+  ptseq::settle();
   const std::uint64_t made = ptseq::draw_columns(n, leap, out);
   // A draw refused before the start or after a failed one changes nothing.
   if (made < asked && nied.life.started && nied.life.complete) ptseq::move_on(*nied.engine, asked - made);
+  ptseq::mark_ready();
 }
 
 void niederreiter_stop(void) {
+  ptseq::settle();
   nied.life.stop("niederreiter - niederreiter_stop - Error!\n  Startup is not done.\n");
 }
 

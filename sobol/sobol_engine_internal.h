@@ -128,6 +128,15 @@ class sobol_engine {
     position_ = n;
   }
 
+  // Coordinate i of the running point, as a numerator.
+  Word running(int i) const { return point_[i]; }
+  // The running point becomes point[0 ... dim() - 1], of index n: for a
+  // caller that stepped a copy of it from here by emit_and_step's rule.
+  void place(std::uint64_t n, const Word *point) {
+    std::copy(point, point + dim_, point_.begin());
+    position_ = n;
+  }
+
   // Writes the running point through put(i, numerator) and moves it to the
   // next index.
   template <typename Put>
@@ -146,25 +155,13 @@ class sobol_engine {
   void emit_single_of_one_and_step(float *out, float scale) {
     Word *__restrict point = point_.data();
     const Word x = point[0];
-#ifdef PTSEQ_SOBOL_VECTORS
-    // sobol_single without a branch: below 1 the product is at most the
-    // largest float below 1, so the minimum is the clamp.
-    if constexpr (sizeof(Word) == 4) {
-      const __m128 value =
-          _mm_mul_ss(_mm_cvtsi32_ss(_mm_setzero_ps(), static_cast<int>(x)), _mm_set_ss(scale));
-      _mm_store_ss(out, _mm_min_ss(value, _mm_set_ss(SOBOL_FLOAT_BELOW_ONE)));
-    } else {
-      out[0] = sobol_single(static_cast<std::uint32_t>(x), scale);
-    }
-#else
-    out[0] = sobol_single(x, scale);
-#endif
+    out[0] = sobol_single_clamped(static_cast<std::uint32_t>(x), scale);
     point[0] = x ^ directions_[static_cast<std::size_t>(sobol_trailing_zeros(position_ + 1))];
     position_++;
   }
 
   // emit_and_step with the single-precision coordinates of scale (see
-  // sobol_single) written to out[0 ... dim - 1], four at a time.
+  // sobol_single) written to out[0 ... dim - 1], four at a time, then two.
   void emit_single_and_step(float *out, float scale) {
     if (dim_ == 1) return emit_single_of_one_and_step(out, scale);
     emit_single_of_many_and_step(out, scale);
@@ -185,6 +182,16 @@ class sobol_engine {
         _mm_storeu_ps(out + i, sobol_float_30::single(x, factor));
         _mm_storeu_si128(p,
                          _mm_xor_si128(x, _mm_loadu_si128(reinterpret_cast<const __m128i *>(direction + i))));
+      }
+      // Two more in the low half of a vector; every load of the point reads
+      // what exactly one store of the previous call wrote.
+      if (i + 2 <= dim) {
+        __m128i *p = reinterpret_cast<__m128i *>(point + i);
+        const __m128i x = _mm_loadl_epi64(p);
+        _mm_storel_pi(reinterpret_cast<__m64 *>(out + i), sobol_float_30::single(x, factor));
+        _mm_storel_epi64(p,
+                         _mm_xor_si128(x, _mm_loadl_epi64(reinterpret_cast<const __m128i *>(direction + i))));
+        i += 2;
       }
       for (; i < dim; i++) {
         const __m128i x = _mm_cvtsi32_si128(static_cast<int>(point[i]));

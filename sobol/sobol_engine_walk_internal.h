@@ -51,6 +51,18 @@ inline float sobol_single(std::uint32_t numerator, float scale) {
   return value < 1.0f ? value : SOBOL_FLOAT_BELOW_ONE;
 }
 
+// sobol_single, without a branch where SSE2 has a minimum: below 1 the
+// product is at most the largest float below 1, so the minimum is the clamp.
+inline float sobol_single_clamped(std::uint32_t numerator, float scale) {
+#ifdef PTSEQ_SOBOL_VECTORS
+  const __m128 value =
+      _mm_mul_ss(_mm_cvtsi32_ss(_mm_setzero_ps(), static_cast<std::int32_t>(numerator)), _mm_set_ss(scale));
+  return _mm_cvtss_f32(_mm_min_ss(value, _mm_set_ss(SOBOL_FLOAT_BELOW_ONE)));
+#else
+  return sobol_single(numerator, scale);
+#endif
+}
+
 struct sobol_double_30 {
   using word = std::uint32_t;
   using value = double;

@@ -2,7 +2,10 @@
 // on the 1111-dimension table, with 30 direction columns, and the life cycle
 // around it (core/lifecycle_internal.h: draws after a refused start are
 // refused). The engine's running point is the module's pending point, and
-// its index is one past the index of the last draw.
+// its index is one past the index of the last draw. i4_sobol asks one
+// question before it draws the pending point: whether the seed is the one
+// the module has marked ready (see sobol_state); everything else is decided
+// when the mark is set.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -21,6 +24,12 @@ constexpr int DIM_MAX = ptseq::SOBOL_DIM_MAX;
 // Direction columns: points have 30-bit numerators over 2^30.
 constexpr int LOG_MAX = 30;
 constexpr ptseq::sobol_table TABLE = ptseq::sobol_table::joe_kuo_2003;
+// Seeds from here on are too large after a valid start (see seed_limit).
+constexpr int SEED_LIMIT = (1 << LOG_MAX) - 1;
+// No ready mark: a seed equal to it is too large all the same.
+constexpr int NOT_READY = INT_MAX;
+// The scale of a valid start, 2^-LOG_MAX.
+constexpr float SCALE = 0x1p-30f;
 
 const char *const ALREADY_STARTED = "sobol - i4_sobol_start - Fatal error!\n  startup is already done.\n";
 const char *const NOT_STARTED = "sobol - i4_sobol - Fatal error!\n  startup is not done.\n";
@@ -28,7 +37,19 @@ const char *const FAILED_START =
     "sobol - i4_sobol - Fatal error!\n  startup did not succeed; stop and start again.\n";
 const char *const STOP_NOT_STARTED = "sobol - i4_sobol_stop - Fatal error!\n  startup is not done.\n";
 
-struct sobol_state {
+struct alignas(64) sobol_state {
+  // The index of the pending point while a valid start is in force, in one
+  // dimension (one_ready) or more (many_ready), else NOT_READY: a seed equal
+  // to it and below SEED_LIMIT asks for the pending point, which needs no
+  // other check. The draws of the pending point keep the marks; every other
+  // call settles the engine first and marks it again last (mark_ready).
+  int one_ready = NOT_READY;
+  int many_ready = NOT_READY;
+  // While one_ready is marked, the one-dimensional draws step this copy of
+  // the running point, beside its direction column, and the engine's
+  // running point is behind until settle puts the copy back.
+  std::uint32_t one_point = 0;
+  std::uint32_t one_direction[LOG_MAX] = {};
   // Started from a start to the following stop; complete only after a
   // valid start, so that draws after a refused one are refused too.
   ptseq::life_cycle life;
@@ -61,6 +82,28 @@ float coordinate(std::uint32_t numerator) { return ptseq::sobol_single(numerator
 // past maxcol.
 std::int64_t seed_limit() { return (std::int64_t{1} << state.maxcol) - 1; }
 
+// The engine with the one-dimensional draws' running point, and no marks.
+void settle() {
+  if (state.one_ready != NOT_READY)
+    state.engine.place(static_cast<std::uint64_t>(state.one_ready), &state.one_point);
+  state.one_ready = NOT_READY;
+  state.many_ready = NOT_READY;
+}
+
+// The ready marks from the life cycle and the settled engine; after a valid
+// start (complete) the engine has LOG_MAX columns expanded.
+void mark_ready() {
+  if (!state.life.complete) return;
+  const int position = static_cast<int>(state.engine.position());
+  if (state.engine.dim() != 1) {
+    state.many_ready = position;
+    return;
+  }
+  state.one_point = state.engine.running(0);
+  for (int c = 0; c < LOG_MAX; c++) state.one_direction[c] = state.engine.direction(0, c);
+  state.one_ready = position;
+}
+
 void report_too_large(int seed) {
   ptseq::report("sobol - i4_sobol - Error", "\n", "  The value of SEED seems to be too large", "\n",
                 "  SEED =   ", seed, "\n", "  MAXCOL = ", state.maxcol, "\n");
@@ -72,6 +115,7 @@ extern "C" {
 
 void i4_sobol_start(int dim_num) {
   if (!state.life.begin_start(ALREADY_STARTED)) return;
+  settle();
   state.loaded = true;
   if (dim_num < 1 || dim_num > DIM_MAX) {
     // The pending point and the last index stay; the table loses its expansion.
@@ -87,6 +131,7 @@ void i4_sobol_start(int dim_num) {
   state.engine.expand(TABLE, dim_num, state.maxcol);
   state.scale = static_cast<float>(1.0 / static_cast<double>(std::int64_t{1} << state.maxcol));
   state.life.finish_start();
+  mark_ready();
 }
 
 // Draws after a refused start are refused, writing nothing. Before any valid
@@ -98,9 +143,8 @@ static bool may_draw() {
   return state.life.may_draw(NOT_STARTED, FAILED_START);
 }
 
-// i4_sobol with every check and text; kept out of line, so that the common
-// case needs no registers saved.
-__attribute__((noinline)) void draw_checked(int *seed, float quasi[]) {
+// i4_sobol with every check and text, on the settled engine.
+void draw_settled(int *seed, float quasi[]) {
   if (!may_draw()) return;
   if (*seed < 0) *seed = 0;
   if (*seed >= seed_limit()) {
@@ -113,24 +157,40 @@ __attribute__((noinline)) void draw_checked(int *seed, float quasi[]) {
   *seed = n + 1;
 }
 
+// draw_settled, kept out of line, so that the common case needs no
+// registers saved.
+__attribute__((noinline)) void draw_checked(int *seed, float quasi[]) {
+  settle();
+  draw_settled(seed, quasi);
+  mark_ready();
+}
+
 // The pending point in more than one dimension, out of line, so that the
 // one-dimensional case needs no registers saved.
 static __attribute__((noinline)) void draw_pending(int *seed, float quasi[], int pending) {
   state.engine.emit_single_of_many_and_step(quasi, state.scale);
+  state.many_ready = pending + 1;
   *seed = pending + 1;
 }
 
-// The common case first: after a valid start (MAXCOL is LOG_MAX), the seed
-// of the pending point.
-void i4_sobol(int *seed, float quasi[]) {
+// The common case first, straight through: the pending point in one
+// dimension. The ready marks stand for a valid start and the seed of the
+// pending point (a seed of SEED_LIMIT - 1 leaves the mark at SEED_LIMIT,
+// which the second test refuses).
+// Aligned: the fast path within one cache line.
+__attribute__((aligned(64))) void i4_sobol(int *seed, float quasi[]) {
   const int pending = *seed;
-  if (state.life.complete && pending >= 0 && pending < (1 << LOG_MAX) - 1 &&
-      static_cast<std::uint64_t>(pending) == state.engine.position()) {
-    if (state.engine.dim() != 1) return draw_pending(seed, quasi, pending);
-    state.engine.emit_single_of_one_and_step(quasi, state.scale);
-    *seed = pending + 1;
+  if (__builtin_expect(pending == state.one_ready && pending < SEED_LIMIT, 1)) {
+    // The engine's step in one dimension: column c is cell c.
+    const std::uint32_t x = state.one_point;
+    quasi[0] = ptseq::sobol_single_clamped(x, SCALE);
+    const int next = pending + 1;
+    state.one_point = x ^ state.one_direction[__builtin_ctz(static_cast<unsigned>(next))];
+    state.one_ready = next;
+    *seed = next;
     return;
   }
+  if (pending == state.many_ready && pending < SEED_LIMIT) return draw_pending(seed, quasi, pending);
   draw_checked(seed, quasi);
 }
 
@@ -138,6 +198,7 @@ void i4_sobol(int *seed, float quasi[]) {
 // first too-large one are drawn in one run and the error comes after them.
 void i4_sobol_columns(int *seed, int n, int leap, double *out) {
   if (n <= 0 || !may_draw()) return;
+  settle();
   if (*seed < 0) *seed = 0;
   const std::int64_t first = *seed;
   const std::int64_t stride = 1 + std::int64_t{std::max(leap, 0)};
@@ -163,10 +224,14 @@ void i4_sobol_columns(int *seed, int n, int leap, double *out) {
   // A seed past INT_MAX, which the caller's int cannot hold, stays at
   // INT_MAX: too large for any further draw all the same.
   *seed = static_cast<int>(std::min<std::int64_t>(first + good * stride, INT_MAX));
+  mark_ready();
   if (good < n) report_too_large(*seed);
 }
 
-void i4_sobol_stop(void) { state.life.stop(STOP_NOT_STARTED); }
+void i4_sobol_stop(void) {
+  settle();
+  state.life.stop(STOP_NOT_STARTED);
+}
 
 int i4_sobol_dimget(void) { return state.dim_num; }
 

@@ -44,10 +44,12 @@ namespace ptseq {
 // layout; otherwise the lanes draw the same points (the tests compare the two).
 inline std::atomic<bool> nied_avx2_allowed{true};
 
-inline bool nied_avx2() {
+inline bool nied_avx2_present() {
   static const bool present = __builtin_cpu_supports("avx2");
-  return present && nied_avx2_allowed.load(std::memory_order_relaxed);
+  return present;
 }
+
+inline bool nied_avx2() { return nied_avx2_present() && nied_avx2_allowed.load(std::memory_order_relaxed); }
 #endif
 
 constexpr int NIED_DIM_MAX = 50;           // largest spatial dimension of the generator
@@ -142,8 +144,8 @@ struct nied_matrices {
   // The same lanes in slots of SLOT_BYTES bytes, right-aligned: lane s of
   // lanes = lane_split * digits in byte SLOT_BYTES - lanes + s, the bytes
   // before it zero, so byte b weighs p^(SLOT_BYTES - 1 - b). Made where the
-  // lanes fit, p <= SLOT_MODULUS_MAX and q^digits <= 2^52 (what the slot
-  // draw's sums keep exact). slot_block[(i * q + d) * SLOT_BYTES + b]: d
+  // processor has the slot draw, the lanes fit, p <= SLOT_MODULUS_MAX and
+  // q^digits <= 2^52 (what the slot draw's sums keep exact). slot_block[(i * q + d) * SLOT_BYTES + b]: d
   // times column (0, i); slot_step[((r * dim + i) * lane_split + u) *
   // SLOT_BYTES + b], r >= 1: 1 + p + ... + p^u times column (r, i), what a
   // step of counter digit r adds (the codes add digit-wise, so c + 1 - c

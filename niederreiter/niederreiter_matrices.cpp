@@ -133,6 +133,11 @@ namespace {
 
 // The slots beside the lanes, where they fit (see nied_matrices).
 void fill_slots(const gf_field &f, nied_matrices &m) {
+#ifdef PTSEQ_NIED_AVX2
+  if (!nied_avx2_present()) return;
+#else
+  return;
+#endif
   const int q = f.Q;
   double end = 1.0;
   for (int j = 0; j < m.digits; ++j) end *= q;

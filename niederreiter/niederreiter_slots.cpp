@@ -120,7 +120,19 @@ __attribute__((target("avx2"), noinline)) void slot_rows(const slot_block_args &
       column[c] = a.block + static_cast<std::size_t>(i + c) * qs * SLOT;
     }
     double *o = a.out + k * point_stride + static_cast<std::size_t>(i);
-    for (int t = 0; t < run; ++t, o += point_stride) {
+    // Two points an iteration, so that the work of both overlaps.
+    int t = 0;
+    for (; t + 1 < run; t += 2, o += 2 * point_stride) {
+      const std::size_t d = static_cast<std::size_t>(difference[t]) * SLOT;
+      const std::size_t e = static_cast<std::size_t>(difference[t + 1]) * SLOT;
+      const std::uint8_t *const x[4] = {column[0] + d, column[1] + d, column[2] + d, column[3] + d};
+      const std::uint8_t *const z[4] = {column[0] + e, column[1] + e, column[2] + e, column[3] + e};
+      const __m256d first = four_points(y, x, w);
+      const __m256d second = four_points(y, z, w);
+      _mm256_storeu_pd(o, first);
+      _mm256_storeu_pd(o + point_stride, second);
+    }
+    if (t < run) {
       const std::size_t d = static_cast<std::size_t>(difference[t]) * SLOT;
       const std::uint8_t *const x[4] = {column[0] + d, column[1] + d, column[2] + d, column[3] + d};
       _mm256_storeu_pd(o, four_points(y, x, w));

@@ -145,11 +145,12 @@ struct nied_matrices {
   // lanes = lane_split * digits in byte SLOT_BYTES - lanes + s, the bytes
   // before it zero, so byte b weighs p^(SLOT_BYTES - 1 - b). Made where the
   // processor has the slot draw, the lanes fit, p <= SLOT_MODULUS_MAX and
-  // q^digits <= 2^52 (what the slot draw's sums keep exact). slot_block[(i * q + d) * SLOT_BYTES + b]: d
-  // times column (0, i); slot_step[((r * dim + i) * lane_split + u) *
-  // SLOT_BYTES + b], r >= 1: 1 + p + ... + p^u times column (r, i), what a
-  // step of counter digit r adds (the codes add digit-wise, so c + 1 - c
-  // has u + 1 base-p digits 1, u the trailing p - 1 digits of c).
+  // q^digits <= 2^52 (what the slot draw's sums keep exact).
+  // slot_block[(i * q + d) * SLOT_BYTES + b]: d times column (0, i);
+  // slot_step[((r * dim + i) * lane_split + u) * SLOT_BYTES + b], r >= 1:
+  // 1 + p + ... + p^u times column (r, i), what a step of counter digit r
+  // adds (the codes add digit-wise, so c + 1 - c has u + 1 base-p digits 1,
+  // u the trailing p - 1 digits of c).
   static constexpr int SLOT_BYTES = 32;
   static constexpr int SLOT_MODULUS_MAX = 7;
   std::vector<std::uint8_t> slot_block;

@@ -1,8 +1,9 @@
 // The Niederreiter engine's slot draw, in AVX2: every dimension's digits in
 // one 32-byte slot (see nied_matrices), a point's digits the slot plus a
-// column's slot byte by byte modulo p, and its value the slot read as a
-// base-p number, by multiply-adds of neighbouring bytes, then words, then
-// double words, into two halves that two exact doubles join.
+// column's slot byte by byte modulo p (the sum, then its residue by a byte
+// shuffle), and its value the slot read as a base-p number, by multiply-adds
+// of neighbouring bytes, then pairs, then words, into two halves that two
+// exact doubles join. Four coordinates go through it side by side.
 #include "niederreiter/niederreiter_engine_internal.h"
 
 #ifdef PTSEQ_NIED_AVX2

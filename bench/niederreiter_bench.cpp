@@ -1,5 +1,6 @@
 // Niederreiter draws in bases 2, 7 and 49: the objects' bulk draws of
-// consecutive points (from a small and from a far index), the module's
+// consecutive points (from a small and from a far index; scrambled beside
+// plain in 256 KiB buffers in the odd bases and their powers), the module's
 // per-point draw, random access by seek, the starts (with and without
 // rewriting the table files, and an object's start in memory), scrambled
 // draws, and the peers' base-2 generators (GSL's niederreiter_2, Boost's
@@ -95,6 +96,29 @@ void object_draw(benchmark::State &st, const params &p, bool scrambled) {
   count_coordinates(st, dim);
 }
 void object_seq(benchmark::State &st, const params &p) { object_draw(st, p, false); }
+
+// Draws that fill a 256 KiB buffer (32768 coordinates) each time, plain or
+// scrambled, from p.first on.
+constexpr std::size_t BUFFER_COORDS = 32768;
+
+void buffer_draw(benchmark::State &st, const params &p, bool scrambled) {
+  const auto first = static_cast<std::uint64_t>(p.first);
+  ptseq::niederreiter g(p.dim, p.base);
+  g.seek(first);
+  if (scrambled) g.scramble(20261221);
+  const std::uint64_t points = BUFFER_COORDS / static_cast<std::size_t>(p.dim);
+  std::vector<double> out(points * static_cast<std::size_t>(p.dim));
+  for (auto _ : st) {
+    if (g.index() > g.index_max() - points) g.seek(first);
+    g.draw(points, out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  st.counters["coords"] = benchmark::Counter(
+      static_cast<double>(st.iterations()) * static_cast<double>(out.size()), benchmark::Counter::kIsRate);
+}
+void buffer_plain(benchmark::State &st, const params &p) { buffer_draw(st, p, false); }
+void buffer_scrambled(benchmark::State &st, const params &p) { buffer_draw(st, p, true); }
 
 // Into 320 MB: the draw where the stores reach memory.
 constexpr std::size_t COLD_COORDS = std::size_t{320000000} / sizeof(double);
@@ -295,6 +319,13 @@ const int registered = [] {
   each("ptseq_scrambled", "seq", object_scrambled, {3, 5, 8, 9, 25}, {12});
   each("ptseq", "seq", object_seq, {5, 9, 25}, {12});
   each("ptseq", "jump", object_jump, {2, 7, 49}, {12});
+  // Scrambled beside plain in the odd bases and their powers, a 256 KiB
+  // buffer a draw, from index 0 and from 2^40.
+  for (const std::int64_t first : {std::int64_t{0}, std::int64_t{1} << 40}) {
+    const char *from = first == 0 ? "hot256K" : "far256K";
+    each("ptseq", from, buffer_plain, {3, 5, 7, 9, 25, 49}, {10, 40, 50}, first);
+    each("ptseq_scrambled", from, buffer_scrambled, {3, 5, 7, 9, 25, 49}, {10, 40, 50}, first);
+  }
 #ifdef PTSEQ_HAVE_GSL
   each("gsl", "seq", gsl_seq, {2}, {1, 4, 12});
 #endif

@@ -39,40 +39,6 @@ void binary_row(std::uint64_t *__restrict value, const std::uint64_t *__restrict
   }
 }
 
-}  // namespace
-
-// The walk every draw but base 2's shares. Consecutive indices that differ
-// in counter digit 0 alone, a0 ... a0 + run - 1 (run <= q - a0), form a
-// block: point a0 + t has the digits of point a0 plus (a0 + t - a0) times
-// column 0. block(k, run, difference) writes points k ... k + run - 1 of the
-// draw, difference[t] = a0 + t - a0 as a field code; then, unless the index
-// has reached the end (after the last index only the index moves),
-// move(a0, run) brings the state to the first point of the next block.
-// The draws' lambdas take their scalars and pointers by value: captured by
-// reference, the stores into the output could alias them, and every block
-// would read them from memory again. The lane and exclusive-or block work
-// stays out of line (noinline): inlined into the walk, its inner loops ran
-// out of registers (about 6% more instructions under callgrind).
-template <typename Block, typename Move>
-void nied_engine::walk_blocks(std::uint64_t n, Block block, Move move) {
-  const gf_field &f = *field_;
-  const int q = f.Q;
-  std::uint64_t k = 0;
-  while (k < n) {
-    const int a0 = counter_[0];
-    const int run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(q - a0), n - k));
-    int difference[Q_MAX];
-    for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
-    block(k, run, static_cast<const int *>(difference));
-    k += static_cast<std::uint64_t>(run);
-    index_ += static_cast<std::uint64_t>(run);
-    if (index_ >= index_end_) break;
-    move(a0, run);
-  }
-}
-
-namespace {
-
 // What a block of the lane draw reads (see nied_engine::draw_lanes).
 struct lane_block_args {
   int dim, q;
@@ -530,6 +496,12 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
     draw_table(n, out, point_stride, coordinate_stride);
     return;
   }
+#ifdef PTSEQ_NIED_AVX2
+  if (slots_) {
+    draw_slots(n, out, point_stride, coordinate_stride);
+    return;
+  }
+#endif
   if (lanes_) {
     draw_lanes(n, out, point_stride, coordinate_stride);
     return;

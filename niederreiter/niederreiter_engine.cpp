@@ -43,6 +43,13 @@ void nied_engine::choose_lanes() {
   table_ = !m.block_groups.empty() && 2 * untabled <= dim_;
   const std::size_t column0_entries = m.column_start[dim_] - m.column_start[0];
   lanes_ = !table_ && m.lane_words > 0 && column0_entries > 2 * static_cast<std::size_t>(dim_) * m.lane_words;
+  slots_ = false;
+#ifdef PTSEQ_NIED_AVX2
+  // The slots replace the lanes where the matrices have them.
+  slots_ = lanes_ && !m.slot_block.empty() && nied_avx2();
+  if (slots_) lanes_ = false;
+#endif
+  slot_.assign(slots_ ? static_cast<std::size_t>(dim_) * nied_matrices::SLOT_BYTES : 0, 0);
   lane_words_ = lanes_ ? m.lane_words : 0;
   packed_carry_ = field_->Q == 2 ? m.packed_carry.data() : nullptr;
   carry_stride_ = static_cast<std::size_t>(m.dim);
@@ -120,6 +127,7 @@ void nied_engine::seek(std::uint64_t index) {
     for (int j = 0; j < digits_; ++j) v += y[j] * weight_[j];
     value_[i] = v;
     if (lanes_) put_lanes(y, m, &lane_[static_cast<std::size_t>(i) * lane_words_]);
+    if (slots_) put_slot(y, m, &slot_[static_cast<std::size_t>(i) * nied_matrices::SLOT_BYTES]);
   }
 }
 
@@ -196,6 +204,13 @@ void nied_engine::step_within() {
     for (int i = 0; i < dim_; ++i) value_[i] ^= carry[i];
     return;
   }
+#ifdef PTSEQ_NIED_AVX2
+  if (slots_) {
+    move_counter(counter_[0], 1, [this](int r, int d) { step_slots(r, d); });
+    values_from_slots();
+    return;
+  }
+#endif
   move_counter(counter_[0], 1, [this](int r, int d) {
     if (xor_) {
       step_xor(r, d);

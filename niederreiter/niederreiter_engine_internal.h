@@ -23,6 +23,7 @@
 #ifndef PTSEQ_NIEDERREITER_NIEDERREITER_ENGINE_INTERNAL_H
 #define PTSEQ_NIEDERREITER_NIEDERREITER_ENGINE_INTERNAL_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,7 +35,26 @@
 
 #include "niederreiter/gfpoly_internal.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <atomic>
+#define PTSEQ_NIED_AVX2 1
+#endif
+
 namespace ptseq {
+
+#ifdef PTSEQ_NIED_AVX2
+// The slot draw (niederreiter_slots.cpp) is in AVX2, chosen where the
+// processor has it and nied_avx2_allowed is set when an engine picks its
+// layout; otherwise the lanes draw the same points (the tests compare the two).
+inline std::atomic<bool> nied_avx2_allowed{true};
+
+inline bool nied_avx2_present() {
+  static const bool present = __builtin_cpu_supports("avx2");
+  return present;
+}
+
+inline bool nied_avx2() { return nied_avx2_present() && nied_avx2_allowed.load(std::memory_order_relaxed); }
+#endif
 
 constexpr int NIED_DIM_MAX = 50;           // largest spatial dimension of the generator
 constexpr int NIED_DIGIT_MAX = 20;         // most base-Q digits the process-wide module keeps
@@ -125,6 +145,20 @@ struct nied_matrices {
   std::vector<std::uint64_t> lane_block_sum;
   std::vector<std::uint64_t> lane_next;
   std::vector<std::uint64_t> lane_next_sum;
+  // The same lanes in slots of SLOT_BYTES bytes, right-aligned: lane s of
+  // lanes = lane_split * digits in byte SLOT_BYTES - lanes + s, the bytes
+  // before it zero, so byte b weighs p^(SLOT_BYTES - 1 - b). Made where the
+  // processor has the slot draw, the lanes fit, p <= SLOT_MODULUS_MAX and
+  // q^digits <= 2^52 (what the slot draw's sums keep exact).
+  // slot_block[(i * q + d) * SLOT_BYTES + b]: d times column (0, i);
+  // slot_step[((r * dim + i) * lane_split + u) * SLOT_BYTES + b], r >= 1:
+  // 1 + p + ... + p^u times column (r, i), what a step of counter digit r
+  // adds (the codes add digit-wise, so c + 1 - c has u + 1 base-p digits 1,
+  // u the trailing p - 1 digits of c).
+  static constexpr int SLOT_BYTES = 32;
+  static constexpr int SLOT_MODULUS_MAX = 7;
+  std::vector<std::uint8_t> slot_block;
+  std::vector<std::uint8_t> slot_step;
 };
 
 // The sparse, packed, lane and block layouts of m.gen (which scrambling
@@ -273,6 +307,11 @@ class nied_engine {
   // Whether the digits are kept in lanes, for the matrices in use.
   void choose_lanes();
   void step_lanes(int r, int d);
+  // Digits in slots (niederreiter_slots.cpp): d times column r added to
+  // every dimension's slot, the values from the slots, and the bulk draw.
+  void step_slots(int r, int d);
+  void values_from_slots();
+  void draw_slots(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
   // q = 2^k > 2: d times column r added to every dimension's value.
   void step_xor(int r, int d);
   void draw_xor(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
@@ -328,6 +367,11 @@ class nied_engine {
   std::vector<std::uint64_t> lane_;
   std::vector<std::uint64_t> lane_bias_;
   std::vector<std::uint64_t> lane_carry_;
+  // Where the matrices have slots and nied_avx2(): slot_[i * SLOT_BYTES + b]
+  // holds the digits of dimension i in a slot (instead of lane_), the values
+  // made from them after every step and draw.
+  bool slots_ = false;
+  std::vector<std::uint8_t> slot_;
   std::vector<std::uint64_t> value_;  // value_[i] = coordinate i times q^digits
   std::vector<std::uint8_t> shift_;   // shift_[i * digits + j] once scrambled, else empty
   bool hold_ = false;                 // point() gives held_ (after a wrap)
@@ -354,6 +398,36 @@ void nied_engine::move_counter(int a0, int run, Step step) {
   }
 }
 
+// The walk every draw but base 2's shares. Consecutive indices that differ
+// in counter digit 0 alone, a0 ... a0 + run - 1 (run <= q - a0), form a
+// block: point a0 + t has the digits of point a0 plus (a0 + t - a0) times
+// column 0. block(k, run, difference) writes points k ... k + run - 1 of the
+// draw, difference[t] = a0 + t - a0 as a field code; then, unless the index
+// has reached the end (after the last index only the index moves),
+// move(a0, run) brings the state to the first point of the next block.
+// The draws' lambdas take their scalars and pointers by value: captured by
+// reference, the stores into the output could alias them, and every block
+// would read them from memory again. The lane and exclusive-or block work
+// stays out of line (noinline): inlined into the walk, its inner loops ran
+// out of registers (about 6% more instructions under callgrind).
+template <typename Block, typename Move>
+void nied_engine::walk_blocks(std::uint64_t n, Block block, Move move) {
+  const gf_field &f = *field_;
+  const int q = f.Q;
+  std::uint64_t k = 0;
+  while (k < n) {
+    const int a0 = counter_[0];
+    const int run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(q - a0), n - k));
+    int difference[Q_MAX];
+    for (int t = 0; t < run; ++t) difference[t] = f.gf_sub[a0 + t][a0];
+    block(k, run, static_cast<const int *>(difference));
+    k += static_cast<std::uint64_t>(run);
+    index_ += static_cast<std::uint64_t>(run);
+    if (index_ >= index_end_) break;
+    move(a0, run);
+  }
+}
+
 // Which digit count a start gives: the module's (Q^digits - 1 fits a 32-bit
 // int, at most NIED_DIGIT_MAX) or an object's (q^digits <= 2^53).
 enum class nied_digits { module, object };
@@ -377,6 +451,10 @@ constexpr int lane_words_of(int lanes) { return (lanes + 7) / 8; }
 void put_lanes(const std::uint8_t *codes, const nied_matrices &m, std::uint64_t *words);
 void lane_column(const gf_field &f, const nied_matrices &m, int r, int i, int d, std::uint64_t *words,
                  std::uint64_t &sum);
+// d times column (r, i) in a slot of nied_matrices::SLOT_BYTES bytes.
+void slot_column(const gf_field &f, const nied_matrices &m, int r, int i, int d, std::uint8_t *slot);
+// The digits codes put into a slot.
+void put_slot(const std::uint8_t *codes, const nied_matrices &m, std::uint8_t *slot);
 // Inline, as the exclusive-or steps make it for every carry.
 inline std::uint64_t xor_column(const gf_field &f, const nied_matrices &m, int r, int i, int d) {
   const std::uint8_t *column = &m.gen[(static_cast<std::size_t>(r) * m.dim + i) * m.digits];

@@ -2,6 +2,7 @@
 // read, built once per field and shared; and the engine's start over them.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -110,7 +111,55 @@ void lane_column(const gf_field &f, const nied_matrices &m, int r, int i, int d,
   sum = base_q_value(multiple, m.digits, f.Q);
 }
 
+void put_slot(const std::uint8_t *codes, const nied_matrices &m, std::uint8_t *slot) {
+  const int p = m.lane_modulus, k = m.lane_split;
+  const int first = nied_matrices::SLOT_BYTES - k * m.digits;
+  std::memset(slot, 0, nied_matrices::SLOT_BYTES);
+  for (int j = 0; j < m.digits; ++j) {
+    int code = codes[j];
+    for (int l = 0; l < k; ++l, code /= p)
+      slot[first + k * j + (k - 1 - l)] = static_cast<std::uint8_t>(code % p);
+  }
+}
+
+void slot_column(const gf_field &f, const nied_matrices &m, int r, int i, int d, std::uint8_t *slot) {
+  std::uint8_t multiple[NIED_OBJECT_DIGIT_MAX] = {};
+  const std::uint8_t *column = &m.gen[(static_cast<std::size_t>(r) * m.dim + i) * m.digits];
+  for (int j = 0; j < m.digits; ++j) multiple[j] = static_cast<std::uint8_t>(f.gf_mul[column[j]][d]);
+  put_slot(multiple, m, slot);
+}
+
 namespace {
+
+// The slots beside the lanes, where they fit (see nied_matrices).
+void fill_slots(const gf_field &f, nied_matrices &m) {
+#ifdef PTSEQ_NIED_AVX2
+  if (!nied_avx2_present()) return;
+#else
+  return;
+#endif
+  const int q = f.Q;
+  double end = 1.0;
+  for (int j = 0; j < m.digits; ++j) end *= q;
+  if (m.lane_split * m.digits > nied_matrices::SLOT_BYTES || f.P > nied_matrices::SLOT_MODULUS_MAX ||
+      end > 4503599627370496.0)
+    return;
+  constexpr std::size_t bytes = nied_matrices::SLOT_BYTES;
+  const std::size_t split = static_cast<std::size_t>(m.lane_split);
+  m.slot_step.assign(static_cast<std::size_t>(m.digits) * m.dim * split * bytes, 0);
+  for (int r = 1; r < m.digits; ++r) {
+    for (int i = 0; i < m.dim; ++i) {
+      for (std::size_t u = 0, d = 1, power = 1; u < split; ++u, power *= f.P, d += power)
+        slot_column(f, m, r, i, static_cast<int>(d),
+                    &m.slot_step[((static_cast<std::size_t>(r) * m.dim + i) * split + u) * bytes]);
+    }
+  }
+  m.slot_block.assign(static_cast<std::size_t>(m.dim) * q * bytes, 0);
+  for (int i = 0; i < m.dim; ++i) {
+    for (int d = 0; d < q; ++d)
+      slot_column(f, m, 0, i, d, &m.slot_block[(static_cast<std::size_t>(i) * q + d) * bytes]);
+  }
+}
 
 void fill_lanes(const gf_field &f, nied_matrices &m) {
   const int q = f.Q;
@@ -148,6 +197,7 @@ void fill_lanes(const gf_field &f, nied_matrices &m) {
       if (next) lane_column(f, m, 1, i, d, &m.lane_next[b * words], m.lane_next_sum[b]);
     }
   }
+  fill_slots(f, m);
 }
 
 // The block draw's tables of column 0 (see nied_matrices): a table holds
@@ -326,6 +376,8 @@ void fill_layouts(const gf_field &f, nied_matrices &m) {
   m.packed_column.clear();
   m.packed_carry.clear();
   m.lane_words = 0;
+  m.slot_block.clear();
+  m.slot_step.clear();
   m.xor_block.clear();
   m.xor_step.clear();
   if (q % 2 == 1 && adds_digitwise(f)) fill_lanes(f, m);

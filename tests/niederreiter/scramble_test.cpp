@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "niederreiter/niederreiter.hpp"
+#include "niederreiter/niederreiter_engine_internal.h"
 #include "niederreiter/niederreiter_handle.h"
 
 namespace {
@@ -281,3 +283,62 @@ TEST(NiederreiterScramble, ScrambledBulkDrawsAreTheValuesSeekComputes) {
     }
   }
 }
+
+#ifdef PTSEQ_NIED_AVX2
+// Where the processor has AVX2, the scrambled draws in bases 5 ... 49 whose
+// digits fill at most 32 lanes keep them in slots of a vector each: the
+// same bytes and the same numerators as the lane draws, through blocks and
+// carries of every counter digit, single points, leaps, rows of fewer than
+// four and of any count of coordinates, columns, and up to the last index.
+TEST(NiederreiterScramble, SlotDrawsGiveTheBytesOfTheLaneDraws) {
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+  const struct {
+    int base, dim;
+    std::uint64_t seed;
+  } cases[] = {{5, 1, 3},   {5, 22, 8},  {7, 3, 5},   {7, 10, 6},  {7, 50, 7},  {9, 4, 9},
+               {9, 13, 10}, {25, 5, 11}, {25, 50, 4}, {49, 2, 12}, {49, 10, 2}, {49, 50, 13}};
+  for (const auto &c : cases) {
+    const std::uint64_t q = static_cast<std::uint64_t>(c.base);
+    for (std::uint64_t first : {std::uint64_t{0}, q * q - 3, q * q * q - 2 * q, std::uint64_t{1} << 40}) {
+      std::vector<double> x[2];
+      std::vector<std::uint64_t> numerators[2];
+      for (int slots = 0; slots < 2; ++slots) {
+        ptseq::nied_avx2_allowed = slots == 1;
+        ptseq::niederreiter g(c.dim, c.base);
+        g.seek(first);
+        g.scramble(c.seed);
+        const std::uint64_t n = 2 * q * q + 5;
+        std::vector<double> out(n * c.dim);
+        // The points drawn, and the numerators of the next point while there is one.
+        const auto keep = [&](std::uint64_t count) {
+          x[slots].insert(x[slots].end(), out.begin(),
+                          out.begin() + static_cast<std::ptrdiff_t>(count * c.dim));
+          if (g.index() > g.index_max()) return;
+          for (int i = 0; i < c.dim; ++i) numerators[slots].push_back(g.numerator(i));
+        };
+        g.draw(n, out.data());
+        keep(n);
+        g.draw(n, out.data(), ptseq::layout::columns);
+        keep(n);
+        for (int k = 0; k < 3; ++k) {
+          g.draw(1, out.data());
+          keep(1);
+        }
+        g.draw(q + 2, out.data(), ptseq::layout::rows, q - 1);
+        keep(q + 2);
+        g.seek(g.index_max() - q * q);
+        g.draw(q * q, out.data(), ptseq::layout::columns);
+        keep(q * q);
+        g.draw(1, out.data());
+        keep(1);
+      }
+      ptseq::nied_avx2_allowed = true;
+      ASSERT_EQ(x[0].size(), x[1].size());
+      EXPECT_EQ(0, std::memcmp(x[0].data(), x[1].data(), x[0].size() * sizeof(double)))
+          << "base " << c.base << ", dim " << c.dim << ", first " << first;
+      EXPECT_EQ(numerators[0], numerators[1])
+          << "base " << c.base << ", dim " << c.dim << ", first " << first;
+    }
+  }
+}
+#endif

@@ -1,0 +1,245 @@
+// The Niederreiter engine's slot draw, in AVX2: every dimension's digits in
+// one 32-byte slot (see nied_matrices), a point's digits the slot plus a
+// column's slot byte by byte modulo p (the sum, then its residue by a byte
+// shuffle), and its value the slot read as a base-p number, by multiply-adds
+// of neighbouring bytes, then pairs, then words, into two halves that two
+// exact doubles join. Four coordinates go through it side by side.
+#include "niederreiter/niederreiter_engine_internal.h"
+
+#ifdef PTSEQ_NIED_AVX2
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace ptseq {
+
+namespace {
+
+constexpr std::size_t SLOT = nied_matrices::SLOT_BYTES;
+
+// The constants for modulus p: the residues s mod p of the sums s <= 2 p -
+// 2 < 16 of two digits, the weights of the pairs of bytes (p, 1), of pairs
+// of pairs (p^2, 1) and of the words after them (p^4, 1); the halves join as
+// (p^8, 1) and (p^16, 1). p <= SLOT_MODULUS_MAX = 7 keeps p^2 a positive
+// byte and p^4 a positive 16-bit word.
+struct slot_weights {
+  __m256i residue, bytes, pairs, words, halves, magic_bits;
+  __m256d high, magic, scale;
+};
+
+// s mod p in byte s of each half, s = 0 ... 2 p - 2: s, or s - p where that
+// is smaller (s - p wraps past s exactly when s < p).
+__attribute__((target("avx2"))) inline __m256i residues(std::int64_t p) {
+  const __m256i s = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5,
+                                     6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  return _mm256_min_epu8(s, _mm256_sub_epi8(s, _mm256_set1_epi8(static_cast<char>(p))));
+}
+
+__attribute__((target("avx2"))) slot_weights make_weights(std::int64_t p, double scale) {
+  const std::int64_t p2 = p * p, p4 = p2 * p2, p8 = p4 * p4;
+  slot_weights w;
+  w.residue = residues(p);
+  w.bytes = _mm256_set1_epi16(static_cast<short>(0x100 | p));
+  w.pairs = _mm256_set1_epi16(static_cast<short>(0x100 | p2));
+  w.words = _mm256_set1_epi32(static_cast<int>(0x10000 | p4));
+  w.halves = _mm256_set1_epi64x(p8);
+  w.magic_bits = _mm256_set1_epi64x(0x4330000000000000ll);
+  w.high = _mm256_set1_pd(static_cast<double>(p8) * static_cast<double>(p8));
+  w.magic = _mm256_set1_pd(4503599627370496.0);
+  w.scale = _mm256_set1_pd(scale);
+  return w;
+}
+
+__attribute__((target("avx2"))) inline __m256i load_slot(const std::uint8_t *slot) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(slot));
+}
+
+// Byte by byte (y + x) mod p, y and x below p.
+__attribute__((target("avx2"))) inline __m256i add_slots(__m256i y, __m256i x, const slot_weights &w) {
+  return _mm256_shuffle_epi8(w.residue, _mm256_add_epi8(y, x));
+}
+
+// The slot's pairs of bytes as base-p numbers (below p^2), in its words.
+__attribute__((target("avx2"))) inline __m256i pairs(__m256i digits, const slot_weights &w) {
+  return _mm256_maddubs_epi16(digits, w.bytes);
+}
+
+// Two slots' pairs: their halves (bytes 0 ... 15 and 16 ... 31 as base-p
+// numbers) as doubles, [a high, b high, a low, b low], through groups of
+// four (below p^4) and eight bytes (below p^8 < 2^32). Every half is below
+// q^digits <= 2^52, so the conversion through 2^52 is exact.
+__attribute__((target("avx2"))) inline __m256d halves(__m256i a, __m256i b, const slot_weights &w) {
+  const __m256i fours = _mm256_maddubs_epi16(_mm256_packus_epi16(a, b), w.pairs);
+  const __m256i eights = _mm256_madd_epi16(fours, w.words);
+  const __m256i sixteens =
+      _mm256_add_epi64(_mm256_mul_epu32(eights, w.halves), _mm256_srli_epi64(eights, 32));
+  return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(sixteens, w.magic_bits)), w.magic);
+}
+
+// The coordinates of four slots y + x, each its value times the scale: the
+// value high * p^16 + low is an integer below 2^52 and so is high * p^16
+// (exact), so it is the integer itself, as the other draws convert it.
+__attribute__((target("avx2"))) inline __m256d four_points(const std::uint8_t *const y[4],
+                                                           const std::uint8_t *const x[4],
+                                                           const slot_weights &w) {
+  __m256i f[4];
+  for (int c = 0; c < 4; ++c) f[c] = pairs(add_slots(load_slot(y[c]), load_slot(x[c]), w), w);
+  const __m256d ab = halves(f[0], f[1], w);
+  const __m256d ce = halves(f[2], f[3], w);
+  const __m256d high = _mm256_permute2f128_pd(ab, ce, 0x20);
+  const __m256d low = _mm256_permute2f128_pd(ab, ce, 0x31);
+  return _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(high, w.high), low), w.scale);
+}
+
+// What a block of the slot draw reads.
+struct slot_block_args {
+  int dim, q;
+  std::int64_t p;
+  double scale;
+  const std::uint8_t *slots, *block;
+  double *out;
+  std::size_t point_stride, coordinate_stride;
+};
+
+// Rows of at least four coordinates: four dimensions at a time, point
+// after point of the block; two dimensions left over go two points at a
+// time, one or three as the last four dimensions.
+__attribute__((target("avx2"), noinline)) void slot_rows(const slot_block_args &a, std::uint64_t k, int run,
+                                                         const int *difference) {
+  const slot_weights w = make_weights(a.p, a.scale);
+  const std::size_t qs = static_cast<std::size_t>(a.q);
+  const std::size_t point_stride = a.point_stride;
+  const int dim = a.dim;
+  const int pairs_left = dim % 4 == 2 ? 2 : 0;
+  for (int g = 0; g < dim - pairs_left; g += 4) {
+    const int i = std::min(g, dim - 4);
+    const std::uint8_t *y[4], *column[4];
+    for (int c = 0; c < 4; ++c) {
+      y[c] = a.slots + static_cast<std::size_t>(i + c) * SLOT;
+      column[c] = a.block + static_cast<std::size_t>(i + c) * qs * SLOT;
+    }
+    double *o = a.out + k * point_stride + static_cast<std::size_t>(i);
+    // Two points an iteration, so that the work of both overlaps.
+    int t = 0;
+    for (; t + 1 < run; t += 2, o += 2 * point_stride) {
+      const std::size_t d = static_cast<std::size_t>(difference[t]) * SLOT;
+      const std::size_t e = static_cast<std::size_t>(difference[t + 1]) * SLOT;
+      const std::uint8_t *const x[4] = {column[0] + d, column[1] + d, column[2] + d, column[3] + d};
+      const std::uint8_t *const z[4] = {column[0] + e, column[1] + e, column[2] + e, column[3] + e};
+      const __m256d first = four_points(y, x, w);
+      const __m256d second = four_points(y, z, w);
+      _mm256_storeu_pd(o, first);
+      _mm256_storeu_pd(o + point_stride, second);
+    }
+    if (t < run) {
+      const std::size_t d = static_cast<std::size_t>(difference[t]) * SLOT;
+      const std::uint8_t *const x[4] = {column[0] + d, column[1] + d, column[2] + d, column[3] + d};
+      _mm256_storeu_pd(o, four_points(y, x, w));
+    }
+  }
+  if (pairs_left == 0) return;
+  const int i = dim - 2;
+  const std::uint8_t *first = a.slots + static_cast<std::size_t>(i) * SLOT;
+  const std::uint8_t *const y[4] = {first, first + SLOT, first, first + SLOT};
+  const std::uint8_t *column = a.block + static_cast<std::size_t>(i) * qs * SLOT;
+  const std::uint8_t *next = column + qs * SLOT;
+  double *o = a.out + k * point_stride + static_cast<std::size_t>(i);
+  for (int t = 0; t < run; t += 2, o += 2 * point_stride) {
+    const std::size_t d = static_cast<std::size_t>(difference[t]) * SLOT;
+    const std::size_t e = static_cast<std::size_t>(difference[std::min(t + 1, run - 1)]) * SLOT;
+    const std::uint8_t *const x[4] = {column + d, next + d, column + e, next + e};
+    const __m256d v = four_points(y, x, w);
+    _mm_storeu_pd(o, _mm256_castpd256_pd128(v));
+    if (t + 1 < run) _mm_storeu_pd(o + point_stride, _mm256_extractf128_pd(v, 1));
+  }
+}
+
+// Any other layout: dimension after dimension, four points at a time (the
+// last ones repeated to fill four).
+__attribute__((target("avx2"), noinline)) void slot_columns(const slot_block_args &a, std::uint64_t k,
+                                                            int run, const int *difference) {
+  const slot_weights w = make_weights(a.p, a.scale);
+  const std::size_t qs = static_cast<std::size_t>(a.q);
+  for (int i = 0; i < a.dim; ++i) {
+    const std::uint8_t *slot = a.slots + static_cast<std::size_t>(i) * SLOT;
+    const std::uint8_t *const y[4] = {slot, slot, slot, slot};
+    const std::uint8_t *column = a.block + static_cast<std::size_t>(i) * qs * SLOT;
+    double *o = a.out + k * a.point_stride + static_cast<std::size_t>(i) * a.coordinate_stride;
+    for (int t = 0; t < run; t += 4) {
+      const std::uint8_t *x[4];
+      for (int c = 0; c < 4; ++c)
+        x[c] = column + static_cast<std::size_t>(difference[std::min(t + c, run - 1)]) * SLOT;
+      const __m256d v = four_points(y, x, w);
+      if (t + 4 <= run && a.point_stride == 1) {
+        _mm256_storeu_pd(o + t, v);
+        continue;
+      }
+      double value[4];
+      _mm256_storeu_pd(value, v);
+      for (int c = 0; c < 4 && t + c < run; ++c)
+        o[static_cast<std::size_t>(t + c) * a.point_stride] = value[c];
+    }
+  }
+}
+
+// Adds to dim slots the columns at column + i * column_stride, byte by byte
+// modulo p.
+__attribute__((target("avx2"))) void add_columns(std::uint8_t *slots, int dim, const std::uint8_t *column,
+                                                 std::size_t column_stride, std::int64_t p) {
+  const __m256i residue = residues(p);
+  for (int i = 0; i < dim; ++i, slots += SLOT, column += column_stride) {
+    const __m256i sum = _mm256_shuffle_epi8(residue, _mm256_add_epi8(load_slot(slots), load_slot(column)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(slots), sum);
+  }
+}
+
+}  // namespace
+
+void nied_engine::step_slots(int r, int d) {
+  const nied_matrices &m = *matrices_;
+  const std::size_t q = static_cast<std::size_t>(field_->Q);
+  const std::int64_t p = m.lane_modulus;
+  if (r == 0) {
+    add_columns(slot_.data(), dim_, &m.slot_block[static_cast<std::size_t>(d) * SLOT], q * SLOT, p);
+    return;
+  }
+  // A step of counter digit r >= 1 adds 1 + p + ... + p^u times its column.
+  std::size_t u = 0;
+  for (std::int64_t w = p; w <= d; w *= p) ++u;
+  const std::size_t split = static_cast<std::size_t>(m.lane_split);
+  add_columns(slot_.data(), dim_, &m.slot_step[((static_cast<std::size_t>(r) * m.dim) * split + u) * SLOT],
+              split * SLOT, p);
+}
+
+void nied_engine::values_from_slots() {
+  const std::uint64_t p = static_cast<std::uint64_t>(matrices_->lane_modulus);
+  const std::size_t first = SLOT - static_cast<std::size_t>(matrices_->lane_split * digits_);
+  for (int i = 0; i < dim_; ++i) {
+    const std::uint8_t *slot = &slot_[static_cast<std::size_t>(i) * SLOT];
+    std::uint64_t v = 0;
+    for (std::size_t b = first; b < SLOT; ++b) v = v * p + slot[b];
+    value_[i] = v;
+  }
+}
+
+// By blocks of counter digit 0: point a0 + t is the slot of point a0 plus
+// (a0 + t - a0) times column 0.
+void nied_engine::draw_slots(std::uint64_t n, double *out, std::size_t point_stride,
+                             std::size_t coordinate_stride) {
+  const nied_matrices &m = *matrices_;
+  const slot_block_args args{dim_, field_->Q,    m.lane_modulus,   scale_, slot_.data(), m.slot_block.data(),
+                             out,  point_stride, coordinate_stride};
+  void (*points)(const slot_block_args &, std::uint64_t, int, const int *) =
+      coordinate_stride == 1 && dim_ >= 4 ? slot_rows : slot_columns;
+  walk_blocks(
+      n,
+      [points, &args](std::uint64_t k, int run, const int *difference) { points(args, k, run, difference); },
+      [this](int a0, int run) { move_counter(a0, run, [this](int r, int d) { step_slots(r, d); }); });
+  values_from_slots();
+}
+
+}  // namespace ptseq
+
+#endif

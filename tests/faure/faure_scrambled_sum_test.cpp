@@ -1,0 +1,125 @@
+// The side-by-side sums of scrambled Faure runs: every kernel this processor
+// runs gives, lane by lane, the double of the one-coordinate sum in the
+// point-by-point order, and runs of consecutive points that use them give
+// the bytes of points drawn one at a time, in bases with one-byte and with
+// four-byte digits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "faure/faure.hpp"
+#include "faure/faure_engine_internal.h"
+#include "faure/faure_engine_runs_internal.h"
+
+namespace {
+
+using ptseq::detail::faure_runs::scrambled_values;
+using ptseq::detail::faure_runs::sum_kernel;
+using ptseq::detail::faure_runs::sum_kernel_available;
+using ptseq::detail::faure_runs::SUM_LANES;
+
+constexpr double BELOW_ONE = 1.0 - 1.0 / 9007199254740992.0;
+
+// q^-(j + 1) by repeated division, as the draws form the weights.
+std::vector<double> weights_for(int q, int k) {
+  std::vector<double> w(k);
+  double x = 1.0 / static_cast<double>(q);
+  for (int j = 0; j < k; j++) {
+    w[j] = x;
+    x = x / static_cast<double>(q);
+  }
+  return w;
+}
+
+// Coordinate i's value: digit 0 times its weight, then each further digit's
+// product added to the sum, kept below 1.
+double one_sum(const std::vector<std::int32_t> &z, std::size_t stride, std::size_t i,
+               const std::vector<double> &w) {
+  double r = static_cast<double>(z[i]) * w[0];
+  for (std::size_t j = 1; j < w.size(); j++) r = static_cast<double>(z[j * stride + i]) * w[j] + r;
+  return r < 1.0 ? r : BELOW_ONE;
+}
+
+template <typename Digit>
+std::vector<double> kernel_values(sum_kernel kernel, const std::vector<std::int32_t> &z, std::size_t stride,
+                                  std::size_t count, const std::vector<double> &w) {
+  const std::vector<Digit> digits(z.begin(), z.end());
+  // One value past count, which the kernel must leave alone.
+  std::vector<double> out(count + 1, -1.0);
+  scrambled_values(kernel, digits.data(), stride, count, w.data(), static_cast<int>(w.size()), out.data());
+  return out;
+}
+
+TEST(FaureScrambledSum, EveryKernelGivesTheOneCoordinateSumInEveryLane) {
+  struct {
+    int q;
+    bool narrow;  // digits fit in a byte
+  } bases[] = {{2, true}, {3, true}, {11, true}, {41, true}, {127, true}, {131, false}, {1009, false}};
+  const std::size_t counts[] = {1, 2, 3, 4, 5, 7, 9, 10, 15, 16, 17, 31, 32, 33, 40, 63, 100};
+  std::mt19937_64 random(20260101);
+  for (sum_kernel kernel : {sum_kernel::baseline, sum_kernel::avx2}) {
+    if (!sum_kernel_available(kernel)) continue;
+    for (const auto &b : bases) {
+      const int k = ptseq::detail::faure_scramble_digits(b.q);
+      const std::vector<double> w = weights_for(b.q, k);
+      for (std::size_t count : counts) {
+        const std::size_t stride = (count + SUM_LANES - 1) / SUM_LANES * SUM_LANES;
+        // Random digits, except that coordinate 0 holds q - 1 in every digit,
+        // whose sum rounds to 1 in small bases and so is kept below it.
+        std::vector<std::int32_t> z(static_cast<std::size_t>(k) * stride);
+        for (std::size_t t = 0; t < z.size(); t++)
+          z[t] = t % stride == 0 ? b.q - 1
+                                 : static_cast<std::int32_t>(random() % static_cast<std::uint64_t>(b.q));
+        const std::vector<double> got = b.narrow ? kernel_values<std::uint8_t>(kernel, z, stride, count, w)
+                                                 : kernel_values<std::int32_t>(kernel, z, stride, count, w);
+        const std::string name = std::string(kernel == sum_kernel::avx2 ? "avx2" : "baseline") + " q " +
+                                 std::to_string(b.q) + " count " + std::to_string(count);
+        for (std::size_t i = 0; i < count; i++)
+          ASSERT_EQ(got[i], one_sum(z, stride, i, w)) << name << " lane " << i;
+        EXPECT_LT(got[0], 1.0) << name;
+        EXPECT_EQ(got[count], -1.0) << name << ": written past the last coordinate";
+      }
+    }
+  }
+}
+
+TEST(FaureScrambledSum, RunsGiveThePointsDrawnOneAtATime) {
+  // Dimensions in whole and part groups of lanes, bases with byte digits
+  // and with wider ones (131, 1009); each run crosses carries over several
+  // digits.
+  struct {
+    int dim, base;
+    std::uint64_t first;
+  } cases[] = {
+      {2, 2, 1021},     {9, 11, 11 * 11 - 7},   {10, 11, 1331 - 40}, {16, 17, 17 * 17 * 17 - 9},
+      {33, 37, 37 - 3}, {40, 41, 41 * 41 - 20}, {100, 101, 0},       {101, 101, 101 * 101 - 30},
+      {130, 131, 5000}, {13, 1009, 1009 - 2},
+  };
+  for (const auto &c : cases) {
+    for (ptseq::layout order : {ptseq::layout::rows, ptseq::layout::columns}) {
+      const std::string name = "dim " + std::to_string(c.dim) + " base " + std::to_string(c.base) +
+                               (order == ptseq::layout::rows ? " rows" : " columns");
+      ptseq::faure g(c.dim, c.base);
+      g.scramble(31);
+      const std::uint64_t n = 60;
+      g.seek(c.first);
+      std::vector<double> run(n * c.dim);
+      g.draw(n, run.data(), order);
+      g.seek(c.first);
+      for (std::uint64_t p = 0; p < n; p++) {
+        std::vector<double> one(c.dim);
+        g.draw(1, one.data());
+        for (int i = 0; i < c.dim; i++) {
+          const double got = order == ptseq::layout::rows ? run[p * c.dim + i] : run[i * n + p];
+          ASSERT_EQ(got, one[i]) << name << " point " << p << " coord " << i;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace

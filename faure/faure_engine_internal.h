@@ -127,7 +127,9 @@ struct faure_work {
   // summed side by side, and scrambled_steps holds from
   // c * K * scrambled_stride, for each carry c up to scrambled_steps_top,
   // the K rows of digits L v that the carry adds. Where q <= 128 the digits
-  // are bytes, in scrambled_narrow and scrambled_narrow_steps instead.
+  // are bytes, in scrambled_narrow and scrambled_narrow_steps instead, and
+  // scrambled_narrow_next holds those of the point after the current one
+  // while two are summed together.
   int scramble_digits = 0;
   std::shared_ptr<const faure_scramble_tables> tables;
   std::vector<std::int32_t> point_scrambled;
@@ -136,6 +138,7 @@ struct faure_work {
   std::vector<std::int32_t> scrambled_steps;
   std::vector<std::uint8_t> scrambled_narrow;
   std::vector<std::uint8_t> scrambled_narrow_steps;
+  std::vector<std::uint8_t> scrambled_narrow_next;
   int scrambled_steps_top = -1;
   // In base 2 a run packs the K = 53 scrambled digits of coordinate i into
   // bits[i], digit j at bit 52 - j, so that the point is bits[i] * 2^-53

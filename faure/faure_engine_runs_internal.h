@@ -131,6 +131,15 @@ void scrambled_values(sum_kernel kernel, const std::uint8_t *z, std::size_t stri
 void scrambled_values(sum_kernel kernel, const std::int32_t *z, std::size_t stride, std::size_t count,
                       const double *weights, int k, double *out);
 
+// Two consecutive points of one-byte digits (q <= 128): the values of the
+// point z holds into first[i] and of the next one, z + u1 modulo q (formed
+// in next, K rows of stride), into second[i], as scrambled_values gives
+// them; z moves on to z + u1 + u2. u1 and u2 hold the layout of z, digits
+// below q.
+void scrambled_pair_values(sum_kernel kernel, std::uint8_t *z, const std::uint8_t *u1, const std::uint8_t *u2,
+                           std::size_t stride, std::size_t count, const double *weights, int k, int base,
+                           double *first, double *second, std::uint8_t *next);
+
 // weights and the Pascal table of the runs, made once per generator.
 void prepare_runs(faure_work &w);
 

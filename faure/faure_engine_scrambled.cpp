@@ -52,14 +52,16 @@ void start_scrambled_run(faure_work &w) {
   }
   std::vector<Digit> &z = run_digits<Digit>::current(w);
   z.assign(static_cast<std::size_t>(w.scramble_digits) * stride, 0);
+  if (sizeof(Digit) == 1 && w.base > 2) w.scrambled_narrow_next.resize(z.size());
   for (std::size_t i = 0; i < dim; i++)
     scramble_into(w, i, w.run_digits.data() + i, dim, w.run_top, true, z.data() + i, stride);
 }
 
 // L v modulo q for the digits v that a carry over c digits adds to each
-// coordinate: K rows of scrambled_stride entries.
+// coordinate, for every c up to carry: K rows of scrambled_stride entries
+// from c * K * scrambled_stride.
 template <typename Digit>
-const Digit *scrambled_increment(faure_work &w, int carry) {
+const Digit *scrambled_increments(faure_work &w, int carry) {
   const std::size_t dim = static_cast<std::size_t>(w.dim);
   const std::size_t stride = w.scrambled_stride;
   const std::size_t size = static_cast<std::size_t>(w.scramble_digits) * stride;
@@ -73,7 +75,13 @@ const Digit *scrambled_increment(faure_work &w, int carry) {
     }
     w.scrambled_steps_top = carry;
   }
-  return steps.data() + size * carry;
+  return steps.data();
+}
+
+template <typename Digit>
+const Digit *scrambled_increment(faure_work &w, int carry) {
+  return scrambled_increments<Digit>(w, carry) +
+         static_cast<std::size_t>(w.scramble_digits) * w.scrambled_stride * carry;
 }
 
 // Moves the index's own digits of a scrambled run on by one; the carry.
@@ -124,33 +132,76 @@ void write_bit_point(const faure_work &w, double *row) {
     row[i] = static_cast<double>(static_cast<std::int64_t>(w.bits[i])) * scale;
 }
 
-// The points of a run in digits of type Digit, row by row into out or, in
-// column layout, through a tile.
+// The next count >= 1 points of a run into rows[p * dim], one at a time,
+// the current point the first of them; where more points follow, the run
+// then stands at the next one, else at the last written.
+template <typename Digit>
+void single_points(faure_work &w, sum_kernel kernel, std::uint64_t count, bool more, double *rows) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  const bool packed = w.base == 2;
+  for (std::uint64_t p = 0; p < count; p++) {
+    if (packed) {
+      write_bit_point(w, rows + p * dim);
+    } else {
+      scrambled_values(kernel, run_digits<Digit>::current(w).data(), w.scrambled_stride, dim,
+                       w.weights.data(), w.scramble_digits, rows + p * dim);
+    }
+    if (p + 1 == count && !more) break;
+    if (packed) {
+      bit_step(w);
+    } else {
+      scrambled_step<Digit>(w);
+    }
+  }
+}
+
+template <typename Digit>
+void write_points(faure_work &w, sum_kernel kernel, std::uint64_t count, bool more, double *rows) {
+  single_points<Digit>(w, kernel, count, more, rows);
+}
+
+// One-byte digits, two points at a time (base 2 has its words). The digits
+// a pair moves on by past the run's last point are those of its last step
+// again: a run's digits are made anew when the next one starts, and the
+// index's own digits never pass the last point.
+template <>
+void write_points<std::uint8_t>(faure_work &w, sum_kernel kernel, std::uint64_t count, bool more,
+                                double *rows) {
+  if (w.base == 2) {
+    single_points<std::uint8_t>(w, kernel, count, more, rows);
+    return;
+  }
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  const std::size_t size = static_cast<std::size_t>(w.scramble_digits) * w.scrambled_stride;
+  std::uint64_t p = 0;
+  for (; p + 1 < count; p += 2) {
+    const int first = next_index_carry(w);
+    const bool after = p + 2 < count || more;
+    const int second = after ? next_index_carry(w) : first;
+    const std::uint8_t *steps = scrambled_increments<std::uint8_t>(w, first > second ? first : second);
+    scrambled_pair_values(kernel, w.scrambled_narrow.data(), steps + size * first, steps + size * second,
+                          w.scrambled_stride, dim, w.weights.data(), w.scramble_digits, w.base,
+                          rows + p * dim, rows + (p + 1) * dim, w.scrambled_narrow_next.data());
+  }
+  if (p < count) single_points<std::uint8_t>(w, kernel, 1, more, rows + p * dim);
+}
+
+// The n points of a run in digits of type Digit, row by row into out or,
+// in column layout, through a tile.
 template <typename Digit>
 void scrambled_points(faure_work &w, std::uint64_t n, double *out, ptseq::layout order) {
   const std::size_t dim = static_cast<std::size_t>(w.dim);
-  const bool packed = w.base == 2;
   const sum_kernel kernel = best_sum_kernel();
   start_scrambled_run<Digit>(w);
-  if (packed) start_bit_run(w);
-  auto next_point = [&w, packed, kernel](bool first, double *row) {
-    if (packed) {
-      if (!first) bit_step(w);
-      write_bit_point(w, row);
-    } else {
-      if (!first) scrambled_step<Digit>(w);
-      scrambled_values(kernel, run_digits<Digit>::current(w).data(), w.scrambled_stride,
-                       static_cast<std::size_t>(w.dim), w.weights.data(), w.scramble_digits, row);
-    }
-  };
+  if (w.base == 2) start_bit_run(w);
   if (order == ptseq::layout::rows) {
-    for (std::uint64_t p = 0; p < n; p++) next_point(p == 0, out + p * dim);
+    write_points<Digit>(w, kernel, n, false, out);
     return;
   }
   std::vector<double> tile(TILE_POINTS * dim);
   for (std::uint64_t p0 = 0; p0 < n; p0 += TILE_POINTS) {
     const std::uint64_t count = n - p0 < TILE_POINTS ? n - p0 : TILE_POINTS;
-    for (std::uint64_t p = 0; p < count; p++) next_point(p0 + p == 0, tile.data() + p * dim);
+    write_points<Digit>(w, kernel, count, p0 + count < n, tile.data());
     for (std::size_t i = 0; i < dim; i++) {
       double *column = out + i * n + p0;
       for (std::uint64_t p = 0; p < count; p++) column[p] = tile[p * dim + i];

@@ -34,6 +34,33 @@ using ptseq::detail::faure_runs::SUM_LANES;
 constexpr std::size_t SSE2_GROUP = 4;
 constexpr std::size_t AVX2_GROUP = 8;
 
+// Stores the first left lanes of r[t] (two each), kept below 1.
+template <std::size_t R>
+inline void store_sse2(const __m128d *r, double *to, std::size_t left) {
+  const __m128d below = _mm_set1_pd(BELOW_ONE);
+  for (std::size_t t = 0; t < R && 2 * t < left; t++) {
+    const __m128d value = _mm_min_pd(r[t], below);
+    if (2 * t + 2 <= left) {
+      _mm_storeu_pd(to + 2 * t, value);
+    } else {
+      _mm_store_sd(to + 2 * t, value);
+    }
+  }
+}
+
+// The same for the first left lanes of r (four), left >= 1.
+__attribute__((target("avx2"))) inline void store_avx2(__m256d r, double *to, std::size_t left) {
+  const __m256d value = _mm256_min_pd(r, _mm256_set1_pd(BELOW_ONE));
+  if (left >= SUM_LANES) {
+    _mm256_storeu_pd(to, value);
+    return;
+  }
+  // Lanes below left (1 to 3) have their sign bit set.
+  const __m256i mask =
+      _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(left)), _mm256_set_epi64x(3, 2, 1, 0));
+  _mm256_maskstore_pd(to, mask, value);
+}
+
 // The digits z[0 .. SUM_LANES) as doubles.
 inline void load_sse2(const std::uint8_t *z, __m128d x[2]) {
   std::int32_t four;
@@ -56,6 +83,7 @@ inline void group_sse2(const Digit *z, std::size_t stride, const double *weights
                        std::size_t left) {
   __m128d x[2], r[2 * B];
   __m128d weight = _mm_set1_pd(weights[0]);
+#pragma GCC unroll 8
   for (std::size_t b = 0; b < B; b++) {
     load_sse2(z + b * SUM_LANES, x);
     r[2 * b] = _mm_mul_pd(x[0], weight);
@@ -64,21 +92,14 @@ inline void group_sse2(const Digit *z, std::size_t stride, const double *weights
   for (int j = 1; j < k; j++) {
     const Digit *row = z + static_cast<std::size_t>(j) * stride;
     weight = _mm_set1_pd(weights[j]);
+#pragma GCC unroll 8
     for (std::size_t b = 0; b < B; b++) {
       load_sse2(row + b * SUM_LANES, x);
       r[2 * b] = _mm_add_pd(_mm_mul_pd(x[0], weight), r[2 * b]);
       r[2 * b + 1] = _mm_add_pd(_mm_mul_pd(x[1], weight), r[2 * b + 1]);
     }
   }
-  const __m128d below = _mm_set1_pd(BELOW_ONE);
-  for (std::size_t t = 0; t < 2 * B && 2 * t < left; t++) {
-    const __m128d value = _mm_min_pd(r[t], below);
-    if (2 * t + 2 <= left) {
-      _mm_storeu_pd(to + 2 * t, value);
-    } else {
-      _mm_store_sd(to + 2 * t, value);
-    }
-  }
+  store_sse2<2 * B>(r, to, left);
 }
 
 __attribute__((target("avx2"))) inline void load_avx2(const std::uint8_t *z, __m256d &x) {
@@ -97,6 +118,7 @@ __attribute__((target("avx2"))) inline void group_avx2(const Digit *z, std::size
                                                        std::size_t left) {
   __m256d x, r[B];
   __m256d weight = _mm256_set1_pd(weights[0]);
+#pragma GCC unroll 8
   for (std::size_t b = 0; b < B; b++) {
     load_avx2(z + b * SUM_LANES, x);
     r[b] = _mm256_mul_pd(x, weight);
@@ -104,23 +126,14 @@ __attribute__((target("avx2"))) inline void group_avx2(const Digit *z, std::size
   for (int j = 1; j < k; j++) {
     const Digit *row = z + static_cast<std::size_t>(j) * stride;
     weight = _mm256_set1_pd(weights[j]);
+#pragma GCC unroll 8
     for (std::size_t b = 0; b < B; b++) {
       load_avx2(row + b * SUM_LANES, x);
       r[b] = _mm256_add_pd(_mm256_mul_pd(x, weight), r[b]);
     }
   }
-  const __m256d below = _mm256_set1_pd(BELOW_ONE);
-  for (std::size_t b = 0; b < B && b * SUM_LANES < left; b++) {
-    const __m256d value = _mm256_min_pd(r[b], below);
-    if ((b + 1) * SUM_LANES <= left) {
-      _mm256_storeu_pd(to + b * SUM_LANES, value);
-    } else {
-      // Lanes below left - b * SUM_LANES (1 to 3) have their sign bit set.
-      const __m256i lanes = _mm256_set1_epi64x(static_cast<long long>(left - b * SUM_LANES));
-      const __m256i mask = _mm256_cmpgt_epi64(lanes, _mm256_set_epi64x(3, 2, 1, 0));
-      _mm256_maskstore_pd(to + b * SUM_LANES, mask, value);
-    }
-  }
+  for (std::size_t b = 0; b < B && b * SUM_LANES < left; b++)
+    store_avx2(r[b], to + b * SUM_LANES, left - b * SUM_LANES);
 }
 
 // Coordinates i < count, digit j at z[j * stride + i], into out[i].
@@ -181,6 +194,149 @@ __attribute__((target("avx2"))) void sum_avx2(const Digit *z, std::size_t stride
 }
 #endif
 
+#ifdef PTSEQ_FAURE_X86
+// Two consecutive points at once, one-byte digits below q <= 128:
+// to[t] = (a[t] + d[t]) mod q, the smaller of a + d and a + d - q (which
+// wraps above a + d when that is below q).
+inline void add_mod_bytes(const std::uint8_t *a, const std::uint8_t *d, std::size_t size, int base,
+                          std::uint8_t *to) {
+  const __m128i q = _mm_set1_epi8(static_cast<char>(base));
+  std::size_t t = 0;
+  for (; t + 16 <= size; t += 16) {
+    const __m128i s = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a + t)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + t)));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(to + t), _mm_min_epu8(s, _mm_sub_epi8(s, q)));
+  }
+  const std::uint8_t uq = static_cast<std::uint8_t>(base);
+  for (; t < size; t++) {
+    const std::uint8_t s = static_cast<std::uint8_t>(a[t] + d[t]);
+    const std::uint8_t e = static_cast<std::uint8_t>(s - uq);
+    to[t] = s < e ? s : e;
+  }
+}
+
+__attribute__((target("avx2"))) inline void add_mod_bytes_avx2(const std::uint8_t *a, const std::uint8_t *d,
+                                                               std::size_t size, int base, std::uint8_t *to) {
+  const __m256i q = _mm256_set1_epi8(static_cast<char>(base));
+  std::size_t t = 0;
+  for (; t + 32 <= size; t += 32) {
+    const __m256i s = _mm256_add_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(a + t)),
+                                      _mm256_loadu_si256(reinterpret_cast<const __m256i *>(d + t)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + t), _mm256_min_epu8(s, _mm256_sub_epi8(s, q)));
+  }
+  add_mod_bytes(a + t, d + t, size - t, base, to + t);
+}
+
+// The B blocks from za and zb on (two points' digits) into first and
+// second, the sums of both points side by side.
+template <std::size_t B>
+inline void pair_sse2(const std::uint8_t *za, const std::uint8_t *zb, std::size_t stride,
+                      const double *weights, int k, double *first, double *second, std::size_t left) {
+  __m128d x[2], ra[2 * B], rb[2 * B];
+  __m128d weight = _mm_set1_pd(weights[0]);
+#pragma GCC unroll 8
+  for (std::size_t b = 0; b < B; b++) {
+    load_sse2(za + b * SUM_LANES, x);
+    ra[2 * b] = _mm_mul_pd(x[0], weight);
+    ra[2 * b + 1] = _mm_mul_pd(x[1], weight);
+    load_sse2(zb + b * SUM_LANES, x);
+    rb[2 * b] = _mm_mul_pd(x[0], weight);
+    rb[2 * b + 1] = _mm_mul_pd(x[1], weight);
+  }
+  for (int j = 1; j < k; j++) {
+    const std::size_t at = static_cast<std::size_t>(j) * stride;
+    weight = _mm_set1_pd(weights[j]);
+#pragma GCC unroll 8
+    for (std::size_t b = 0; b < B; b++) {
+      load_sse2(za + at + b * SUM_LANES, x);
+      ra[2 * b] = _mm_add_pd(_mm_mul_pd(x[0], weight), ra[2 * b]);
+      ra[2 * b + 1] = _mm_add_pd(_mm_mul_pd(x[1], weight), ra[2 * b + 1]);
+      load_sse2(zb + at + b * SUM_LANES, x);
+      rb[2 * b] = _mm_add_pd(_mm_mul_pd(x[0], weight), rb[2 * b]);
+      rb[2 * b + 1] = _mm_add_pd(_mm_mul_pd(x[1], weight), rb[2 * b + 1]);
+    }
+  }
+  store_sse2<2 * B>(ra, first, left);
+  store_sse2<2 * B>(rb, second, left);
+}
+
+template <std::size_t B>
+__attribute__((target("avx2"))) inline void pair_avx2(const std::uint8_t *za, const std::uint8_t *zb,
+                                                      std::size_t stride, const double *weights, int k,
+                                                      double *first, double *second, std::size_t left) {
+  __m256d x, ra[B], rb[B];
+  __m256d weight = _mm256_set1_pd(weights[0]);
+#pragma GCC unroll 8
+  for (std::size_t b = 0; b < B; b++) {
+    load_avx2(za + b * SUM_LANES, x);
+    ra[b] = _mm256_mul_pd(x, weight);
+    load_avx2(zb + b * SUM_LANES, x);
+    rb[b] = _mm256_mul_pd(x, weight);
+  }
+  for (int j = 1; j < k; j++) {
+    const std::size_t at = static_cast<std::size_t>(j) * stride;
+    weight = _mm256_set1_pd(weights[j]);
+#pragma GCC unroll 8
+    for (std::size_t b = 0; b < B; b++) {
+      load_avx2(za + at + b * SUM_LANES, x);
+      ra[b] = _mm256_add_pd(_mm256_mul_pd(x, weight), ra[b]);
+      load_avx2(zb + at + b * SUM_LANES, x);
+      rb[b] = _mm256_add_pd(_mm256_mul_pd(x, weight), rb[b]);
+    }
+  }
+  for (std::size_t b = 0; b < B && b * SUM_LANES < left; b++) {
+    store_avx2(ra[b], first + b * SUM_LANES, left - b * SUM_LANES);
+    store_avx2(rb[b], second + b * SUM_LANES, left - b * SUM_LANES);
+  }
+}
+
+constexpr std::size_t SSE2_PAIR_GROUP = 2;
+constexpr std::size_t AVX2_PAIR_GROUP = 4;
+
+void pairs_sse2(std::uint8_t *z, const std::uint8_t *u1, const std::uint8_t *u2, std::size_t stride,
+                std::size_t count, const double *weights, int k, int base, double *first, double *second,
+                std::uint8_t *next) {
+  const std::size_t size = static_cast<std::size_t>(k) * stride;
+  add_mod_bytes(z, u1, size, base, next);
+  for (std::size_t i0 = 0; i0 < count; i0 += SSE2_PAIR_GROUP * SUM_LANES) {
+    const std::size_t left = std::min(count - i0, SSE2_PAIR_GROUP * SUM_LANES);
+    if (left > SUM_LANES) {
+      pair_sse2<2>(z + i0, next + i0, stride, weights, k, first + i0, second + i0, left);
+    } else {
+      pair_sse2<1>(z + i0, next + i0, stride, weights, k, first + i0, second + i0, left);
+    }
+  }
+  add_mod_bytes(next, u2, size, base, z);
+}
+
+__attribute__((target("avx2"))) void pairs_avx2(std::uint8_t *z, const std::uint8_t *u1,
+                                                const std::uint8_t *u2, std::size_t stride, std::size_t count,
+                                                const double *weights, int k, int base, double *first,
+                                                double *second, std::uint8_t *next) {
+  const std::size_t size = static_cast<std::size_t>(k) * stride;
+  add_mod_bytes_avx2(z, u1, size, base, next);
+  for (std::size_t i0 = 0; i0 < count; i0 += AVX2_PAIR_GROUP * SUM_LANES) {
+    const std::size_t left = std::min(count - i0, AVX2_PAIR_GROUP * SUM_LANES);
+    const std::uint8_t *za = z + i0, *zb = next + i0;
+    double *a = first + i0, *b = second + i0;
+    switch ((left + SUM_LANES - 1) / SUM_LANES) {
+      case 1:
+        pair_avx2<1>(za, zb, stride, weights, k, a, b, left);
+        break;
+      case 2:
+        pair_avx2<2>(za, zb, stride, weights, k, a, b, left);
+        break;
+      case 3:
+        pair_avx2<3>(za, zb, stride, weights, k, a, b, left);
+        break;
+      default:
+        pair_avx2<4>(za, zb, stride, weights, k, a, b, left);
+    }
+  }
+  add_mod_bytes_avx2(next, u2, size, base, z);
+}
+#endif
+
 // Elsewhere, one coordinate at a time.
 template <typename Digit>
 void sum_scalar(const Digit *z, std::size_t stride, std::size_t count, const double *weights, int k,
@@ -192,6 +348,19 @@ void sum_scalar(const Digit *z, std::size_t stride, std::size_t count, const dou
     out[i] = std::min(r, BELOW_ONE);
   }
 }
+
+#ifndef PTSEQ_FAURE_X86
+// Elsewhere, the two points one after the other.
+void pairs_scalar(std::uint8_t *z, const std::uint8_t *u1, const std::uint8_t *u2, std::size_t stride,
+                  std::size_t count, const double *weights, int k, int base, double *first, double *second,
+                  std::uint8_t *) {
+  const std::size_t size = static_cast<std::size_t>(k) * stride;
+  sum_scalar(z, stride, count, weights, k, first);
+  ptseq::detail::faure_runs::add_digits(z, u1, size, base);
+  sum_scalar(z, stride, count, weights, k, second);
+  ptseq::detail::faure_runs::add_digits(z, u2, size, base);
+}
+#endif
 
 template <typename Digit>
 void sum_with(sum_kernel kernel, const Digit *z, std::size_t stride, std::size_t count, const double *weights,
@@ -241,6 +410,21 @@ void scrambled_values(sum_kernel kernel, const std::uint8_t *z, std::size_t stri
 void scrambled_values(sum_kernel kernel, const std::int32_t *z, std::size_t stride, std::size_t count,
                       const double *weights, int k, double *out) {
   sum_with(kernel, z, stride, count, weights, k, out);
+}
+
+void scrambled_pair_values(sum_kernel kernel, std::uint8_t *z, const std::uint8_t *u1, const std::uint8_t *u2,
+                           std::size_t stride, std::size_t count, const double *weights, int k, int base,
+                           double *first, double *second, std::uint8_t *next) {
+#ifdef PTSEQ_FAURE_X86
+  if (kernel == sum_kernel::avx2 && sum_kernel_available(kernel)) {
+    pairs_avx2(z, u1, u2, stride, count, weights, k, base, first, second, next);
+  } else {
+    pairs_sse2(z, u1, u2, stride, count, weights, k, base, first, second, next);
+  }
+#else
+  (void)kernel;
+  pairs_scalar(z, u1, u2, stride, count, weights, k, base, first, second, next);
+#endif
 }
 
 }  // namespace faure_runs

@@ -1,8 +1,9 @@
 // The side-by-side sums of scrambled Faure runs: every kernel this processor
 // runs gives, lane by lane, the double of the one-coordinate sum in the
-// point-by-point order, and runs of consecutive points that use them give
-// the bytes of points drawn one at a time, in bases with one-byte and with
-// four-byte digits.
+// point-by-point order (one point, or two consecutive ones with their
+// digits stepped modulo q), and runs of consecutive points that use them
+// give the bytes of points drawn one at a time, in bases with one-byte and
+// with four-byte digits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,6 +83,53 @@ TEST(FaureScrambledSum, EveryKernelGivesTheOneCoordinateSumInEveryLane) {
           ASSERT_EQ(got[i], one_sum(z, stride, i, w)) << name << " lane " << i;
         EXPECT_LT(got[0], 1.0) << name;
         EXPECT_EQ(got[count], -1.0) << name << ": written past the last coordinate";
+      }
+    }
+  }
+}
+
+TEST(FaureScrambledSum, EveryKernelGivesTwoConsecutivePointsAndStepsTheirDigits) {
+  const int bases[] = {3, 11, 41, 101, 127};
+  const std::size_t counts[] = {1, 3, 4, 6, 10, 16, 17, 25, 40};
+  std::mt19937_64 random(424242);
+  for (sum_kernel kernel : {sum_kernel::baseline, sum_kernel::avx2}) {
+    if (!sum_kernel_available(kernel)) continue;
+    for (int q : bases) {
+      const int k = ptseq::detail::faure_scramble_digits(q);
+      const std::vector<double> w = weights_for(q, k);
+      for (std::size_t count : counts) {
+        const std::size_t stride = (count + SUM_LANES - 1) / SUM_LANES * SUM_LANES;
+        const std::size_t size = static_cast<std::size_t>(k) * stride;
+        // Digits q - 1 added to q - 1 in lane 0 reach the largest sum the
+        // bytes must hold; the others are random.
+        std::vector<std::int32_t> z(size), u1(size), u2(size);
+        for (std::size_t t = 0; t < size; t++) {
+          const bool edge = t % stride == 0;
+          z[t] = edge ? q - 1 : static_cast<std::int32_t>(random() % static_cast<std::uint64_t>(q));
+          u1[t] = edge ? q - 1 : static_cast<std::int32_t>(random() % static_cast<std::uint64_t>(q));
+          u2[t] = static_cast<std::int32_t>(random() % static_cast<std::uint64_t>(q));
+        }
+        std::vector<std::int32_t> next(size), after(size);
+        for (std::size_t t = 0; t < size; t++) {
+          next[t] = (z[t] + u1[t]) % q;
+          after[t] = (next[t] + u2[t]) % q;
+        }
+        std::vector<std::uint8_t> digits(z.begin(), z.end());
+        const std::vector<std::uint8_t> d1(u1.begin(), u1.end()), d2(u2.begin(), u2.end());
+        std::vector<double> first(count + 1, -1.0), second(count + 1, -1.0);
+        std::vector<std::uint8_t> spare(size);
+        ptseq::detail::faure_runs::scrambled_pair_values(kernel, digits.data(), d1.data(), d2.data(), stride,
+                                                         count, w.data(), k, q, first.data(), second.data(),
+                                                         spare.data());
+        const std::string name = std::string(kernel == sum_kernel::avx2 ? "avx2" : "baseline") + " q " +
+                                 std::to_string(q) + " count " + std::to_string(count);
+        for (std::size_t i = 0; i < count; i++) {
+          ASSERT_EQ(first[i], one_sum(z, stride, i, w)) << name << " first point, lane " << i;
+          ASSERT_EQ(second[i], one_sum(next, stride, i, w)) << name << " second point, lane " << i;
+        }
+        EXPECT_EQ(first[count], -1.0) << name << ": written past the last coordinate";
+        EXPECT_EQ(second[count], -1.0) << name << ": written past the last coordinate";
+        EXPECT_EQ(std::vector<std::int32_t>(digits.begin(), digits.end()), after) << name;
       }
     }
   }

@@ -138,20 +138,19 @@ void write_bit_point(const faure_work &w, double *row) {
 template <typename Digit>
 void single_points(faure_work &w, sum_kernel kernel, std::uint64_t count, bool more, double *rows) {
   const std::size_t dim = static_cast<std::size_t>(w.dim);
-  const bool packed = w.base == 2;
   for (std::uint64_t p = 0; p < count; p++) {
-    if (packed) {
-      write_bit_point(w, rows + p * dim);
-    } else {
-      scrambled_values(kernel, run_digits<Digit>::current(w).data(), w.scrambled_stride, dim,
-                       w.weights.data(), w.scramble_digits, rows + p * dim);
-    }
-    if (p + 1 == count && !more) break;
-    if (packed) {
-      bit_step(w);
-    } else {
-      scrambled_step<Digit>(w);
-    }
+    scrambled_values(kernel, run_digits<Digit>::current(w).data(), w.scrambled_stride, dim, w.weights.data(),
+                     w.scramble_digits, rows + p * dim);
+    if (p + 1 < count || more) scrambled_step<Digit>(w);
+  }
+}
+
+// The same in base 2, from the words.
+void bit_points(faure_work &w, std::uint64_t count, bool more, double *rows) {
+  const std::size_t dim = static_cast<std::size_t>(w.dim);
+  for (std::uint64_t p = 0; p < count; p++) {
+    write_bit_point(w, rows + p * dim);
+    if (p + 1 < count || more) bit_step(w);
   }
 }
 
@@ -168,7 +167,7 @@ template <>
 void write_points<std::uint8_t>(faure_work &w, sum_kernel kernel, std::uint64_t count, bool more,
                                 double *rows) {
   if (w.base == 2) {
-    single_points<std::uint8_t>(w, kernel, count, more, rows);
+    bit_points(w, count, more, rows);
     return;
   }
   const std::size_t dim = static_cast<std::size_t>(w.dim);

@@ -143,27 +143,43 @@ TEST(FaureScrambledSum, RunsGiveThePointsDrawnOneAtATime) {
     int dim, base;
     std::uint64_t first;
   } cases[] = {
-      {2, 2, 1021},     {9, 11, 11 * 11 - 7},   {10, 11, 1331 - 40}, {16, 17, 17 * 17 * 17 - 9},
-      {33, 37, 37 - 3}, {40, 41, 41 * 41 - 20}, {100, 101, 0},       {101, 101, 101 * 101 - 30},
-      {130, 131, 5000}, {13, 1009, 1009 - 2},
+      {2, 2, 1021},
+      {9, 11, 11 * 11 - 7},
+      {10, 11, 1331 - 40},
+      {16, 17, 17 * 17 * 17 - 9},
+      {33, 37, 37 - 3},
+      {40, 41, 41 * 41 - 20},
+      {100, 101, 0},
+      {101, 101, 101 * 101 - 30},
+      {130, 131, 5000},
+      {13, 1009, 1009 - 2},
+      {10, 11, ~std::uint64_t{0}},
+      {40, 41, ~std::uint64_t{0}},
   };
+  // Runs of two and three points, and of 61: pairs and a last single
+  // point, in rows and through column tiles; runs that end at the last
+  // index a draw reaches (2^64 - 2), whose digits must not step past it.
+  const std::uint64_t lengths[] = {2, 3, 61};
+  const std::uint64_t last = ~std::uint64_t{0} - 1;
   for (const auto &c : cases) {
-    for (ptseq::layout order : {ptseq::layout::rows, ptseq::layout::columns}) {
-      const std::string name = "dim " + std::to_string(c.dim) + " base " + std::to_string(c.base) +
-                               (order == ptseq::layout::rows ? " rows" : " columns");
-      ptseq::faure g(c.dim, c.base);
-      g.scramble(31);
-      const std::uint64_t n = 60;
-      g.seek(c.first);
-      std::vector<double> run(n * c.dim);
-      g.draw(n, run.data(), order);
-      g.seek(c.first);
-      for (std::uint64_t p = 0; p < n; p++) {
-        std::vector<double> one(c.dim);
-        g.draw(1, one.data());
-        for (int i = 0; i < c.dim; i++) {
-          const double got = order == ptseq::layout::rows ? run[p * c.dim + i] : run[i * n + p];
-          ASSERT_EQ(got, one[i]) << name << " point " << p << " coord " << i;
+    for (std::uint64_t n : lengths) {
+      const std::uint64_t first = c.first == ~std::uint64_t{0} ? last - (n - 1) : c.first;
+      for (ptseq::layout order : {ptseq::layout::rows, ptseq::layout::columns}) {
+        const std::string name = "dim " + std::to_string(c.dim) + " base " + std::to_string(c.base) + " n " +
+                                 std::to_string(n) + (order == ptseq::layout::rows ? " rows" : " columns");
+        ptseq::faure g(c.dim, c.base);
+        g.scramble(31);
+        g.seek(first);
+        std::vector<double> run(n * c.dim);
+        g.draw(n, run.data(), order);
+        g.seek(first);
+        for (std::uint64_t p = 0; p < n; p++) {
+          std::vector<double> one(c.dim);
+          g.draw(1, one.data());
+          for (int i = 0; i < c.dim; i++) {
+            const double got = order == ptseq::layout::rows ? run[p * c.dim + i] : run[i * n + p];
+            ASSERT_EQ(got, one[i]) << name << " point " << p << " coord " << i;
+          }
         }
       }
     }

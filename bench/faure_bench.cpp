@@ -5,7 +5,7 @@
 // draws single points whose digit count changes every time. scramble_memory
 // gives the time and the resident memory beyond the output of a scrambled
 // object's construction and first draw. The buffer benchmarks set the draws
-// of 2 ... 40 dimensions beside a plain loop storing doubles into the same
+// of 2 ... 100 dimensions beside a plain loop storing doubles into the same
 // buffer (the floor), hot (256 KiB) and cold (320 MB), from the indices 0,
 // 2^24 and 2^50, and beside QuantLib's FaureRsg where it is linked.
 #include <benchmark/benchmark.h>
@@ -275,7 +275,7 @@ const int buffer_registered = [] {
     const std::int64_t coords = b.coords;
     benchmark::RegisterBenchmark(("faure/floor" + where).c_str(),
                                  [=](benchmark::State &st) { store_floor(st, coords); });
-    for (int dim : {2, 4, 8, 10, 40}) {
+    for (int dim : {2, 4, 8, 10, 40, 100}) {
       for (std::uint64_t first : firsts) {
         const std::string tail = where + "/" + std::to_string(dim) + "/" + std::to_string(first);
         benchmark::RegisterBenchmark(("faure/ptseq" + tail).c_str(), [=](benchmark::State &st) {

@@ -10,9 +10,11 @@
 // object scrambled with the same dim, base and seed, share them. A run of
 // consecutive points keeps at most 4 (D + D (D + 1) / 2 + K (D + 1)) bytes
 // (D the base-q digits of a 64-bit index, K = 0 unscrambled: 176 bytes at
-// 21,201 dims scrambled), 8 (D + 1) more scrambled in base 2 and 128 more
-// in column layout; where that and the tables would pass 64 MiB, the
-// points are made one at a time, with nothing kept per coordinate.
+// 21,201 dims scrambled; the K (D + 1) scrambled digits take 1 byte each
+// in bases up to 128, the dimension rounded up to a multiple of 4),
+// 8 (D + 1) more scrambled in base 2 and 128 more in column layout; where
+// that and the tables would pass 64 MiB, the points are made one at a
+// time, with nothing kept per coordinate.
 #ifndef PTSEQ_FAURE_FAURE_HPP
 #define PTSEQ_FAURE_FAURE_HPP
 

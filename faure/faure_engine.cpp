@@ -120,16 +120,19 @@ void consecutive(faure_work &w, std::uint64_t k, std::uint64_t n, double *out, p
 
 // The most bytes a run of consecutive points keeps, in dimension d with D
 // digits and K scrambled ones: the current point's digits (D d) and the
-// increments of every carry (d D (D + 1) / 2); scrambled, the K d scrambled
-// digits and K d D scrambled increments; all 4-byte digits. The tail keeps
-// 8-byte units and deltas and 4-byte ties per coordinate and binade. In base 2 a
-// run adds d words and d D word increments of 8 bytes, and a column draw a
-// tile of TILE_POINTS points.
+// increments of every carry (d D (D + 1) / 2), 4-byte digits; scrambled,
+// the K rows of scrambled digits, K more for the next point's (q <= 128)
+// and K D rows of scrambled increments, each row d rounded up to SUM_LANES
+// digits of 1 byte (q <= 128) or 4. The tail
+// keeps 8-byte units and deltas and 4-byte ties per coordinate and binade.
+// In base 2 a run adds d words and d D word increments of 8 bytes, and a
+// column draw a tile of TILE_POINTS points.
 std::uint64_t run_bytes(const faure_work &w, ptseq::layout order) {
   const std::uint64_t d = static_cast<std::uint64_t>(w.dim);
   const std::uint64_t digits = static_cast<std::uint64_t>(w.digit_max);
   const std::uint64_t k = static_cast<std::uint64_t>(w.scramble_digits);
-  std::uint64_t bytes = 4 * (digits * d + d * digits * (digits + 1) / 2 + k * d + k * d * digits);
+  const std::uint64_t row = (d + SUM_LANES - 1) / SUM_LANES * SUM_LANES * (w.base <= 128 ? 1 : 4);
+  std::uint64_t bytes = 4 * (digits * d + d * digits * (digits + 1) / 2) + row * k * (2 + digits);
   bytes += 20 * d * static_cast<std::uint64_t>(w.tail_slots);
   if (w.base == 2) bytes += 8 * (d + d * digits);
   if (order == ptseq::layout::columns) bytes += sizeof(double) * TILE_POINTS * d;
@@ -151,6 +154,9 @@ void release_runs(faure_work &w) {
   std::vector<double>().swap(w.tail_delta);
   std::vector<std::int32_t>().swap(w.scrambled);
   std::vector<std::int32_t>().swap(w.scrambled_steps);
+  std::vector<std::uint8_t>().swap(w.scrambled_narrow);
+  std::vector<std::uint8_t>().swap(w.scrambled_narrow_steps);
+  std::vector<std::uint8_t>().swap(w.scrambled_narrow_next);
   std::vector<std::uint64_t>().swap(w.bits);
   std::vector<std::uint64_t>().swap(w.bit_steps);
   w.steps_top = -1;
@@ -212,6 +218,7 @@ void faure_scramble(faure_work &w, std::uint64_t seed) {
   w.tables = std::move(tables);
   w.point_scrambled = std::move(point_scrambled);
   w.scrambled_steps.clear();
+  w.scrambled_narrow_steps.clear();
   w.scrambled_steps_top = -1;
   w.bit_steps.clear();
   w.bit_steps_top = -1;

@@ -122,14 +122,23 @@ struct faure_work {
   // lower-triangular matrix L and shift e in tables, shared with the
   // copies and with every object scrambled alike. point_scrambled holds
   // the K digits of one coordinate drawn point by point. In a run,
-  // scrambled[j * dim + i] is digit j of coordinate i of the current point,
-  // and scrambled_steps holds from c * K * dim, for each carry c up to
-  // scrambled_steps_top, the K rows of dim digits L v that the carry adds.
+  // scrambled[j * scrambled_stride + i] is digit j of coordinate i of the
+  // current point, the rows padded with digits 0 to a multiple of the lanes
+  // summed side by side, and scrambled_steps holds from
+  // c * K * scrambled_stride, for each carry c up to scrambled_steps_top,
+  // the K rows of digits L v that the carry adds. Where q <= 128 the digits
+  // are bytes, in scrambled_narrow and scrambled_narrow_steps instead, and
+  // scrambled_narrow_next holds those of the point after the current one
+  // while two are summed together.
   int scramble_digits = 0;
   std::shared_ptr<const faure_scramble_tables> tables;
   std::vector<std::int32_t> point_scrambled;
+  std::size_t scrambled_stride = 0;
   std::vector<std::int32_t> scrambled;
   std::vector<std::int32_t> scrambled_steps;
+  std::vector<std::uint8_t> scrambled_narrow;
+  std::vector<std::uint8_t> scrambled_narrow_steps;
+  std::vector<std::uint8_t> scrambled_narrow_next;
   int scrambled_steps_top = -1;
   // In base 2 a run packs the K = 53 scrambled digits of coordinate i into
   // bits[i], digit j at bit 52 - j, so that the point is bits[i] * 2^-53

@@ -89,12 +89,56 @@ inline void add_digits(std::int32_t *__restrict z, const std::int32_t *__restric
   }
 }
 
+// The same on one-byte digits, for q <= 128 (the sum of two stays below
+// 256): d - q wraps above d exactly when d < q, so the smaller is d mod q.
+inline void add_digits(std::uint8_t *__restrict z, const std::uint8_t *__restrict u, std::size_t count,
+                       int q) {
+  const std::uint8_t uq = static_cast<std::uint8_t>(q);
+  for (std::size_t t = 0; t < count; t++) {
+    const std::uint8_t d = static_cast<std::uint8_t>(z[t] + u[t]);
+    const std::uint8_t e = static_cast<std::uint8_t>(d - uq);
+    z[t] = d < e ? d : e;
+  }
+}
+
 // Base 2: the K digits z[j * stride] as one word, digit j at bit K - 1 - j.
-inline std::uint64_t pack_bits(const std::int32_t *z, std::size_t stride, int k) {
+template <typename Digit>
+inline std::uint64_t pack_bits(const Digit *z, std::size_t stride, int k) {
   std::uint64_t word = 0;
   for (int j = 0; j < k; j++) word |= static_cast<std::uint64_t>(z[j * stride]) << (k - 1 - j);
   return word;
 }
+
+// The scrambled sums of a run: SUM_LANES coordinates side by side, on the
+// plain x86-64 vectors or, where the processor has them, on AVX2 ones; both
+// give the bytes of scrambled digits summed one coordinate at a time.
+constexpr std::size_t SUM_LANES = 4;
+enum class sum_kernel { baseline, avx2 };
+
+// Whether this processor runs the kernel (the baseline always).
+bool sum_kernel_available(sum_kernel kernel);
+
+// The fastest kernel available, chosen once.
+sum_kernel best_sum_kernel();
+
+// The values of coordinates i < count from their K digits, digit j at
+// z[j * stride + i], stride a multiple of SUM_LANES whose lanes past count
+// hold digits below q: sum z_j q^-(j + 1) in the order of the point-by-point
+// draw, kept below 1, into out[i]. A kernel this processor lacks runs as
+// the baseline.
+void scrambled_values(sum_kernel kernel, const std::uint8_t *z, std::size_t stride, std::size_t count,
+                      const double *weights, int k, double *out);
+void scrambled_values(sum_kernel kernel, const std::int32_t *z, std::size_t stride, std::size_t count,
+                      const double *weights, int k, double *out);
+
+// Two consecutive points of one-byte digits (q <= 128): the values of the
+// point z holds into first[i] and of the next one, z + u1 modulo q (formed
+// in next, K rows of stride), into second[i], as scrambled_values gives
+// them; z moves on to z + u1 + u2. u1 and u2 hold the layout of z, digits
+// below q.
+void scrambled_pair_values(sum_kernel kernel, std::uint8_t *z, const std::uint8_t *u1, const std::uint8_t *u2,
+                           std::size_t stride, std::size_t count, const double *weights, int k, int base,
+                           double *first, double *second, std::uint8_t *next);
 
 // weights and the Pascal table of the runs, made once per generator.
 void prepare_runs(faure_work &w);

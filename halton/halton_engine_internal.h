@@ -338,12 +338,15 @@ class consecutive_points {
 };
 
 // Row-major unscrambled draws of at most SHORT_DRAW_POINTS points in at
-// least SHORT_DRAW_DIMS dimensions go over a kept point_run, one dimension
-// after another: its compact state per dimension costs a short draw less
-// than the bulk cursors do (while every number stays below 2^31). Fewer
-// dimensions, or more points, repay the cursors' set-up per segment.
+// least SHORT_DRAW_DIMS dimensions, and at most SHORT_DRAW_VALUES values,
+// go over a kept point_run, one dimension after another: its compact state
+// per dimension costs a short draw less than the bulk cursors do (while
+// every number stays below 2^31). Fewer dimensions, or more points, repay
+// the cursors' set-up per segment; an output past the first-level cache
+// wants their tiles.
 constexpr std::uint64_t SHORT_DRAW_POINTS = 64;
 constexpr std::size_t SHORT_DRAW_DIMS = 64;
+constexpr std::uint64_t SHORT_DRAW_VALUES = 8192;
 
 // What an object keeps between bulk draws: at the point of index `index`
 // of draws with leap `leap` over the tables `on`, either the cursors of
@@ -382,7 +385,8 @@ void draw_kept(std::shared_ptr<kept_cursors> &kept, const std::shared_ptr<const 
                std::uint64_t index, std::uint64_t leap, std::uint64_t n, std::uint64_t after, bool keep_going,
                double *out, layout order, Numbers numbers) {
   const bool short_rows = keep_going && order == layout::rows && n <= SHORT_DRAW_POINTS &&
-                          t->bases.size() >= SHORT_DRAW_DIMS && !t->scrambled;
+                          t->bases.size() >= SHORT_DRAW_DIMS && n * t->bases.size() <= SHORT_DRAW_VALUES &&
+                          !t->scrambled;
   bool goes_on =
       kept != nullptr && kept.use_count() == 1 && kept->on == t && kept->index == index && kept->leap == leap;
   if (goes_on && kept->points != nullptr) goes_on = short_rows && n <= kept->points_left;

@@ -79,14 +79,17 @@ std::vector<int> mixed_bases(std::size_t dims) {
 
 TEST(HaltonShortDraws, LoopsOfShortRowDrawsFollowThePlainFormula) {
   using ptseq::layout;
-  // Short draws, one point ones, draws past the short ones' size, column
-  // draws, leaps, seeks and copies in between.
+  // Short draws, one-point ones, a copy, then draws past the short ones'
+  // size, column draws, leaps and a seek.
   const std::vector<step> loop = {{4},
                                   {4},
                                   {1},
                                   {16},
                                   {64},
                                   {4, layout::rows, 0, true},
+                                  {30},
+                                  {40},
+                                  {4},
                                   {65},
                                   {4},
                                   {3, layout::columns},
@@ -110,9 +113,12 @@ TEST(HaltonShortDraws, LoopsOfShortRowDrawsFollowThePlainFormula) {
       {100, 4095 * 4096 - 50, 1},
       // Steps with high digits of their own.
       {70, 17, 4097},
-      // Numbers that reach 2^31 - 1 within the loop and pass it.
-      {80, 2147483647 - 900, 1},
+      // Numbers that reach 2^31 - 1 within the short draws and pass it.
+      {80, 2147483647 - 100, 1},
       {80, 2147483647 - 40, 2},
+      // Steps with high digits that pass 2^31 within the short draws: every
+      // point moves the high digits of every dimension.
+      {70, 2147483647 - 4097 * 150, 4097},
   };
   for (const auto &c : cases) {
     std::vector<int> bases = mixed_bases(c.dims);

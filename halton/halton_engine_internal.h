@@ -233,7 +233,7 @@ class point_run {
   // At the numbers first[d], moving by step[d] (all below 2^31).
   point_run(const digit_tables &t, const std::uint64_t *first, const std::uint64_t *step);
   // The point the run stands at, into out (one value per dimension).
-  void draw(double *out) const;
+  void draw(double *out);
   // The n points from the one the run stands at, in rows of one value per
   // dimension, and moves on past them; the caller keeps every number
   // below 2^31.
@@ -271,6 +271,13 @@ class point_run {
   void schedule(std::uint32_t d);
   void draw_dimension(std::uint32_t d, std::uint32_t at, std::uint32_t m, double *out) const;
   void regroup();
+  template <int Count, bool Tables, bool Mirrored>
+  static void values(const dimension &s, const double *term, std::uint32_t k, int count, double *o,
+                     std::uint32_t m, std::size_t stride);
+  template <bool Tables, bool Mirrored>
+  static void values_of(const dimension &s, const double *term, std::uint32_t k, double *o, std::uint32_t m,
+                        std::size_t stride);
+  void draw_dimensions(double *out, std::uint32_t m) const;
   void draw_block(double *out, std::uint32_t m, std::size_t stride) const;
   template <bool Tables, bool Mirrored>
   void draw_groups(const group &g, double *out, std::uint32_t m, std::size_t stride) const;
@@ -284,6 +291,7 @@ class point_run {
   std::vector<double> terms_;
   std::vector<std::uint32_t> order_;
   std::vector<group> groups_;
+  bool stale_ = false;  // the groups wait for a regroup: a count changed
   // The run's point, and a min-heap of (the point at which a dimension's
   // low part wraps or its step's high digits come in, the dimension), with
   // an entry past every point at its end.

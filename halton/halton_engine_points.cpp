@@ -109,36 +109,78 @@ void point_run::regroup() {
     groups_.push_back({begin[k], begin[k + 1], count, k <= static_cast<std::size_t>(count_max)});
   }
   for (std::size_t d = 0; d < dims_; d++) order_[begin[key(state_[d])]++] = static_cast<std::uint32_t>(d);
+  stale_ = false;
+}
+
+// Points k ... k + m - 1 of dimension s, which does not wrap before the
+// last of them (its low part moves by its low step from one to the next),
+// point j at o[j * stride].
+template <int Count, bool Tables, bool Mirrored>
+void point_run::values(const dimension &s, const double *term, std::uint32_t k, int count, double *o,
+                       std::uint32_t m, std::size_t stride) {
+  if (Count >= 0) count = Count;
+  std::uint32_t low = s.low + (k - s.origin) * s.low_step;
+  for (std::uint32_t j = 0; j < m; j++, low += s.low_step, o += stride) {
+    double r;
+    if (Tables) {
+      r = s.sums[low];
+    } else if (Mirrored) {
+      const std::uint32_t keep = 0u - static_cast<std::uint32_t>(low != 0);  // all ones unless low is 0
+      r = digit_value((s.b - low) & keep) * s.w0;
+    } else {
+      r = digit_value(low) * s.w0;
+    }
+    for (int i = 0; i < count; i++) r = r + term[i];
+    *o = std::min(r, ONE_BELOW);
+  }
+}
+
+// The same with the loop of the dimension's count of high terms.
+template <bool Tables, bool Mirrored>
+void point_run::values_of(const dimension &s, const double *term, std::uint32_t k, double *o, std::uint32_t m,
+                          std::size_t stride) {
+  switch (s.count) {
+    case 0:
+      values<0, Tables, Mirrored>(s, term, k, 0, o, m, stride);
+      break;
+    case 1:
+      values<1, Tables, Mirrored>(s, term, k, 1, o, m, stride);
+      break;
+    case 2:
+      values<2, Tables, Mirrored>(s, term, k, 2, o, m, stride);
+      break;
+    default:
+      values<-1, Tables, Mirrored>(s, term, k, s.count, o, m, stride);
+  }
 }
 
 // Points k_ ... k_ + m - 1 of the group's dimensions, point j at out +
-// j * stride; no dimension of the run wraps before point k_ + m - 1, so
-// each low part moves by its low step from one to the next.
+// j * stride; none of them wraps before point k_ + m - 1.
 template <int Count, bool Tables, bool Mirrored>
 void point_run::draw_group(const group &g, double *out, std::uint32_t m, std::size_t stride) const {
-  const std::uint32_t k = k_;
   const dimension *state = state_.data();
   const double *terms = terms_.data();
-  const int count = Count >= 0 ? Count : g.count;
   for (std::size_t p = g.begin; p < g.end; p++) {
     const std::uint32_t d = order_[p];
     const dimension &s = state[d];
+    values<Count, Tables, Mirrored>(s, terms + s.at, k_, g.count, out + d, m, stride);
+  }
+}
+
+// The same for every dimension that is not moving, in their order (which
+// needs no groups: the counts of neighbouring dimensions mostly agree).
+void point_run::draw_dimensions(double *out, std::uint32_t m) const {
+  const bool mirrored = t_.map == digit_map::mirrored;
+  const double *terms = terms_.data();
+  for (std::size_t d = 0; d < dims_; d++) {
+    const dimension &s = state_[d];
     if (s.moving) continue;
-    const double *term = terms + s.at;
-    std::uint32_t low = s.low + (k - s.origin) * s.low_step;
-    double *o = out + d;
-    for (std::uint32_t j = 0; j < m; j++, low += s.low_step, o += stride) {
-      double r;
-      if (Tables) {
-        r = s.sums[low];
-      } else if (Mirrored) {
-        const std::uint32_t keep = 0u - static_cast<std::uint32_t>(low != 0);  // all ones unless low is 0
-        r = digit_value((s.b - low) & keep) * s.w0;
-      } else {
-        r = digit_value(low) * s.w0;
-      }
-      for (int i = 0; i < count; i++) r = r + term[i];
-      *o = std::min(r, ONE_BELOW);
+    if (s.sums != nullptr) {
+      values_of<true, false>(s, terms + s.at, k_, out + d, m, dims_);
+    } else if (mirrored) {
+      values_of<false, true>(s, terms + s.at, k_, out + d, m, dims_);
+    } else {
+      values_of<false, false>(s, terms + s.at, k_, out + d, m, dims_);
     }
   }
 }
@@ -176,7 +218,10 @@ void point_run::draw_block(double *out, std::uint32_t m, std::size_t stride) con
   }
 }
 
-void point_run::draw(double *out) const { draw_block(out, 1, 0); }
+void point_run::draw(double *out) {
+  if (stale_) regroup();
+  draw_block(out, 1, 0);
+}
 
 // Points at .. at + m - 1 of dimension d alone, which does not move
 // before the last of them, point j at out[j * dims_ + d].
@@ -209,7 +254,7 @@ void point_run::draw(std::uint64_t n, double *out) {
     moving_.push_back(d);
     state_[d].moving = true;
   }
-  draw_block(out, static_cast<std::uint32_t>(n), dims_);
+  draw_dimensions(out, static_cast<std::uint32_t>(n));
   bool counts_changed = false;
   for (const std::uint32_t d : moving_) {
     for (std::uint32_t at = k_; at < end;) {
@@ -228,7 +273,7 @@ void point_run::draw(std::uint64_t n, double *out) {
     }
     schedule(d);
   }
-  if (counts_changed) regroup();
+  if (counts_changed) stale_ = true;
   if (next_.front().first == k_) move_on();
 }
 
@@ -285,7 +330,7 @@ void point_run::move_on() {
     counts_changed = move(d, k_) || counts_changed;
     schedule(d);
   }
-  if (counts_changed) regroup();
+  if (counts_changed) stale_ = true;
 }
 
 bool keep_point_run(kept_cursors &kept, const std::uint64_t *first, const std::uint64_t *step,

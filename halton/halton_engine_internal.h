@@ -352,7 +352,7 @@ class consecutive_points {
 // every number stays below 2^31). Fewer dimensions, or more points, repay
 // the cursors' set-up per segment; an output past the first-level cache
 // wants their tiles.
-constexpr std::uint64_t SHORT_DRAW_POINTS = 64;
+constexpr std::uint64_t SHORT_DRAW_POINTS = 16;
 constexpr std::size_t SHORT_DRAW_DIMS = 64;
 constexpr std::uint64_t SHORT_DRAW_VALUES = 8192;
 

@@ -119,18 +119,28 @@ template <int Count, bool Tables, bool Mirrored>
 void point_run::values(const dimension &s, const double *term, std::uint32_t k, int count, double *o,
                        std::uint32_t m, std::size_t stride) {
   if (Count >= 0) count = Count;
-  std::uint32_t low = s.low + (k - s.origin) * s.low_step;
-  for (std::uint32_t j = 0; j < m; j++, low += s.low_step, o += stride) {
+  // In locals: the stores to o could otherwise alias them.
+  const std::uint32_t step = s.low_step, b = s.b;
+  const double w0 = s.w0;
+  const double *sums = s.sums;
+  double fixed[Count > 0 ? Count : 1];
+  for (int i = 0; i < Count; i++) fixed[i] = term[i];
+  std::uint32_t low = s.low + (k - s.origin) * step;
+  for (std::uint32_t j = 0; j < m; j++, low += step, o += stride) {
     double r;
     if (Tables) {
-      r = s.sums[low];
+      r = sums[low];
     } else if (Mirrored) {
       const std::uint32_t keep = 0u - static_cast<std::uint32_t>(low != 0);  // all ones unless low is 0
-      r = digit_value((s.b - low) & keep) * s.w0;
+      r = digit_value((b - low) & keep) * w0;
     } else {
-      r = digit_value(low) * s.w0;
+      r = digit_value(low) * w0;
     }
-    for (int i = 0; i < count; i++) r = r + term[i];
+    if (Count >= 0) {
+      for (int i = 0; i < Count; i++) r = r + fixed[i];
+    } else {
+      for (int i = 0; i < count; i++) r = r + term[i];
+    }
     *o = std::min(r, ONE_BELOW);
   }
 }

@@ -104,10 +104,17 @@ void point(faure_work &w, std::uint64_t k, double *out, std::size_t stride) {
   }
 }
 
-// The n points from index k on.
+// The n points from index k on: where the kept run stands just before k,
+// one step on from it, else from k's digits.
 void consecutive(faure_work &w, std::uint64_t k, std::uint64_t n, double *out, ptseq::layout order) {
-  prepare_runs(w);
-  start_run(w, k);
+  const bool goes_on = w.run_kept && w.run_next == k && w.scramble_digits == 0;
+  w.run_kept = false;
+  if (goes_on) {
+    step(w);
+  } else {
+    prepare_runs(w);
+    start_run(w, k);
+  }
   if (w.scramble_digits > 0) {
     scrambled_run(w, n, out, order);
     return;
@@ -115,7 +122,7 @@ void consecutive(faure_work &w, std::uint64_t k, std::uint64_t n, double *out, p
   const bool rows = order == ptseq::layout::rows;
   const std::size_t point_stride = rows ? static_cast<std::size_t>(w.dim) : 1,
                     coordinate_stride = rows ? 1 : static_cast<std::size_t>(n);
-  plain_run(w, k, n, out, point_stride, coordinate_stride);
+  plain_run(w, k, n, out, point_stride, coordinate_stride, goes_on);
 }
 
 // The most bytes a run of consecutive points keeps, in dimension d with D
@@ -147,6 +154,7 @@ bool run_fits(const faure_work &w, ptseq::layout order) {
 
 // Gives back what runs keep per coordinate, for draws point by point.
 void release_runs(faure_work &w) {
+  w.run_kept = false;
   std::vector<std::int32_t>().swap(w.run_digits);
   std::vector<std::int32_t>().swap(w.steps);
   std::vector<std::int64_t>().swap(w.tail_units);
@@ -197,7 +205,10 @@ void faure_draw(faure_work &w, std::uint64_t index, std::uint64_t n, double *out
   if (n == 0) return;
   // A run steps from point to point; where its state would pass the bound
   // of a draw, the points are made one by one, to the same bytes.
-  if (n > 1 && leap == 0 && run_fits(w, order)) {
+  // A single point goes on with a kept run (n and the leap do not matter
+  // to a one-point draw); else it is made on its own.
+  const bool goes_on = w.run_kept && w.run_next == index && n == 1;
+  if (((n > 1 && leap == 0) || goes_on) && run_fits(w, order)) {
     consecutive(w, index, n, out, order);
     return;
   }
@@ -214,6 +225,7 @@ void faure_scramble(faure_work &w, std::uint64_t seed) {
   prepare_runs(w);
   // Nothing below allocates: a scrambling that runs out of memory above
   // leaves the draws as they were.
+  w.run_kept = false;
   w.scramble_digits = tables->digits;
   w.tables = std::move(tables);
   w.point_scrambled = std::move(point_scrambled);

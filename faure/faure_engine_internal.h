@@ -95,6 +95,11 @@ struct faure_work {
   int run_top = 0;
   std::vector<std::int32_t> steps;
   int steps_top = -1;
+  // Whether the unscrambled run stands at the last point a draw gave, the
+  // one of index run_next - 1, so that a draw from run_next goes on from
+  // it with one step instead of starting again from the index's digits.
+  bool run_kept = false;
+  std::uint64_t run_next = 0;
   // The sums of coordinates i >= 1 in a run. The first tail_low digits,
   // summed per point, give the low sum r; the digits above them, the
   // tail, change only when a carry reaches digit tail_low. While r and the

@@ -28,8 +28,13 @@ constexpr std::uint64_t TAIL_BLOCK = 256;
 constexpr double TWO_53 = 9007199254740992.0;
 // The coordinates whose sums a run forms side by side.
 constexpr std::size_t RUN_LANES = 8;
-// Rows of at least this many coordinates are drawn point by point.
+// Rows of at least this many coordinates are drawn point by point, but for
+// draws of RUN_BLOCK_POINTS_MIN ... RUN_BLOCK_POINTS_MAX points: their
+// output stays in the first-level cache while the blocks write it
+// coordinate by coordinate, and the blocks' set-up per coordinate is shared
+// by enough points.
 constexpr int RUN_POINTS_DIM = 64;
+constexpr std::uint64_t RUN_BLOCK_POINTS_MIN = 16, RUN_BLOCK_POINTS_MAX = 128;
 // Runs sum every digit while they have fewer than this many above the low
 // sum's: blocks sum side by side, which pays for a dozen terms more than the
 // tail's lookup per value; rows point by point sum with the tail sooner.
@@ -114,7 +119,12 @@ std::size_t step_offset(std::size_t dim, int carry) {
   return dim * static_cast<std::size_t>(carry) * (carry + 1) / 2;
 }
 
-// From the current point of a run to the one of the next index.
+}  // namespace
+
+namespace ptseq {
+namespace detail {
+namespace faure_runs {
+
 void step(faure_work &w) {
   const std::size_t dim = static_cast<std::size_t>(w.dim);
   std::int32_t *y = w.run_digits.data();
@@ -138,6 +148,12 @@ void step(faure_work &w) {
   }
   for (; j >= 0; j--) w.run_horner[j] = static_cast<double>(y[j * dim]) + over_base(w, w.run_horner[j + 1]);
 }
+
+}  // namespace faure_runs
+}  // namespace detail
+}  // namespace ptseq
+
+namespace {
 
 // Coordinate i >= 1 of the point of a run whose digits 0 and 1 are d0 and
 // d1 and whose other digits are the current point's, summed term by term:
@@ -352,13 +368,16 @@ void advance_rows(faure_work &w, int m) {
 // digit 0; between blocks the state moves to the block's last point and
 // steps, carrying.
 void run_blocks(faure_work &w, std::uint64_t n, double *out, std::size_t point_stride,
-                std::size_t coordinate_stride) {
+                std::size_t coordinate_stride, bool goes_on) {
   const std::uint64_t q = static_cast<std::uint64_t>(w.base);
-  // The tail is made once the run sums with it, and kept from then on.
-  w.tail_ready = false;
-  const bool points = coordinate_stride == 1 && w.dim >= RUN_POINTS_DIM;
+  // The tail is made once the run sums with it, and kept from then on (a
+  // run that goes on keeps the one it has, which holds its current point
+  // whatever the layout).
+  if (!goes_on) w.tail_ready = false;
+  const bool points = coordinate_stride == 1 && w.dim >= RUN_POINTS_DIM &&
+                      (n < RUN_BLOCK_POINTS_MIN || n > RUN_BLOCK_POINTS_MAX);
   w.tail_top = w.tail_low + (points ? TAIL_SHORT_POINTS : TAIL_SHORT_BLOCKS);
-  if (w.run_top >= w.tail_top) start_tail(w);
+  if (!w.tail_ready && w.run_top >= w.tail_top) start_tail(w);
   if (points) {
     // Rows of many coordinates: point by point, each row written in order.
     for (std::uint64_t p = 0;; p++) {
@@ -379,16 +398,16 @@ void run_blocks(faure_work &w, std::uint64_t n, double *out, std::size_t point_s
     if (rows > 1) {
       write_block(w, static_cast<int>(q), rows, out + k * point_stride, point_stride, coordinate_stride);
       k += static_cast<std::uint64_t>(rows) * q;
-      if (k == n) return;
       advance_rows(w, rows);
+      if (k == n) return;
       step(w);
       continue;
     }
     const int run = static_cast<int>(std::min(q - a0, n - k));
     write_block(w, run, 1, out + k * point_stride, point_stride, coordinate_stride);
     k += static_cast<std::uint64_t>(run);
-    if (k == n) return;
     advance_digit_zero(w, run - 1);
+    if (k == n) return;
     step(w);
   }
 }
@@ -506,11 +525,14 @@ void setup_tail(faure_work &w) {
 }
 
 void plain_run(faure_work &w, std::uint64_t k, std::uint64_t n, double *out, std::size_t point_stride,
-               std::size_t coordinate_stride) {
+               std::size_t coordinate_stride, bool goes_on) {
   if (plain_bits(w, k, n)) {
     run_bits(w, k, n, out, point_stride, coordinate_stride);
+    w.run_kept = false;
   } else {
-    run_blocks(w, n, out, point_stride, coordinate_stride);
+    run_blocks(w, n, out, point_stride, coordinate_stride, goes_on);
+    w.run_kept = true;
+    w.run_next = k + n;
   }
 }
 

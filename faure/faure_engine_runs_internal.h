@@ -154,11 +154,16 @@ const std::int32_t *increment(faure_work &w, int carry);
 // tail_unit) for the base of w.
 void setup_tail(faure_work &w);
 
-// The n >= 2 points of an unscrambled run from index k on, its state
-// started at k; point p's coordinate i at out[p * point_stride + i *
-// coordinate_stride].
+// The n >= 1 points of an unscrambled run from index k on, its state
+// standing at k (started there, or stepped on from the kept run when
+// goes_on); point p's coordinate i at out[p * point_stride + i *
+// coordinate_stride]. Leaves the state at the last point and run_kept set,
+// but for base 2, whose packed digits leave it behind.
 void plain_run(faure_work &w, std::uint64_t k, std::uint64_t n, double *out, std::size_t point_stride,
-               std::size_t coordinate_stride);
+               std::size_t coordinate_stride, bool goes_on);
+
+// From the current point of a run to the one of the next index.
+void step(faure_work &w);
 
 // The n >= 2 points of a scrambled run from its started state on, in the
 // given layout.

@@ -233,7 +233,11 @@ class point_run {
   // At the numbers first[d], moving by step[d] (all below 2^31).
   point_run(const digit_tables &t, const std::uint64_t *first, const std::uint64_t *step);
   // The point the run stands at, into out (one value per dimension).
-  void draw(double *out) const;
+  void draw(double *out);
+  // The n points from the one the run stands at, in rows of one value per
+  // dimension, and moves on past them; the caller keeps every number
+  // below 2^31.
+  void draw(std::uint64_t n, double *out);
   // Moves to the next point; the caller keeps every number below 2^31.
   void advance() {
     if (++k_ == next_.front().first) move_on();
@@ -249,6 +253,7 @@ class point_run {
     const double *sums = nullptr;  // the low-digit table, if the base has one
     std::uint32_t at = 0;          // its digits, step digits and terms begin there
     int low_digits = 1, room = 0, count = 0, step_count = 0;
+    bool moving = false;  // drawn on its own by draw(n, out)
   };
   // The dimensions order_[begin ... end - 1] have `count` high terms and
   // a low table (tables) or none.
@@ -261,11 +266,23 @@ class point_run {
   void set_terms(std::uint32_t d);
   void carry_into_high(std::uint32_t d, std::uint32_t carry);
   void move_on();
-  bool move(std::uint32_t d);
+  bool move(std::uint32_t d, std::uint32_t at);
+  std::uint32_t next_move(std::uint32_t d) const;
   void schedule(std::uint32_t d);
+  void draw_dimension(std::uint32_t d, std::uint32_t at, std::uint32_t m, double *out) const;
   void regroup();
   template <int Count, bool Tables, bool Mirrored>
-  void draw_group(const group &g, double *out) const;
+  static void values(const dimension &s, const double *term, std::uint32_t k, int count, double *o,
+                     std::uint32_t m, std::size_t stride);
+  template <bool Tables, bool Mirrored>
+  static void values_of(const dimension &s, const double *term, std::uint32_t k, double *o, std::uint32_t m,
+                        std::size_t stride);
+  void draw_dimensions(double *out, std::uint32_t m) const;
+  void draw_block(double *out, std::uint32_t m, std::size_t stride) const;
+  template <bool Tables, bool Mirrored>
+  void draw_groups(const group &g, double *out, std::uint32_t m, std::size_t stride) const;
+  template <int Count, bool Tables, bool Mirrored>
+  void draw_group(const group &g, double *out, std::uint32_t m, std::size_t stride) const;
 
   const digit_tables &t_;
   std::size_t dims_;
@@ -274,11 +291,13 @@ class point_run {
   std::vector<double> terms_;
   std::vector<std::uint32_t> order_;
   std::vector<group> groups_;
+  bool stale_ = false;  // the groups wait for a regroup: a count changed
   // The run's point, and a min-heap of (the point at which a dimension's
   // low part wraps or its step's high digits come in, the dimension), with
   // an entry past every point at its end.
   std::uint32_t k_ = 0;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> next_;
+  std::vector<std::uint32_t> moving_;
 };
 
 // The most a module's point run may hold (past it, each point is formed
@@ -326,30 +345,59 @@ class consecutive_points {
   std::uint32_t last_ = 0, calls_ = 0;
 };
 
-// The cursors an object keeps between bulk draws: at the point of index
-// `index` of draws with leap `leap` over the tables `on`.
+// Row-major unscrambled draws of at most SHORT_DRAW_POINTS points in at
+// least SHORT_DRAW_DIMS dimensions, and at most SHORT_DRAW_VALUES values,
+// go over a kept point_run, one dimension after another: its compact state
+// per dimension costs a short draw less than the bulk cursors do (while
+// every number stays below 2^31). Fewer dimensions, or more points, repay
+// the cursors' set-up per segment; an output past the first-level cache
+// wants their tiles.
+constexpr std::uint64_t SHORT_DRAW_POINTS = 16;
+constexpr std::size_t SHORT_DRAW_DIMS = 64;
+constexpr std::uint64_t SHORT_DRAW_VALUES = 8192;
+
+// What an object keeps between bulk draws: at the point of index `index`
+// of draws with leap `leap` over the tables `on`, either the cursors of
+// bulk draws or the run of short row-major ones, which may move on by
+// points_left more points.
 struct kept_cursors {
   std::shared_ptr<const digit_tables> on;
   std::uint64_t index, leap;
-  digit_cursors cursors;
+  std::unique_ptr<digit_cursors> cursors;
+  std::unique_ptr<point_run> points;
+  std::uint64_t points_left = 0;
 
-  kept_cursors(std::shared_ptr<const digit_tables> t, std::uint64_t i, std::uint64_t l,
-               const std::uint64_t *first, const std::uint64_t *step)
-      : on(std::move(t)), index(i), leap(l), cursors(*on, first, step) {}
+  kept_cursors(std::shared_ptr<const digit_tables> t, std::uint64_t i, std::uint64_t l)
+      : on(std::move(t)), index(i), leap(l) {}
 };
+
+// A point run at the numbers first[d] with steps step[d] into kept, when
+// the numbers allow one that goes on for at least n points (and within
+// POINT_RUN_BYTES_MAX); else false, kept left as it was.
+bool keep_point_run(kept_cursors &kept, const std::uint64_t *first, const std::uint64_t *step,
+                    std::uint64_t n);
+
+// The n points of a kept point run into out (rows of dims values), which
+// moves on past the last of them.
+void draw_point_run(kept_cursors &kept, std::uint64_t n, double *out);
 
 // The bulk draw of n >= 1 points from index with leap over the tables t,
 // into out: goes on from kept when it stands at index over t and no copy
 // shares it, else starts from the numbers and steps that numbers(first,
 // steps) writes for every dimension. When keep_going (the index after the
-// draw is still a point's), the cursors are kept for the next draw at
-// after; else dropped.
+// draw is still a point's), the cursors or the point run are kept for the
+// next draw at after; else dropped. A short row-major draw goes on with
+// kept cursors, or starts a point run where the numbers allow one.
 template <typename Numbers>
 void draw_kept(std::shared_ptr<kept_cursors> &kept, const std::shared_ptr<const digit_tables> &t,
                std::uint64_t index, std::uint64_t leap, std::uint64_t n, std::uint64_t after, bool keep_going,
                double *out, layout order, Numbers numbers) {
-  const bool goes_on =
+  const bool short_rows = keep_going && order == layout::rows && n <= SHORT_DRAW_POINTS &&
+                          t->bases.size() >= SHORT_DRAW_DIMS && n * t->bases.size() <= SHORT_DRAW_VALUES &&
+                          !t->scrambled;
+  bool goes_on =
       kept != nullptr && kept.use_count() == 1 && kept->on == t && kept->index == index && kept->leap == leap;
+  if (goes_on && kept->points != nullptr) goes_on = short_rows && n <= kept->points_left;
   if (!goes_on) {
     const std::size_t dims = t->bases.size();
     std::vector<std::uint64_t> first(dims), steps(dims);
@@ -359,9 +407,15 @@ void draw_kept(std::shared_ptr<kept_cursors> &kept, const std::shared_ptr<const 
       fill_points(*t, first.data(), steps.data(), n, out, order);
       return;
     }
-    kept = std::make_shared<kept_cursors>(t, index, leap, first.data(), steps.data());
+    kept = std::make_shared<kept_cursors>(t, index, leap);
+    if (!short_rows || !keep_point_run(*kept, first.data(), steps.data(), n))
+      kept->cursors = std::make_unique<digit_cursors>(*t, first.data(), steps.data());
   }
-  kept->cursors.fill(n, out, order, keep_going);
+  if (kept->points != nullptr) {
+    draw_point_run(*kept, n, out);
+  } else {
+    kept->cursors->fill(n, out, order, keep_going);
+  }
   if (keep_going) {
     kept->index = after;
   } else {

@@ -109,120 +109,221 @@ void point_run::regroup() {
     groups_.push_back({begin[k], begin[k + 1], count, k <= static_cast<std::size_t>(count_max)});
   }
   for (std::size_t d = 0; d < dims_; d++) order_[begin[key(state_[d])]++] = static_cast<std::uint32_t>(d);
+  stale_ = false;
 }
 
+// Points k ... k + m - 1 of dimension s, which does not wrap before the
+// last of them (its low part moves by its low step from one to the next),
+// point j at o[j * stride].
 template <int Count, bool Tables, bool Mirrored>
-void point_run::draw_group(const group &g, double *out) const {
-  const std::uint32_t k = k_;
+void point_run::values(const dimension &s, const double *term, std::uint32_t k, int count, double *o,
+                       std::uint32_t m, std::size_t stride) {
+  if (Count >= 0) count = Count;
+  // In locals: the stores to o could otherwise alias them.
+  const std::uint32_t step = s.low_step, b = s.b;
+  const double w0 = s.w0;
+  const double *sums = s.sums;
+  double fixed[Count > 0 ? Count : 1];
+  for (int i = 0; i < Count; i++) fixed[i] = term[i];
+  std::uint32_t low = s.low + (k - s.origin) * step;
+  for (std::uint32_t j = 0; j < m; j++, low += step, o += stride) {
+    double r;
+    if (Tables) {
+      r = sums[low];
+    } else if (Mirrored) {
+      const std::uint32_t keep = 0u - static_cast<std::uint32_t>(low != 0);  // all ones unless low is 0
+      r = digit_value((b - low) & keep) * w0;
+    } else {
+      r = digit_value(low) * w0;
+    }
+    if (Count >= 0) {
+      for (int i = 0; i < Count; i++) r = r + fixed[i];
+    } else {
+      for (int i = 0; i < count; i++) r = r + term[i];
+    }
+    *o = std::min(r, ONE_BELOW);
+  }
+}
+
+// The same with the loop of the dimension's count of high terms.
+template <bool Tables, bool Mirrored>
+void point_run::values_of(const dimension &s, const double *term, std::uint32_t k, double *o, std::uint32_t m,
+                          std::size_t stride) {
+  switch (s.count) {
+    case 0:
+      values<0, Tables, Mirrored>(s, term, k, 0, o, m, stride);
+      break;
+    case 1:
+      values<1, Tables, Mirrored>(s, term, k, 1, o, m, stride);
+      break;
+    case 2:
+      values<2, Tables, Mirrored>(s, term, k, 2, o, m, stride);
+      break;
+    default:
+      values<-1, Tables, Mirrored>(s, term, k, s.count, o, m, stride);
+  }
+}
+
+// Points k_ ... k_ + m - 1 of the group's dimensions, point j at out +
+// j * stride; none of them wraps before point k_ + m - 1.
+template <int Count, bool Tables, bool Mirrored>
+void point_run::draw_group(const group &g, double *out, std::uint32_t m, std::size_t stride) const {
   const dimension *state = state_.data();
   const double *terms = terms_.data();
-  const int count = Count >= 0 ? Count : g.count;
   for (std::size_t p = g.begin; p < g.end; p++) {
     const std::uint32_t d = order_[p];
     const dimension &s = state[d];
-    const std::uint32_t low = s.low + (k - s.origin) * s.low_step;
-    double r;
-    if (Tables) {
-      r = s.sums[low];
-    } else if (Mirrored) {
-      const std::uint32_t keep = 0u - static_cast<std::uint32_t>(low != 0);  // all ones unless low is 0
-      r = digit_value((s.b - low) & keep) * s.w0;
-    } else {
-      r = digit_value(low) * s.w0;
-    }
-    const double *term = terms + s.at;
-    for (int j = 0; j < count; j++) r = r + term[j];
-    out[d] = std::min(r, ONE_BELOW);
+    values<Count, Tables, Mirrored>(s, terms + s.at, k_, g.count, out + d, m, stride);
   }
 }
 
-void point_run::draw(double *out) const {
+// The same for every dimension that is not moving, in their order (which
+// needs no groups: the counts of neighbouring dimensions mostly agree).
+void point_run::draw_dimensions(double *out, std::uint32_t m) const {
+  const bool mirrored = t_.map == digit_map::mirrored;
+  const double *terms = terms_.data();
+  for (std::size_t d = 0; d < dims_; d++) {
+    const dimension &s = state_[d];
+    if (s.moving) continue;
+    if (s.sums != nullptr) {
+      values_of<true, false>(s, terms + s.at, k_, out + d, m, dims_);
+    } else if (mirrored) {
+      values_of<false, true>(s, terms + s.at, k_, out + d, m, dims_);
+    } else {
+      values_of<false, false>(s, terms + s.at, k_, out + d, m, dims_);
+    }
+  }
+}
+
+template <bool Tables, bool Mirrored>
+void point_run::draw_groups(const group &g, double *out, std::uint32_t m, std::size_t stride) const {
+  switch (g.count) {
+    case 0:
+      draw_group<0, Tables, Mirrored>(g, out, m, stride);
+      break;
+    case 1:
+      draw_group<1, Tables, Mirrored>(g, out, m, stride);
+      break;
+    case 2:
+      draw_group<2, Tables, Mirrored>(g, out, m, stride);
+      break;
+    case 3:
+      draw_group<3, Tables, Mirrored>(g, out, m, stride);
+      break;
+    default:
+      draw_group<-1, Tables, Mirrored>(g, out, m, stride);
+  }
+}
+
+void point_run::draw_block(double *out, std::uint32_t m, std::size_t stride) const {
   const bool mirrored = t_.map == digit_map::mirrored;
   for (const group &g : groups_) {
     if (g.tables) {
-      switch (g.count) {
-        case 0:
-          draw_group<0, true, false>(g, out);
-          break;
-        case 1:
-          draw_group<1, true, false>(g, out);
-          break;
-        case 2:
-          draw_group<2, true, false>(g, out);
-          break;
-        case 3:
-          draw_group<3, true, false>(g, out);
-          break;
-        default:
-          draw_group<-1, true, false>(g, out);
-      }
+      draw_groups<true, false>(g, out, m, stride);
     } else if (mirrored) {
-      switch (g.count) {
-        case 0:
-          draw_group<0, false, true>(g, out);
-          break;
-        case 1:
-          draw_group<1, false, true>(g, out);
-          break;
-        case 2:
-          draw_group<2, false, true>(g, out);
-          break;
-        case 3:
-          draw_group<3, false, true>(g, out);
-          break;
-        default:
-          draw_group<-1, false, true>(g, out);
-      }
+      draw_groups<false, true>(g, out, m, stride);
     } else {
-      switch (g.count) {
-        case 0:
-          draw_group<0, false, false>(g, out);
-          break;
-        case 1:
-          draw_group<1, false, false>(g, out);
-          break;
-        case 2:
-          draw_group<2, false, false>(g, out);
-          break;
-        case 3:
-          draw_group<3, false, false>(g, out);
-          break;
-        default:
-          draw_group<-1, false, false>(g, out);
-      }
+      draw_groups<false, false>(g, out, m, stride);
     }
   }
 }
 
-// Puts dimension d in the queue at the point of its next wrap, or the next
-// point when its step has high digits (never when it has neither).
-void point_run::schedule(std::uint32_t d) {
+void point_run::draw(double *out) {
+  if (stale_) regroup();
+  draw_block(out, 1, 0);
+}
+
+// Points at .. at + m - 1 of dimension d alone, which does not move
+// before the last of them, point j at out[j * dims_ + d].
+void point_run::draw_dimension(std::uint32_t d, std::uint32_t at, std::uint32_t m, double *out) const {
+  const dimension &s = state_[d];
+  const double *term = terms_.data() + s.at;
+  const bool mirrored = t_.map == digit_map::mirrored;
+  std::uint32_t low = s.low + (at - s.origin) * s.low_step;
+  for (std::uint32_t j = 0; j < m; j++, low += s.low_step) {
+    double r;
+    if (s.sums != nullptr) {
+      r = s.sums[low];
+    } else {
+      r = digit_value(mirrored ? mirrored_digit(low, s.b) : low) * s.w0;
+    }
+    for (int i = 0; i < s.count; i++) r = r + term[i];
+    out[static_cast<std::size_t>(j) * dims_ + d] = std::min(r, ONE_BELOW);
+  }
+}
+
+void point_run::draw(std::uint64_t n, double *out) {
+  const std::uint32_t end = k_ + static_cast<std::uint32_t>(n);
+  // The dimensions that move before the last point are drawn on their own,
+  // the others one after another over all n points.
+  moving_.clear();
+  while (next_.front().first < end) {
+    const std::uint32_t d = next_.front().second;
+    std::pop_heap(next_.begin(), next_.end(), std::greater<>());
+    next_.pop_back();
+    moving_.push_back(d);
+    state_[d].moving = true;
+  }
+  draw_dimensions(out, static_cast<std::uint32_t>(n));
+  bool counts_changed = false;
+  for (const std::uint32_t d : moving_) {
+    for (std::uint32_t at = k_; at < end;) {
+      const std::uint32_t stop = std::min(next_move(d), end);
+      draw_dimension(d, at, stop - at, out + static_cast<std::size_t>(at - k_) * dims_);
+      at = stop;
+      if (at < end) counts_changed = move(d, at) || counts_changed;
+    }
+    state_[d].moving = false;
+  }
+  k_ = end;
+  // Those that move at the point after the last, with the queue's.
+  for (const std::uint32_t d : moving_) {
+    if (next_move(d) == end) {
+      counts_changed = move(d, end) || counts_changed;
+    }
+    schedule(d);
+  }
+  if (counts_changed) stale_ = true;
+  if (next_.front().first == k_) move_on();
+}
+
+// The point at which dimension d moves next: its next wrap, or the next
+// point when its step has high digits; UINT32_MAX when never.
+std::uint32_t point_run::next_move(std::uint32_t d) const {
   const dimension &s = state_[d];
   std::uint64_t at;
   if (s.step_count != 0) {
-    at = static_cast<std::uint64_t>(k_) + 1;
+    at = static_cast<std::uint64_t>(s.origin) + 1;
   } else if (s.low_step != 0) {
-    at = static_cast<std::uint64_t>(k_) + (s.size - s.low + s.low_step - 1) / s.low_step;
+    at = static_cast<std::uint64_t>(s.origin) + (s.size - s.low + s.low_step - 1) / s.low_step;
   } else {
-    return;
+    return UINT32_MAX;
   }
-  next_.push_back({static_cast<std::uint32_t>(std::min<std::uint64_t>(at, UINT32_MAX - 1)), d});
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(at, UINT32_MAX - 1));
+}
+
+// Puts dimension d in the queue at the point it moves next (never when it
+// does not).
+void point_run::schedule(std::uint32_t d) {
+  const std::uint32_t at = next_move(d);
+  if (at == UINT32_MAX) return;
+  next_.push_back({at, d});
   std::push_heap(next_.begin(), next_.end(), std::greater<>());
 }
 
-// Dimension d's low part moved on to point k_ (it wraps at most once: k_
+// Dimension d's low part moved on to point `at` (it wraps at most once: at
 // is at most the point of its next wrap), the carry and the step's high
 // digits into its high digits; true when its count of high terms grew.
-bool point_run::move(std::uint32_t d) {
+bool point_run::move(std::uint32_t d, std::uint32_t at) {
   dimension &s = state_[d];
-  std::uint32_t low = s.low + (k_ - s.origin) * s.low_step;
+  std::uint32_t low = s.low + (at - s.origin) * s.low_step;
   std::uint32_t carry = 0;
   if (low >= s.size) {
     low -= s.size;
     carry = 1;
   }
   s.low = low;
-  s.origin = k_;
+  s.origin = at;
   if (carry == 0 && s.step_count == 0) return false;
   const int before = s.count;
   carry_into_high(d, carry);
@@ -236,10 +337,32 @@ void point_run::move_on() {
     const std::uint32_t d = next_.front().second;
     std::pop_heap(next_.begin(), next_.end(), std::greater<>());
     next_.pop_back();
-    counts_changed = move(d) || counts_changed;
+    counts_changed = move(d, k_) || counts_changed;
     schedule(d);
   }
-  if (counts_changed) regroup();
+  if (counts_changed) stale_ = true;
+}
+
+bool keep_point_run(kept_cursors &kept, const std::uint64_t *first, const std::uint64_t *step,
+                    std::uint64_t n) {
+  const digit_tables &t = *kept.on;
+  // The run keeps every number it moves to below 2^31, and its point
+  // count below 2^32 - 1.
+  const std::uint64_t most = static_cast<std::uint64_t>(INT32_MAX);
+  std::uint64_t left = most;
+  for (std::size_t d = 0; d < t.bases.size(); d++) {
+    if (first[d] > most) return false;
+    if (step[d] != 0) left = std::min(left, (most - first[d]) / step[d]);
+  }
+  if (left < n || point_run::bytes(t) > POINT_RUN_BYTES_MAX) return false;
+  kept.points = std::make_unique<point_run>(t, first, step);
+  kept.points_left = left;
+  return true;
+}
+
+void draw_point_run(kept_cursors &kept, std::uint64_t n, double *out) {
+  kept.points->draw(n, out);
+  kept.points_left -= n;
 }
 
 // Adds the step's high digits plus carry to dimension d's high digits (the

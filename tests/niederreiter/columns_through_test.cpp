@@ -21,17 +21,8 @@ constexpr int BASE3_END = 1162261467;  // 3^19 points in base 3 (19 digits)
 constexpr int DIM = 2;
 constexpr int AFTER = 3;  // points compared after the call
 
-class ColumnsThrough : public nied_test::stopped_generator {
+class ColumnsThrough : public nied_test::generator_with_tables {
  protected:
-  nied_test::temp_dir dir;
-  std::string arith = dir.file("gfarit.txt");
-  std::string plys = dir.file("gfplys.txt");
-  void SetUp() override {
-    stopped_generator::SetUp();
-    channel_capture capture;
-    ASSERT_EQ(ptseq::gfarit(arith.c_str()), 1);
-    ASSERT_EQ(ptseq::gfplys(arith.c_str(), plys.c_str()), 1);
-  }
   void start(int base, int skip) {
     niederreiter_stop_if_started();
     niederreiter_start(DIM, base, skip, arith.c_str(), plys.c_str(), false);

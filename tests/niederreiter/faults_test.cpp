@@ -26,18 +26,7 @@ namespace {
 const char FAILED_START[] =
     "niederreiter - niederreiter - Error!\n  Startup did not succeed; stop and start again.\n";
 
-class Faults : public nied_test::stopped_generator {
- protected:
-  temp_dir dir;
-  std::string arith = dir.file("gfarit.txt");
-  std::string plys = dir.file("gfplys.txt");
-  void SetUp() override {
-    stopped_generator::SetUp();
-    channel_capture capture;
-    ASSERT_EQ(ptseq::gfarit(arith.c_str()), 1);
-    ASSERT_EQ(ptseq::gfplys(arith.c_str(), plys.c_str()), 1);
-  }
-};
+class Faults : public nied_test::generator_with_tables {};
 
 }  // namespace
 

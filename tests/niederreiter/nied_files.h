@@ -1,5 +1,6 @@
 // Helpers of the Niederreiter tests: a fresh temporary directory per test,
-// whole-file reading and writing, and the generator stopped around each test.
+// whole-file reading and writing, and the generator stopped around each test
+// (with the table files written, where the test needs them).
 #ifndef PTSEQ_TESTS_NIEDERREITER_NIED_FILES_H
 #define PTSEQ_TESTS_NIEDERREITER_NIED_FILES_H
 
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "core/error.h"
+#include "niederreiter/gftables_internal.h"
 #include "niederreiter/niederreiter.h"
+#include "tests/support/channel_capture.h"
 
 namespace nied_test {
 
@@ -73,6 +76,21 @@ class stopped_generator : public ::testing::Test {
   }
   void SetUp() override { stop_quietly(); }
   void TearDown() override { stop_quietly(); }
+};
+
+// The same, with the two table files written (quietly) into a directory of
+// the test's own: arith and plys.
+class generator_with_tables : public stopped_generator {
+ protected:
+  temp_dir dir;
+  std::string arith = dir.file("gfarit.txt");
+  std::string plys = dir.file("gfplys.txt");
+  void SetUp() override {
+    stopped_generator::SetUp();
+    ptseq_test::channel_capture capture;
+    ASSERT_EQ(ptseq::gfarit(arith.c_str()), 1);
+    ASSERT_EQ(ptseq::gfplys(arith.c_str(), plys.c_str()), 1);
+  }
 };
 
 }  // namespace nied_test

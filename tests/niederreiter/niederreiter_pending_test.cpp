@@ -76,18 +76,7 @@ const call SCRIPT[] = {
     {call::columns, 3},      {call::points, 3},
 };
 
-class NiederreiterPending : public nied_test::stopped_generator {
- protected:
-  nied_test::temp_dir dir;
-  std::string arith = dir.file("gfarit.txt");
-  std::string plys = dir.file("gfplys.txt");
-  void SetUp() override {
-    stopped_generator::SetUp();
-    channel_capture capture;
-    ASSERT_EQ(ptseq::gfarit(arith.c_str()), 1);
-    ASSERT_EQ(ptseq::gfplys(arith.c_str(), plys.c_str()), 1);
-  }
-};
+class NiederreiterPending : public nied_test::generator_with_tables {};
 
 // A columns call against the model: rounds up to the first reported end are
 // written; a through call moves on by every draw all the same.

@@ -87,17 +87,8 @@ class nied_index_model {
   bool repeat_ = false;
 };
 
-class NiederreiterEdges : public nied_test::stopped_generator {
+class NiederreiterEdges : public nied_test::generator_with_tables {
  protected:
-  nied_test::temp_dir dir;
-  std::string arith = dir.file("gfarit.txt");
-  std::string plys = dir.file("gfplys.txt");
-  void SetUp() override {
-    stopped_generator::SetUp();
-    channel_capture capture;
-    ASSERT_EQ(ptseq::gfarit(arith.c_str()), 1);
-    ASSERT_EQ(ptseq::gfplys(arith.c_str(), plys.c_str()), 1);
-  }
   void start(int skip) { niederreiter_start(2, 2, skip, arith.c_str(), plys.c_str(), false); }
 };
 

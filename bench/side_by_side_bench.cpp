@@ -339,6 +339,9 @@ void register_draws() {
 }
 
 const int registered = [] {
+  // Every buffer made and its pages touched now, so that no benchmark's
+  // time holds the first touch of the 320 MB array.
+  for (const buffer &b : BUFFERS) buffer_data(b);
   register_floors();
   register_draws();
   register_threads();

@@ -42,9 +42,9 @@ void count_coordinates(benchmark::State &state, std::uint64_t points, int dim) {
 // Points per bulk draw: a buffer of about 64K doubles.
 std::uint64_t batch(int dim) { return std::max<std::uint64_t>(64, 65536 / static_cast<std::uint64_t>(dim)); }
 
+// Draws of n points at a time into one buffer, from index first on.
 template <typename Object>
-void object_draw(benchmark::State &state, Object g, std::uint64_t first) {
-  const std::uint64_t n = batch(g.dim());
+void draw_points(benchmark::State &state, Object g, std::uint64_t first, std::uint64_t n) {
   std::vector<double> out(n * g.dim());
   g.seek(first);
   for (auto _ : state) {
@@ -58,13 +58,13 @@ void object_draw(benchmark::State &state, Object g, std::uint64_t first) {
 void halton_object(benchmark::State &state, int dim, std::uint64_t first, bool scrambled) {
   ptseq::halton g(dim);
   if (scrambled) g.scramble(2024);
-  object_draw(state, g, first);
+  draw_points(state, g, first, batch(g.dim()));
 }
 
 void revhalton_object(benchmark::State &state, int dim, std::uint64_t first, bool scrambled) {
   ptseq::reverse_halton g(dim);
   if (scrambled) g.scramble(2024);
-  object_draw(state, g, first);
+  draw_points(state, g, first, batch(g.dim()));
 }
 
 void halton_module(benchmark::State &state, int dim, std::uint64_t first) {
@@ -218,15 +218,7 @@ std::uint64_t points_in(std::size_t values, int dim) {
 
 template <typename Object>
 void bulk_case(benchmark::State &state, Object g, std::uint64_t first, std::size_t values) {
-  const std::uint64_t n = points_in(values, g.dim());
-  std::vector<double> out(n * g.dim());
-  g.seek(first);
-  for (auto _ : state) {
-    g.draw(n, out.data());
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  count_coordinates(state, state.iterations() * n, g.dim());
+  draw_points(state, g, first, points_in(values, g.dim()));
 }
 
 template <typename Object>

@@ -493,9 +493,14 @@ struct draw_space {
 // every dimension writes its coordinates into it.
 constexpr std::uint64_t BLOCK_VALUES = 131072;
 // Row-major outputs from 16 MiB on are streamed out (see fill_streamed)
-// from blocks of about 32 KB.
+// from blocks of about 32 KB, or of LARGE_BLOCK_POINTS_MIN points.
 constexpr std::uint64_t LARGE_VALUES = std::uint64_t{2} << 20;
 constexpr std::uint64_t LARGE_BLOCK_VALUES = 4096;
+// In many dimensions a block still holds this many points (as far as
+// BLOCK_VALUES allows), so that each dimension's run is long enough to pay
+// for taking its cursor up: 8-point runs cost 1000 dimensions 1.7 times
+// the time of 128-point ones.
+constexpr std::uint64_t LARGE_BLOCK_POINTS_MIN = 128;
 
 // Row-major draws from this many dimensions go through a tile of
 // TILE_POINTS points by TILE_DIMS dimensions (16 KB, in the first-level
@@ -578,11 +583,13 @@ struct digit_cursors::space : draw_space {
   }
 
   // Row-major points into an output past the caches: each block is filled
-  // in a buffer that stays in the first-level cache and streamed out, so
-  // that the output is written once and never read into the cache.
+  // in a buffer that stays in cache (the first level; the second in many
+  // dimensions) and streamed out, so that the output is written once and
+  // never read into the cache.
   void fill_streamed(const digit_tables &t, std::uint64_t n, double *out, bool keep_going) {
     const std::size_t dims = cursors.size();
-    const std::uint64_t block = std::max<std::uint64_t>(8, LARGE_BLOCK_VALUES / dims);
+    const std::uint64_t block = std::max<std::uint64_t>(
+        {8, LARGE_BLOCK_VALUES / dims, std::min<std::uint64_t>(LARGE_BLOCK_POINTS_MIN, BLOCK_VALUES / dims)});
     std::vector<double> buffer(static_cast<std::size_t>(block) * dims);
     for (std::uint64_t start = 0; start < n; start += block) {
       const std::size_t length = static_cast<std::size_t>(std::min(block, n - start));

@@ -260,13 +260,17 @@ TEST_F(HaltonObjects, RowsOfManyDimensionsFollowThePlainFormula) {
 // Row-major outputs of 16 MiB and more are filled block by block and
 // streamed out: every value is the plain formula's, whatever the output's
 // alignment, an odd row width, a draw that goes on from kept digits and a
-// last block shorter than the others.
+// last block shorter than the others, and rows so wide that a block holds
+// fewer of them than the usual block's values would.
 TEST_F(HaltonObjects, LargeRowMajorOutputsFollowThePlainFormula) {
   const struct {
     int dim;
     uint64_t first, n;
     std::size_t shift;  // doubles before the output, 1 for an output off 16 bytes
-  } cases[] = {{40, 0, 52500, 0}, {41, 1000003, 51200, 1}, {3, uint64_t{1} << 33, 700001, 1}};
+  } cases[] = {{40, 0, 52500, 0},
+               {41, 1000003, 51200, 1},
+               {3, uint64_t{1} << 33, 700001, 1},
+               {1000, 12345, 2200, 1}};
   for (const auto &c : cases) {
     ptseq::halton g(c.dim);
     ptseq::reverse_halton r(c.dim);

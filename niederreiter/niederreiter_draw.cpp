@@ -39,6 +39,34 @@ void binary_row(std::uint64_t *__restrict value, const std::uint64_t *__restrict
   }
 }
 
+// Base 2, a row-major block from its table: group after group of four
+// points, coordinate e of a group the first point's coordinate e % dim
+// (pattern) exclusive-ored with the table's entry. Written once, compiled
+// for the baseline and, where the processor has it, for AVX2.
+__attribute__((always_inline)) inline void binary_block_values(const std::uint64_t *__restrict pattern,
+                                                               const std::uint64_t *__restrict table,
+                                                               std::size_t group, std::size_t groups,
+                                                               double scale, double *__restrict out) {
+  for (std::size_t g = 0; g < groups; ++g, table += group, out += group) {
+    for (std::size_t e = 0; e < group; ++e) out[e] = exact_double(pattern[e] ^ table[e]) * scale;
+  }
+}
+
+__attribute__((noinline)) void binary_block_baseline(const std::uint64_t *pattern, const std::uint64_t *table,
+                                                     std::size_t group, std::size_t groups, double scale,
+                                                     double *out) {
+  binary_block_values(pattern, table, group, groups, scale, out);
+}
+
+#ifdef PTSEQ_NIED_AVX2
+__attribute__((target("avx2"), noinline)) void binary_block_avx2(const std::uint64_t *pattern,
+                                                                 const std::uint64_t *table,
+                                                                 std::size_t group, std::size_t groups,
+                                                                 double scale, double *out) {
+  binary_block_values(pattern, table, group, groups, scale, out);
+}
+#endif
+
 // What a block of the lane draw reads (see nied_engine::draw_lanes).
 struct lane_block_args {
   int dim, q;
@@ -467,8 +495,21 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
     // One exclusive or per coordinate and step.
     const std::uint64_t *carry = matrices_->packed_carry.data();
     const std::size_t carry_stride = static_cast<std::size_t>(matrices_->dim);
-    std::uint64_t index = index_;
+    const std::uint64_t block = binary_block_points_;
+    const bool blocks = coordinate_stride == 1 && point_stride == static_cast<std::size_t>(dim) && block != 0;
+    const std::uint64_t first = index_;
+    std::uint64_t index = first;
     for (std::uint64_t k = 0; k < n; ++k, out += point_stride) {
+      // Whole blocks, each stepped past, where the index reaches one.
+      if (blocks && index % block == 0 && steps - k >= block) {
+        const std::uint64_t count = (steps - k) / block;
+        index_ = index;
+        draw_binary_blocks(count, out);
+        index = index_;
+        k += count * block;
+        out += count * block * point_stride;
+        if (k == n) break;
+      }
       if (k == steps) {
         for (int i = 0; i < dim; ++i) out[i * coordinate_stride] = as_double(value[i]) * scale;
         break;
@@ -485,7 +526,7 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
         value[i] ^= c[i];
       }
     }
-    index_ += n;
+    index_ = first + n;
     return;
   }
   if (xor_) {
@@ -507,6 +548,29 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
     return;
   }
   draw_digits(n, out, point_stride, coordinate_stride);
+}
+
+void nied_engine::draw_binary_blocks(std::uint64_t blocks, double *out) {
+  const std::size_t dim = static_cast<std::size_t>(dim_), group = 4 * dim;
+  const std::uint64_t points = binary_block_points_;
+  const std::size_t groups = static_cast<std::size_t>(points / 4), block_values = points * dim;
+  const std::uint64_t *table = binary_block_.data();
+  const std::uint64_t *last = table + block_values - dim;
+  std::uint64_t pattern[4 * NIED_DIM_MAX];
+  void (*values)(const std::uint64_t *, const std::uint64_t *, std::size_t, std::size_t, double, double *) =
+      binary_block_baseline;
+#ifdef PTSEQ_NIED_AVX2
+  if (nied_avx2()) values = binary_block_avx2;
+#endif
+  for (std::uint64_t b = 0; b < blocks; ++b, out += block_values) {
+    for (std::size_t e = 0; e < group; ++e) pattern[e] = value_[e % dim];
+    values(pattern, table, group, groups, scale_, out);
+    // The block's last point, stepped to the first of the next block.
+    index_ += points;
+    const std::uint64_t *carry =
+        packed_carry_ + static_cast<std::size_t>(__builtin_ctzll(index_)) * carry_stride_;
+    for (std::size_t i = 0; i < dim; ++i) value_[i] ^= last[i] ^ carry[i];
+  }
 }
 
 // Other bases, by blocks of counter digit 0: within a block, point a0 + t

@@ -34,6 +34,25 @@ nied_engine::nied_engine(std::shared_ptr<const gf_field> f, std::shared_ptr<cons
 // their digits beside them). Lanes pay where column 0 is dense (as
 // scrambling makes it): more than two nonzero entries per dimension for
 // each lane word; the sparse columns are faster otherwise.
+// Base 2: the block of binary_block_ in about 16 KB, from 8 points up.
+void nied_engine::fill_binary_block() {
+  binary_block_.clear();
+  binary_block_points_ = 0;
+  if (packed_carry_ == nullptr) return;
+  constexpr std::uint64_t BLOCK_WORDS = 2048;
+  std::uint64_t points = 8;
+  while (2 * points * static_cast<std::uint64_t>(dim_) <= BLOCK_WORDS) points *= 2;
+  const std::size_t dim = static_cast<std::size_t>(dim_);
+  binary_block_.assign(static_cast<std::size_t>(points) * dim, 0);
+  // Point j of the block is point j - 1 stepped by the carry of j.
+  for (std::size_t j = 1; j < points; ++j) {
+    const std::uint64_t *carry = packed_carry_ + static_cast<std::size_t>(__builtin_ctzll(j)) * carry_stride_;
+    for (std::size_t i = 0; i < dim; ++i)
+      binary_block_[j * dim + i] = binary_block_[(j - 1) * dim + i] ^ carry[i];
+  }
+  binary_block_points_ = points;
+}
+
 void nied_engine::choose_lanes() {
   const nied_matrices &m = *matrices_;
   xor_ = !m.xor_block.empty();
@@ -53,6 +72,7 @@ void nied_engine::choose_lanes() {
   lane_words_ = lanes_ ? m.lane_words : 0;
   packed_carry_ = field_->Q == 2 ? m.packed_carry.data() : nullptr;
   carry_stride_ = static_cast<std::size_t>(m.dim);
+  fill_binary_block();
   set_hold(hold_);
   lane_modulus_ = m.lane_modulus;
   lane_.assign(static_cast<std::size_t>(dim_) * lane_words_, 0);

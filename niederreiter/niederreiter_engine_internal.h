@@ -211,6 +211,9 @@ class nied_engine {
   // out[k * point_stride + i * coordinate_stride], and the index moved by n;
   // index() + n <= index_end().
   void draw_run(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
+  // Base 2, rows: `blocks` whole blocks of binary_block_points_ points
+  // from index_, a multiple of them, into out; moves value_ and index_ on.
+  void draw_binary_blocks(std::uint64_t blocks, double *out);
   // Coordinate i of the current point times q^digits.
   std::uint64_t value(int i) const { return hold_ ? held_[i] : value_[i]; }
   // Moves on by one, as the module's draw does: from the last index the
@@ -306,6 +309,7 @@ class nied_engine {
   }
   // Whether the digits are kept in lanes, for the matrices in use.
   void choose_lanes();
+  void fill_binary_block();
   void step_lanes(int r, int d);
   // Digits in slots (niederreiter_slots.cpp): d times column r added to
   // every dimension's slot, the values from the slots, and the bulk draw.
@@ -341,6 +345,13 @@ class nied_engine {
   // Base 2: matrices_->packed_carry and its stride (the matrices' dim), else null.
   const std::uint64_t *packed_carry_ = nullptr;
   std::size_t carry_stride_ = 0;
+  // Base 2: binary_block_[j * dim_ + i] is the exclusive or that takes
+  // coordinate i from a point whose index has its low bits zero to the
+  // point j further on, j < binary_block_points_ (a power of two), so that
+  // row-major draws go block after block (draw_binary_blocks); empty
+  // otherwise.
+  std::vector<std::uint64_t> binary_block_;
+  std::uint64_t binary_block_points_ = 0;
   // point_and_step's one pass serves the indices below pass_end_ - 1:
   // index_end_ in base 2 with values below 2^52 (digits_ <= 52) while no
   // point is held, else 0.

@@ -267,10 +267,8 @@ TEST_F(HaltonObjects, LargeRowMajorOutputsFollowThePlainFormula) {
     int dim;
     uint64_t first, n;
     std::size_t shift;  // doubles before the output, 1 for an output off 16 bytes
-  } cases[] = {{40, 0, 52500, 0},
-               {41, 1000003, 51200, 1},
-               {3, uint64_t{1} << 33, 700001, 1},
-               {1000, 12345, 2200, 1}};
+  } cases[] = {
+      {40, 0, 52500, 0}, {41, 1000003, 51200, 1}, {3, uint64_t{1} << 33, 700001, 1}, {1000, 12345, 2200, 1}};
   for (const auto &c : cases) {
     ptseq::halton g(c.dim);
     ptseq::reverse_halton r(c.dim);

@@ -15,6 +15,7 @@
 #include "niederreiter/gftables_internal.h"
 #include "niederreiter/niederreiter.h"
 #include "niederreiter/niederreiter.hpp"
+#include "niederreiter/niederreiter_engine_internal.h"
 #include "niederreiter/niederreiter_handle.h"
 #include "tests/niederreiter/nied_files.h"
 #include "tests/support/channel_capture.h"
@@ -468,6 +469,58 @@ TEST(NiederreiterObjectDraws, BulkDrawsEqualThePointsSeekComputesForEachIndex) {
           ASSERT_EQ(points[k * dim + i], one[i])
               << "base " << base << ", index " << first + k << ", dim " << i;
         }
+      }
+    }
+  }
+}
+
+// Base-2 row draws go block after block, from a table, wherever the index
+// reaches the start of a block: for blocks of 8 to 1024 points, from
+// starts on and off a block, across several blocks and in two draws (the
+// second going on from the state the blocks left), scrambled or not, on
+// the baseline and the AVX2 code, up to the last index, they are the values
+// seek computes, and so is the point they leave the generator at.
+TEST(NiederreiterObjectDraws, BaseTwoBlockDrawsAreTheValuesSeekComputes) {
+  const int paths =
+#ifdef PTSEQ_NIED_AVX2
+      ptseq::nied_avx2_present() ? 2 : 1;
+#else
+      1;
+#endif
+  for (int dim : {1, 2, 3, 5, 12, 50}) {
+    for (bool scrambled : {false, true}) {
+      ptseq::niederreiter probe(dim, 2);
+      if (scrambled) probe.scramble(17);
+      const double scale = 1.0 / static_cast<double>(power(2, probe.digit_count()));
+      for (std::uint64_t first :
+           {std::uint64_t{0}, std::uint64_t{5}, (std::uint64_t{1} << 40) - 3, probe.index_max() - 2999}) {
+        for (int path = 0; path < paths; ++path) {
+#ifdef PTSEQ_NIED_AVX2
+          ptseq::nied_avx2_allowed = path == 1;
+#endif
+          ptseq::niederreiter g(dim, 2);
+          if (scrambled) g.scramble(17);
+          g.seek(first);
+          const std::uint64_t n = 3000, head = 1500;
+          std::vector<double> rows(n * dim);
+          g.draw(head, rows.data());
+          g.draw(n - head, rows.data() + head * dim);
+          const std::string where = "dim " + std::to_string(dim) + (scrambled ? ", scrambled" : "") +
+                                    ", path " + std::to_string(path) + ", index ";
+          for (std::uint64_t k = 0; k < n; ++k) {
+            probe.seek(first + k);
+            for (int i = 0; i < dim; ++i) {
+              ASSERT_EQ(rows[k * dim + i], static_cast<double>(probe.numerator(i)) * scale)
+                  << where << first + k << ", coordinate " << i;
+            }
+          }
+          if (first + n > probe.index_max()) continue;
+          probe.seek(first + n);
+          for (int i = 0; i < dim; ++i) ASSERT_EQ(g.numerator(i), probe.numerator(i)) << where << first + n;
+        }
+#ifdef PTSEQ_NIED_AVX2
+        ptseq::nied_avx2_allowed = true;
+#endif
       }
     }
   }

@@ -10,6 +10,10 @@
 
 #include "niederreiter/niederreiter_engine_internal.h"
 
+#ifdef PTSEQ_NIED_AVX2
+#include <immintrin.h>
+#endif
+
 namespace ptseq {
 
 namespace {
@@ -39,10 +43,12 @@ void binary_row(std::uint64_t *__restrict value, const std::uint64_t *__restrict
   }
 }
 
-// Base 2, a row-major block from its table: group after group of four
+// Base 2, a row-major block from its table: group after group of eight
 // points, coordinate e of a group the first point's coordinate e % dim
 // (pattern) exclusive-ored with the table's entry. Written once, compiled
-// for the baseline and, where the processor has it, for AVX2.
+// for the baseline and, where the processor has it, for AVX2; the AVX-512
+// form converts with the processor's instruction, exact below 2^53 as
+// exact_double is.
 __attribute__((always_inline)) inline void binary_block_values(const std::uint64_t *__restrict pattern,
                                                                const std::uint64_t *__restrict table,
                                                                std::size_t group, std::size_t groups,
@@ -64,6 +70,20 @@ __attribute__((target("avx2"), noinline)) void binary_block_avx2(const std::uint
                                                                  std::size_t group, std::size_t groups,
                                                                  double scale, double *out) {
   binary_block_values(pattern, table, group, groups, scale, out);
+}
+
+__attribute__((target("avx512f,avx512dq"), noinline)) void binary_block_avx512(const std::uint64_t *pattern,
+                                                                               const std::uint64_t *table,
+                                                                               std::size_t group,
+                                                                               std::size_t groups,
+                                                                               double scale, double *out) {
+  const __m512d by = _mm512_set1_pd(scale);
+  for (std::size_t g = 0; g < groups; ++g, table += group, out += group) {
+    for (std::size_t e = 0; e < group; e += 8) {
+      const __m512i v = _mm512_xor_si512(_mm512_loadu_si512(pattern + e), _mm512_loadu_si512(table + e));
+      _mm512_storeu_pd(out + e, _mm512_mul_pd(_mm512_cvtepu64_pd(v), by));
+    }
+  }
 }
 #endif
 
@@ -496,7 +516,9 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
     const std::uint64_t *carry = matrices_->packed_carry.data();
     const std::size_t carry_stride = static_cast<std::size_t>(matrices_->dim);
     const std::uint64_t block = binary_block_points_;
-    const bool blocks = coordinate_stride == 1 && point_stride == static_cast<std::size_t>(dim) && block != 0;
+    // (One coordinate is a row whatever its coordinate stride.)
+    const bool blocks =
+        (coordinate_stride == 1 || dim == 1) && point_stride == static_cast<std::size_t>(dim) && block != 0;
     const std::uint64_t first = index_;
     std::uint64_t index = first;
     for (std::uint64_t k = 0; k < n; ++k, out += point_stride) {
@@ -551,19 +573,20 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
 }
 
 void nied_engine::draw_binary_blocks(std::uint64_t blocks, double *out) {
-  const std::size_t dim = static_cast<std::size_t>(dim_), group = 4 * dim;
+  const std::size_t dim = static_cast<std::size_t>(dim_), group = 8 * dim;
   const std::uint64_t points = binary_block_points_;
-  const std::size_t groups = static_cast<std::size_t>(points / 4), block_values = points * dim;
+  const std::size_t groups = static_cast<std::size_t>(points / 8), block_values = points * dim;
   const std::uint64_t *table = binary_block_.data();
   const std::uint64_t *last = table + block_values - dim;
-  std::uint64_t pattern[4 * NIED_DIM_MAX];
+  std::uint64_t pattern[8 * NIED_DIM_MAX];
   void (*values)(const std::uint64_t *, const std::uint64_t *, std::size_t, std::size_t, double, double *) =
       binary_block_baseline;
 #ifdef PTSEQ_NIED_AVX2
-  if (nied_avx2()) values = binary_block_avx2;
+  if (nied_avx2()) values = nied_avx512() ? binary_block_avx512 : binary_block_avx2;
 #endif
   for (std::uint64_t b = 0; b < blocks; ++b, out += block_values) {
-    for (std::size_t e = 0; e < group; ++e) pattern[e] = value_[e % dim];
+    for (std::size_t e = 0; e < group; e += dim)
+      std::copy(value_.begin(), value_.begin() + dim_, pattern + e);
     values(pattern, table, group, groups, scale_, out);
     // The block's last point, stepped to the first of the next block.
     index_ += points;

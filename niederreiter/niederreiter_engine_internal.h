@@ -54,6 +54,15 @@ inline bool nied_avx2_present() {
 }
 
 inline bool nied_avx2() { return nied_avx2_present() && nied_avx2_allowed.load(std::memory_order_relaxed); }
+
+// The base-2 block draw also has an AVX-512 form (its conversion of 64-bit
+// integers is one instruction), chosen beside AVX2 the same way.
+inline std::atomic<bool> nied_avx512_allowed{true};
+
+inline bool nied_avx512() {
+  static const bool present = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+  return present && nied_avx512_allowed.load(std::memory_order_relaxed) && nied_avx2();
+}
 #endif
 
 constexpr int NIED_DIM_MAX = 50;           // largest spatial dimension of the generator

@@ -478,12 +478,15 @@ TEST(NiederreiterObjectDraws, BulkDrawsEqualThePointsSeekComputesForEachIndex) {
 // reaches the start of a block: for blocks of 8 to 1024 points, from
 // starts on and off a block, across several blocks and in two draws (the
 // second going on from the state the blocks left), scrambled or not, on
-// the baseline and the AVX2 code, up to the last index, they are the values
-// seek computes, and so is the point they leave the generator at.
+// the baseline, AVX2 and AVX-512 code (those the processor has), up to the
+// last index, they are the values seek computes, and so is the point they
+// leave the generator at.
 TEST(NiederreiterObjectDraws, BaseTwoBlockDrawsAreTheValuesSeekComputes) {
   const int paths =
 #ifdef PTSEQ_NIED_AVX2
-      ptseq::nied_avx2_present() ? 2 : 1;
+      ptseq::nied_avx512()         ? 3
+      : ptseq::nied_avx2_present() ? 2
+                                   : 1;
 #else
       1;
 #endif
@@ -492,16 +495,19 @@ TEST(NiederreiterObjectDraws, BaseTwoBlockDrawsAreTheValuesSeekComputes) {
       ptseq::niederreiter probe(dim, 2);
       if (scrambled) probe.scramble(17);
       const double scale = 1.0 / static_cast<double>(power(2, probe.digit_count()));
+      // Enough points for whole blocks in each draw from every start (the
+      // fewer the dimensions, the longer the blocks).
+      const std::uint64_t n = 3000 + 8200 / static_cast<std::uint64_t>(dim), head = n / 2;
       for (std::uint64_t first :
-           {std::uint64_t{0}, std::uint64_t{5}, (std::uint64_t{1} << 40) - 3, probe.index_max() - 2999}) {
+           {std::uint64_t{0}, std::uint64_t{5}, (std::uint64_t{1} << 40) - 3, probe.index_max() - (n - 1)}) {
         for (int path = 0; path < paths; ++path) {
 #ifdef PTSEQ_NIED_AVX2
-          ptseq::nied_avx2_allowed = path == 1;
+          ptseq::nied_avx2_allowed = path >= 1;
+          ptseq::nied_avx512_allowed = path == 2;
 #endif
           ptseq::niederreiter g(dim, 2);
           if (scrambled) g.scramble(17);
           g.seek(first);
-          const std::uint64_t n = 3000, head = 1500;
           std::vector<double> rows(n * dim);
           g.draw(head, rows.data());
           g.draw(n - head, rows.data() + head * dim);
@@ -520,6 +526,7 @@ TEST(NiederreiterObjectDraws, BaseTwoBlockDrawsAreTheValuesSeekComputes) {
         }
 #ifdef PTSEQ_NIED_AVX2
         ptseq::nied_avx2_allowed = true;
+        ptseq::nied_avx512_allowed = true;
 #endif
       }
     }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/cache_sets_internal.h"
 #include "faure/faure_engine_internal.h"
 #include "faure/faure_engine_runs_internal.h"
 #include "faure/faure_internal.h"
@@ -35,6 +36,8 @@ constexpr std::size_t RUN_LANES = 8;
 // by enough points.
 constexpr int RUN_POINTS_DIM = 64;
 constexpr std::uint64_t RUN_BLOCK_POINTS_MIN = 16, RUN_BLOCK_POINTS_MAX = 128;
+// Blocks whose coordinate columns would crowd the cache (column_crowds_cache:
+// a row stride near a multiple of 4 KB) go point by point as well.
 // Runs sum every digit while they have fewer than this many above the low
 // sum's: blocks sum side by side, which pays for a dozen terms more than the
 // tail's lookup per value; rows point by point sum with the tail sooner.
@@ -375,7 +378,8 @@ void run_blocks(faure_work &w, std::uint64_t n, double *out, std::size_t point_s
   // whatever the layout).
   if (!goes_on) w.tail_ready = false;
   const bool points = coordinate_stride == 1 && w.dim >= RUN_POINTS_DIM &&
-                      (n < RUN_BLOCK_POINTS_MIN || n > RUN_BLOCK_POINTS_MAX);
+                      (n < RUN_BLOCK_POINTS_MIN || n > RUN_BLOCK_POINTS_MAX ||
+                       ptseq::column_crowds_cache(out, point_stride, n));
   w.tail_top = w.tail_low + (points ? TAIL_SHORT_POINTS : TAIL_SHORT_BLOCKS);
   if (!w.tail_ready && w.run_top >= w.tail_top) start_tail(w);
   if (points) {

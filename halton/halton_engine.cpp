@@ -8,6 +8,7 @@
 #endif
 #include <numeric>
 
+#include "core/cache_sets_internal.h"
 #include "halton/halton_engine_internal.h"
 
 namespace ptseq {
@@ -560,7 +561,8 @@ struct digit_cursors::space : draw_space {
     // (Up to 8 points are one block without the division.)
     const std::uint64_t block =
         order == layout::columns || n <= 8 ? n : std::max<std::uint64_t>(8, BLOCK_VALUES / udims);
-    if (order == layout::rows && dims >= TILE_DIMS_MIN && crowded(out, udims, std::min(block, n))) {
+    if (order == layout::rows && dims >= TILE_DIMS_MIN &&
+        column_crowds_cache(out, udims, std::min(block, n))) {
       fill_tiles(t, n, out, keep_going);
       return;
     }
@@ -602,22 +604,6 @@ struct digit_cursors::space : draw_space {
       stream_copy(out + start * dims, buffer.data(), length * dims);
     }
     stream_fence();
-  }
-
-  // Whether a column of points rows of dims doubles from out falls on so
-  // few sets of a first-level cache (64 sets of 64-byte lines, 8 ways)
-  // that its lines crowd one another out before the next column fills
-  // them: a set holds more than 4 of them and more than twice its share of
-  // an even spread.
-  static bool crowded(const double *out, std::uint64_t dims, std::uint64_t points) {
-    const std::uint64_t counted = std::min<std::uint64_t>(points, 512);
-    const unsigned bound = std::max(4u, 2 * static_cast<unsigned>((counted + 63) / 64));
-    unsigned short lines[64] = {};
-    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(out);
-    for (std::uint64_t j = 0; j < counted; j++) {
-      if (++lines[((first + j * dims * sizeof(double)) >> 6) & 63] > bound) return true;
-    }
-    return false;
   }
 
   // Row-major points of many dimensions: each dimension's run goes down a

@@ -66,6 +66,7 @@ TEST(FaureShortDraws, DrawsThatGoOnGiveThePointByPointBytes) {
       {12, 13, (std::uint64_t{1} << 40)},  // with the tail
       {2, 2, 0},                           // base 2: packed digits
       {66, 67, UINT64_MAX - 600},          // up to the end of the range
+      {512, 521, 0},                       // rows 4 KB apart: the block sizes go point by point
   };
   for (const auto &c : cases) {
     ptseq::faure g(c.dim, c.base);

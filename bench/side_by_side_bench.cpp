@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -73,6 +74,9 @@ struct family {
   int dim_max;
   bool far;  // 2^40 is within its index range
   bool big;  // drawn into the 320 MB array
+  // Dimensions measured besides DIMS: Faure's base is the smallest prime
+  // not below the dimension, so each small prime is a case of its own.
+  std::vector<int> more_dims = {};
 };
 
 // The extensible lattice sequence of 2^16 points: a draw wraps to index 0.
@@ -81,7 +85,7 @@ const family FAMILIES[] = {
     {"sobol62", "sobol", {{"bits", "62"}}, 1111, true, true},
     {"halton", "halton", {}, 100000, true, true},
     {"revhalton", "revhalton", {}, 100000, true, true},
-    {"faure", "faure", {}, 100000, true, true},
+    {"faure", "faure", {}, 100000, true, true, {3, 5, 7}},
     {"niederreiter_b2", "niederreiter", {{"base", "2"}}, 50, true, true},
     {"niederreiter_b3", "niederreiter", {{"base", "3"}}, 50, true, true},
     {"niederreiter_b7", "niederreiter", {{"base", "7"}}, 50, true, true},
@@ -324,7 +328,10 @@ void register_draws() {
       if (b.coords == BIG.coords && !f.big) continue;
       for (std::uint64_t first : {std::uint64_t{0}, FAR_FIRST}) {
         if (first != 0 && !f.far) continue;
-        for (int dim : DIMS) {
+        std::vector<int> dims(std::begin(DIMS), std::end(DIMS));
+        dims.insert(dims.end(), f.more_dims.begin(), f.more_dims.end());
+        std::sort(dims.begin(), dims.end());
+        for (int dim : dims) {
           if (dim > f.dim_max) continue;
           register_one(f.name, "ptseq", ours, dim, first, b);
           for (const peer &p : all) {

@@ -249,11 +249,34 @@ void block_coordinates(const faure_work &w, const block_view &v, int run, int ro
       int t0 = 0;
       for (; t0 + lanes <= run; t0 += lanes)
         block_chunk<tail, lanes>(w, v, i, term, first, digit1, t0, o, point_stride);
-      if (t0 + lanes / 2 <= run) {
-        block_chunk<tail, lanes / 2>(w, v, i, term, first, digit1, t0, o, point_stride);
-        t0 += lanes / 2;
+      // The rest (all of a row in bases below RUN_LANES) in one chunk, its
+      // sums side by side.
+      static_assert(RUN_LANES == 8, "one case per rest below RUN_LANES");
+      switch (run - t0) {
+        case 7:
+          block_chunk<tail, 7>(w, v, i, term, first, digit1, t0, o, point_stride);
+          break;
+        case 6:
+          block_chunk<tail, 6>(w, v, i, term, first, digit1, t0, o, point_stride);
+          break;
+        case 5:
+          block_chunk<tail, 5>(w, v, i, term, first, digit1, t0, o, point_stride);
+          break;
+        case 4:
+          block_chunk<tail, 4>(w, v, i, term, first, digit1, t0, o, point_stride);
+          break;
+        case 3:
+          block_chunk<tail, 3>(w, v, i, term, first, digit1, t0, o, point_stride);
+          break;
+        case 2:
+          block_chunk<tail, 2>(w, v, i, term, first, digit1, t0, o, point_stride);
+          break;
+        case 1:
+          block_chunk<tail, 1>(w, v, i, term, first, digit1, t0, o, point_stride);
+          break;
+        default:
+          break;
       }
-      for (; t0 < run; t0++) block_chunk<tail, 1>(w, v, i, term, first, digit1, t0, o, point_stride);
       // Both below q <= INT_MAX: their sums fit in 32 unsigned bits.
       first += row_step;
       first = first >= uq ? first - uq : first;

@@ -63,6 +63,8 @@ TEST(FaureShortDraws, DrawsThatGoOnGiveThePointByPointBytes) {
       {70, 71, 71 * 71 - 60},              // carries into a new top digit
       {100, 101, 10510100501ull - 150},    // 101^5: the tail comes in
       {5, 7, 0},                           // blocks over index digits 0 and 1
+      {3, 3, 0},                           // rows of three points
+      {4, 5, 3000},                        // rows of five points
       {12, 13, (std::uint64_t{1} << 40)},  // with the tail
       {2, 2, 0},                           // base 2: packed digits
       {66, 67, UINT64_MAX - 600},          // up to the end of the range

@@ -222,6 +222,40 @@ inline void block_chunk(const faure_work &w, const block_view &v, std::size_t i,
     o[(t0 + t) * point_stride] = tail ? tail_value(w, v, i, r[t], d0[t], d1) : std::min(r[t], BELOW_ONE);
 }
 
+// All rows u < rows of a block in base Q (rows > 1, so runs of Q points),
+// row u's point t at out[(u * Q + t) * point_stride], as block_chunk sums
+// them: Q rows of Q points side by side, the rows past `rows` summed too
+// but not stored, so that every loop runs over all lanes in registers.
+template <bool tail, int Q>
+inline void rows_chunk(const faure_work &w, const block_view &v, std::size_t i, const double *term,
+                       std::uint32_t first, std::uint32_t d1, int rows, double *out,
+                       std::size_t point_stride) {
+  constexpr int L = Q * Q;
+  constexpr std::uint32_t uq = Q;
+  const std::uint32_t row_step = static_cast<std::uint32_t>(i % uq);
+  std::int32_t d0[L], digit1[L];
+  double r[L];
+  for (int u = 0; u < Q; u++) {
+    const double low = static_cast<double>(d1) * v.weights[1];
+    for (int t = 0; t < Q; t++) {
+      const std::uint32_t d = first + static_cast<std::uint32_t>(t);
+      d0[u * Q + t] = static_cast<std::int32_t>(d >= uq ? d - uq : d);
+      digit1[u * Q + t] = static_cast<std::int32_t>(d1);
+      r[u * Q + t] = static_cast<double>(d0[u * Q + t]) * v.weights[0];
+      if (v.digits > 1) r[u * Q + t] = low + r[u * Q + t];
+    }
+    first += row_step;
+    first = first >= uq ? first - uq : first;
+    d1 = d1 + 1 == uq ? 0 : d1 + 1;
+  }
+  for (int j = 2; j < v.digits; j++) {
+    for (int l = 0; l < L; l++) r[l] = term[j] + r[l];
+  }
+  for (int l = 0; l < rows * Q; l++)
+    out[static_cast<std::size_t>(l) * point_stride] =
+        tail ? tail_value(w, v, i, r[l], d0[l], digit1[l]) : std::min(r[l], BELOW_ONE);
+}
+
 // Rows u < rows of run points each, row u's point t at out[(u * q + t) *
 // point_stride]: from the current point, whose index digit 0 is 0 when
 // rows > 1, row u adds u to index digit 1 and t to digit 0, which adds u + t
@@ -242,6 +276,10 @@ void block_coordinates(const faure_work &w, const block_view &v, int run, int ro
     const std::uint32_t row_step = static_cast<std::uint32_t>(i % uq);
     std::uint32_t first = static_cast<std::uint32_t>(y[i]);
     std::uint32_t d1 = static_cast<std::uint32_t>(y[dim + i]);
+    if (rows > 1 && uq == 3) {
+      rows_chunk<tail, 3>(w, v, i, term, first, d1, rows, out + i * coordinate_stride, point_stride);
+      continue;
+    }
     for (int u = 0; u < rows; u++) {
       term[1] = static_cast<double>(d1) * v.weights[1];
       const std::int32_t digit1 = static_cast<std::int32_t>(d1);

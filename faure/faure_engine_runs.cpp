@@ -280,6 +280,10 @@ void block_coordinates(const faure_work &w, const block_view &v, int run, int ro
       rows_chunk<tail, 3>(w, v, i, term, first, d1, rows, out + i * coordinate_stride, point_stride);
       continue;
     }
+    if (rows > 1 && uq == 5) {
+      rows_chunk<tail, 5>(w, v, i, term, first, d1, rows, out + i * coordinate_stride, point_stride);
+      continue;
+    }
     for (int u = 0; u < rows; u++) {
       term[1] = static_cast<double>(d1) * v.weights[1];
       const std::int32_t digit1 = static_cast<std::int32_t>(d1);

@@ -222,6 +222,17 @@ inline void block_chunk(const faure_work &w, const block_view &v, std::size_t i,
     o[(t0 + t) * point_stride] = tail ? tail_value(w, v, i, r[t], d0[t], d1) : std::min(r[t], BELOW_ONE);
 }
 
+// block_chunk of the rest < N + 1 points of a row.
+template <bool tail, int N>
+inline void rest_chunk(int rest, const faure_work &w, const block_view &v, std::size_t i, const double *term,
+                       std::uint32_t first, std::int32_t d1, int t0, double *o, std::size_t point_stride) {
+  if (rest == N) {
+    block_chunk<tail, N>(w, v, i, term, first, d1, t0, o, point_stride);
+  } else if constexpr (N > 1) {
+    rest_chunk<tail, N - 1>(rest, w, v, i, term, first, d1, t0, o, point_stride);
+  }
+}
+
 // All rows u < rows of a block in base Q (rows > 1, so runs of Q points),
 // row u's point t at out[(u * Q + t) * point_stride], as block_chunk sums
 // them: Q rows of Q points side by side, the rows past `rows` summed too
@@ -293,32 +304,7 @@ void block_coordinates(const faure_work &w, const block_view &v, int run, int ro
         block_chunk<tail, lanes>(w, v, i, term, first, digit1, t0, o, point_stride);
       // The rest (all of a row in bases below RUN_LANES) in one chunk, its
       // sums side by side.
-      static_assert(RUN_LANES == 8, "one case per rest below RUN_LANES");
-      switch (run - t0) {
-        case 7:
-          block_chunk<tail, 7>(w, v, i, term, first, digit1, t0, o, point_stride);
-          break;
-        case 6:
-          block_chunk<tail, 6>(w, v, i, term, first, digit1, t0, o, point_stride);
-          break;
-        case 5:
-          block_chunk<tail, 5>(w, v, i, term, first, digit1, t0, o, point_stride);
-          break;
-        case 4:
-          block_chunk<tail, 4>(w, v, i, term, first, digit1, t0, o, point_stride);
-          break;
-        case 3:
-          block_chunk<tail, 3>(w, v, i, term, first, digit1, t0, o, point_stride);
-          break;
-        case 2:
-          block_chunk<tail, 2>(w, v, i, term, first, digit1, t0, o, point_stride);
-          break;
-        case 1:
-          block_chunk<tail, 1>(w, v, i, term, first, digit1, t0, o, point_stride);
-          break;
-        default:
-          break;
-      }
+      rest_chunk<tail, lanes - 1>(run - t0, w, v, i, term, first, digit1, t0, o, point_stride);
       // Both below q <= INT_MAX: their sums fit in 32 unsigned bits.
       first += row_step;
       first = first >= uq ? first - uq : first;

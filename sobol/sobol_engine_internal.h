@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -341,6 +342,11 @@ class sobol_engine {
   // the fastest for a few points.
   template <typename Value, typename Convert>
   void run_rows_fused(std::uint64_t count, bool step_first, Value *out, Convert convert) {
+#ifdef PTSEQ_SOBOL_AVX512
+    if constexpr (SOBOL_DOUBLE_62<Convert>) {
+      if (sobol_avx512()) return run_rows_fused_avx512(count, step_first, out);
+    }
+#endif
     const std::size_t dim = static_cast<std::size_t>(dim_);
     Word *__restrict point = point_.data();
     std::uint64_t k = 0;
@@ -373,6 +379,22 @@ class sobol_engine {
     }
   }
 
+#ifdef PTSEQ_SOBOL_AVX512
+  // run_rows_fused of 62-bit doubles, eight coordinates a vector.
+  void run_rows_fused_avx512(std::uint64_t count, bool step_first, double *out) {
+    const std::size_t dim = static_cast<std::size_t>(dim_);
+    std::uint64_t k = 0;
+    if (!step_first) {
+      sobol_convert_62_avx512(point_.data(), out, dim);
+      k = 1;
+    }
+    for (; k < count; k++) {
+      sobol_step_62_avx512(point_.data(), column(sobol_trailing_zeros(position_ + 1)), out + k * dim, dim);
+      position_++;
+    }
+  }
+#endif
+
   // The points of run_rows_fused, with the same bytes, by the walks of
   // sobol_engine_walk_internal.h. The state walked is a tile: tile_points()
   // consecutive points side by side (tile * dim words, a whole number of
@@ -388,9 +410,14 @@ class sobol_engine {
   // block at a time past the caches.
   template <typename Convert>
   void run_rows_tiled(std::uint64_t count, bool step_first, typename Convert::value *out) {
+#ifdef PTSEQ_SOBOL_AVX512
+    if constexpr (std::is_same_v<Convert, sobol_double_62>) {
+      if (sobol_avx512()) return run_rows_tiled<sobol_double_62_direct>(count, step_first, out);
+    }
+#endif
     using Value = typename Convert::value;
     const std::size_t dim = static_cast<std::size_t>(dim_);
-    const std::uint64_t tile = tile_points();
+    const std::uint64_t tile = tile_points<Convert>();
     const std::uint64_t head = std::min(count, (tile - (position_ + (step_first ? 1 : 0)) % tile) % tile);
     if (count - head < 2 * tile) return run_rows_fused(count, step_first, out, Convert());
     // A walk of walked words pays for its setup (the walked tile, the running
@@ -416,7 +443,7 @@ class sobol_engine {
       state = tile_state_.data();
       table = walk_table_.data();
     }
-    for (std::size_t w = 0; w < width; w++) out[w] = Convert::value_of(state[w]);
+    convert_state<Convert>(state, out, width);
     const std::uint64_t block =
         std::clamp<std::uint64_t>(BLOCK_BYTES / (width * sizeof(Value)), MIN_BLOCK_STEPS, BLOCK_STEPS);
     const bool stream = count * dim * sizeof(Value) >= STREAM_BYTES;
@@ -440,14 +467,21 @@ class sobol_engine {
   // The points of a tile of run_rows_tiled: 1 where the dimension fills
   // whole vectors, eight or more, else the fewest (a power of two) that do,
   // up to TILE_DIM_MAX dimensions; 1 past them, where the words left over
-  // one by one are few beside the vectors.
+  // one by one are few beside the vectors. The vectors are those of the
+  // walk: of SSE2, or of eight words in AVX-512.
+  template <typename Convert>
   std::uint64_t tile_points() const {
     const std::size_t dim = static_cast<std::size_t>(dim_);
 #ifdef PTSEQ_SOBOL_VECTORS
-    constexpr std::size_t lanes = 16 / sizeof(Word);
+    std::size_t lanes = 16 / sizeof(Word);
+#ifdef PTSEQ_SOBOL_AVX512
+    if constexpr (std::is_same_v<Convert, sobol_double_62_direct>) {
+      if (sobol_avx512()) lanes = TILE_LANES_AVX512;
+    }
+#endif
     if (dim >= TILE_DIM_MAX) return 1;
     std::uint64_t tile = 1;
-    while ((tile * dim) % lanes != 0 || tile * dim < 8 * lanes) tile *= 2;
+    while ((tile * dim) % lanes != 0 || tile * dim < TILE_VECTORS_MIN * lanes) tile *= 2;
     return tile;
 #else
     (void)dim;
@@ -562,6 +596,17 @@ class sobol_engine {
   }
 #endif
 
+  // out[w] = the value of walked word state[w], w < width.
+  template <typename Convert>
+  static void convert_state(const Word *state, typename Convert::value *out, std::size_t width) {
+#ifdef PTSEQ_SOBOL_AVX512
+    if constexpr (std::is_same_v<Convert, sobol_double_62_direct>) {
+      if (sobol_avx512()) return sobol_convert_62_avx512(state, out, width);
+    }
+#endif
+    for (std::size_t w = 0; w < width; w++) out[w] = Convert::value_of(state[w]);
+  }
+
   // The first tile of run_rows_tiled, walked, from the running point at
   // index a multiple of tile.
   template <typename Convert>
@@ -582,6 +627,9 @@ class sobol_engine {
   // tile times over.
   template <typename Convert>
   void fill_walk_table(std::uint64_t tile, int top) {
+    if (Convert::WALKED_AS_IS != walk_as_is_ || tile != walk_tile_) walk_columns_ = 0;
+    walk_as_is_ = Convert::WALKED_AS_IS;
+    walk_tile_ = tile;
     if (top <= walk_columns_) return;
     const std::size_t dim = static_cast<std::size_t>(dim_);
     const std::size_t width = static_cast<std::size_t>(tile) * dim;
@@ -639,6 +687,9 @@ class sobol_engine {
   static constexpr std::uint64_t BLOCK_BYTES = 16 * 1024;
   static constexpr std::uint64_t BLOCK_STEPS = 256;
   static constexpr std::uint64_t MIN_BLOCK_STEPS = 16;
+  // The fewest vectors in a tile, and the words of an AVX-512 vector.
+  static constexpr std::size_t TILE_VECTORS_MIN = 8;
+  static constexpr std::size_t TILE_LANES_AVX512 = 8;
   // Dimensions from which a tile holds one point.
   static constexpr std::size_t TILE_DIM_MAX = 64;
   // Points from which a one-point tile of walked words pays for itself.
@@ -664,12 +715,15 @@ class sobol_engine {
   std::vector<Word> origin_;
   // Of run_rows_tiled: the tile walked, and the walk table (column c at
   // walk_table_[c * width], width the tile's words) of the columns below
-  // walk_columns_, 0 when the columns change. A draw makes the table of one
-  // conversion only: 32-bit words are walked as they are, 64-bit ones by
-  // sobol_double_62.
+  // walk_columns_, 0 when the columns change, for tiles of walk_tile_
+  // points of words walked as they are or not (walk_as_is_): 32-bit words
+  // are walked as they are, 64-bit ones by sobol_double_62, or as they are
+  // in tiles of whole AVX-512 vectors where the walks run in AVX-512.
   std::vector<Word> tile_state_;
   std::vector<Word> walk_table_;
   int walk_columns_ = 0;
+  bool walk_as_is_ = true;
+  std::uint64_t walk_tile_ = 0;
 };
 
 }  // namespace ptseq

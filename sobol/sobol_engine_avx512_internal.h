@@ -75,16 +75,20 @@ template <int count>
 PTSEQ_SOBOL_AVX512_TARGET void sobol_walk_62_avx512(std::uint64_t *state, const std::uint64_t *table,
                                                     const std::size_t *offsets, std::size_t steps,
                                                     double *out, std::size_t stride) {
+  // The loops over the vectors unrolled, so that x stays in registers.
   __m512i x[count];
+#pragma GCC unroll 32
   for (int v = 0; v < count; v++) x[v] = _mm512_loadu_si512(state + 8 * v);
   for (std::size_t s = 0; s < steps; s++) {
     const std::uint64_t *column = table + offsets[s];
     double *o = out + s * stride;
+#pragma GCC unroll 32
     for (int v = 0; v < count; v++) {
       x[v] = _mm512_xor_si512(x[v], _mm512_loadu_si512(column + 8 * v));
       _mm512_storeu_pd(o + 8 * v, sobol_double_62_avx512(x[v]));
     }
   }
+#pragma GCC unroll 32
   for (int v = 0; v < count; v++) _mm512_storeu_si512(state + 8 * v, x[v]);
 }
 

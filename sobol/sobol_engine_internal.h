@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -215,40 +216,7 @@ class sobol_engine {
   // of exclusive ORs overlap.
   template <typename Value, typename Convert>
   void run_by_dimension(std::uint64_t count, bool step_after, Value *out, std::uint64_t row_stride,
-                        std::uint64_t col_stride, Convert convert) {
-    const std::uint64_t first = position_;
-    const std::uint64_t steps = step_after ? count : count - 1;
-    const std::size_t dim = static_cast<std::size_t>(dim_);
-    const Word *base = directions_.data();
-    std::size_t i = 0;
-    for (; i + GROUP <= dim; i += GROUP) {
-      Word x[GROUP];
-      Value *o[GROUP];
-      for (std::size_t g = 0; g < GROUP; g++) {
-        x[g] = point_[i + g];
-        o[g] = out + (i + g) * col_stride;
-      }
-      for (std::uint64_t k = 0; k < count; k++) {
-        for (std::size_t g = 0; g < GROUP; g++) o[g][k * row_stride] = convert(x[g]);
-        if (k == steps) break;
-        const Word *direction =
-            base + static_cast<std::size_t>(sobol_trailing_zeros(first + k + 1)) * dim + i;
-        for (std::size_t g = 0; g < GROUP; g++) x[g] ^= direction[g];
-      }
-      for (std::size_t g = 0; g < GROUP; g++) point_[i + g] = x[g];
-    }
-    for (; i < dim; i++) {
-      Word x = point_[i];
-      Value *o = out + i * col_stride;
-      for (std::uint64_t k = 0; k < count; k++) {
-        o[k * row_stride] = convert(x);
-        if (k == steps) break;
-        x ^= base[static_cast<std::size_t>(sobol_trailing_zeros(first + k + 1)) * dim + i];
-      }
-      point_[i] = x;
-    }
-    position_ = first + steps;
-  }
+                        std::uint64_t col_stride, Convert convert);
 
   // The points of run_by_dimension with unit row stride (each dimension's
   // coordinates contiguous), with the same bytes, a tile of COLUMN_TILE
@@ -262,76 +230,14 @@ class sobol_engine {
   // written.
   template <typename Convert>
   void run_columns_tiled(std::uint64_t count, bool step_after, typename Convert::value *out,
-                         std::uint64_t col_stride) {
-#ifdef PTSEQ_SOBOL_VECTORS
-    if (count < COLUMN_POINTS_MIN) return run_columns_across<Convert>(count, step_after, out, col_stride);
-    const std::uint64_t lead = position_ % COLUMN_TILE;
-    const std::uint64_t base = position_ - lead;
-    const std::uint64_t tiles = (lead + count + COLUMN_TILE - 1) / COLUMN_TILE;
-    // The columns the steps read: below the bit length of the last tile's
-    // index, or, for a few tiles, those found (each tile's columns are then
-    // few beside the dimension's cost to prepare every one).
-    std::uint64_t used = ~std::uint64_t{0} >> (64 - sobol_bit_length(base + (tiles - 1) * COLUMN_TILE));
-    if (tiles <= FEW_COLUMN_TILES) {
-      used = 0;
-      for (std::uint64_t k = 1; k < tiles; k++)
-        used |= std::uint64_t{1} << sobol_trailing_zeros(base + k * COLUMN_TILE);
-    }
-    for (std::size_t i = 0; i < static_cast<std::size_t>(dim_); i++)
-      walk_column<Convert>(i, base, lead, count, used, out + i * col_stride);
-    move_to(position_ + count - 1);
-    if (step_after) step();
-#else
-    run_by_dimension(count, step_after, out, 1, col_stride, Convert());
-#endif
-  }
+                         std::uint64_t col_stride);
 
   // The short columns of run_columns_tiled: the walk of run_rows_fused,
   // COLUMN_ACROSS dimensions at a time in vectors, each value stored into
   // its own column (the dimensions left over one by one).
   template <typename Convert>
   void run_columns_across(std::uint64_t count, bool step_after, typename Convert::value *out,
-                          std::uint64_t col_stride) {
-    using Value = typename Convert::value;
-    const std::uint64_t first = position_;
-    const std::uint64_t steps = step_after ? count : count - 1;
-    const std::size_t dim = static_cast<std::size_t>(dim_);
-    constexpr std::size_t lanes = Convert::LANES;
-    constexpr std::size_t vectors = COLUMN_ACROSS / lanes;
-    std::size_t offsets[COLUMN_POINTS_MIN];
-    for (std::uint64_t k = 0; k < steps; k++)
-      offsets[k] = static_cast<std::size_t>(sobol_trailing_zeros(first + k + 1)) * dim;
-    std::size_t i = 0;
-    for (; i + COLUMN_ACROSS <= dim; i += COLUMN_ACROSS) {
-      __m128i x[vectors];
-      for (std::size_t v = 0; v < vectors; v++)
-        x[v] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(point_.data() + i + v * lanes));
-      Value *o = out + i * col_stride;
-      for (std::uint64_t k = 0; k < count; k++) {
-        Value values[COLUMN_ACROSS];
-        for (std::size_t v = 0; v < vectors; v++) Convert::put_numerators(values + v * lanes, x[v]);
-        for (std::size_t g = 0; g < COLUMN_ACROSS; g++) o[g * col_stride + k] = values[g];
-        if (k == steps) break;
-        const Word *direction = directions_.data() + offsets[k] + i;
-        for (std::size_t v = 0; v < vectors; v++)
-          x[v] =
-              _mm_xor_si128(x[v], _mm_loadu_si128(reinterpret_cast<const __m128i *>(direction + v * lanes)));
-      }
-      for (std::size_t v = 0; v < vectors; v++)
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(point_.data() + i + v * lanes), x[v]);
-    }
-    for (; i < dim; i++) {
-      Word x = point_[i];
-      Value *o = out + i * col_stride;
-      for (std::uint64_t k = 0; k < count; k++) {
-        o[k] = Convert::plain(x);
-        if (k == steps) break;
-        x ^= directions_[offsets[k] + i];
-      }
-      point_[i] = x;
-    }
-    position_ = first + steps;
-  }
+                          std::uint64_t col_stride);
 
   // The count points that follow the running point (with step_first) or
   // start at it, point after point into out (row-major), converted by
@@ -341,6 +247,11 @@ class sobol_engine {
   // the fastest for a few points.
   template <typename Value, typename Convert>
   void run_rows_fused(std::uint64_t count, bool step_first, Value *out, Convert convert) {
+#ifdef PTSEQ_SOBOL_AVX512
+    if constexpr (SOBOL_DOUBLE_62<Convert>) {
+      if (sobol_avx512()) return run_rows_fused_avx512(count, step_first, out);
+    }
+#endif
     const std::size_t dim = static_cast<std::size_t>(dim_);
     Word *__restrict point = point_.data();
     std::uint64_t k = 0;
@@ -373,6 +284,22 @@ class sobol_engine {
     }
   }
 
+#ifdef PTSEQ_SOBOL_AVX512
+  // run_rows_fused of 62-bit doubles, eight coordinates a vector.
+  void run_rows_fused_avx512(std::uint64_t count, bool step_first, double *out) {
+    const std::size_t dim = static_cast<std::size_t>(dim_);
+    std::uint64_t k = 0;
+    if (!step_first) {
+      sobol_convert_62_avx512(point_.data(), out, dim);
+      k = 1;
+    }
+    for (; k < count; k++) {
+      sobol_step_62_avx512(point_.data(), column(sobol_trailing_zeros(position_ + 1)), out + k * dim, dim);
+      position_++;
+    }
+  }
+#endif
+
   // The points of run_rows_fused, with the same bytes, by the walks of
   // sobol_engine_walk_internal.h. The state walked is a tile: tile_points()
   // consecutive points side by side (tile * dim words, a whole number of
@@ -388,9 +315,14 @@ class sobol_engine {
   // block at a time past the caches.
   template <typename Convert>
   void run_rows_tiled(std::uint64_t count, bool step_first, typename Convert::value *out) {
+#ifdef PTSEQ_SOBOL_AVX512
+    if constexpr (std::is_same_v<Convert, sobol_double_62>) {
+      if (sobol_avx512()) return run_rows_tiled<sobol_double_62_direct>(count, step_first, out);
+    }
+#endif
     using Value = typename Convert::value;
     const std::size_t dim = static_cast<std::size_t>(dim_);
-    const std::uint64_t tile = tile_points();
+    const std::uint64_t tile = tile_points<Convert>();
     const std::uint64_t head = std::min(count, (tile - (position_ + (step_first ? 1 : 0)) % tile) % tile);
     if (count - head < 2 * tile) return run_rows_fused(count, step_first, out, Convert());
     // A walk of walked words pays for its setup (the walked tile, the running
@@ -416,7 +348,7 @@ class sobol_engine {
       state = tile_state_.data();
       table = walk_table_.data();
     }
-    for (std::size_t w = 0; w < width; w++) out[w] = Convert::value_of(state[w]);
+    convert_state<Convert>(state, out, width);
     const std::uint64_t block =
         std::clamp<std::uint64_t>(BLOCK_BYTES / (width * sizeof(Value)), MIN_BLOCK_STEPS, BLOCK_STEPS);
     const bool stream = count * dim * sizeof(Value) >= STREAM_BYTES;
@@ -440,14 +372,21 @@ class sobol_engine {
   // The points of a tile of run_rows_tiled: 1 where the dimension fills
   // whole vectors, eight or more, else the fewest (a power of two) that do,
   // up to TILE_DIM_MAX dimensions; 1 past them, where the words left over
-  // one by one are few beside the vectors.
+  // one by one are few beside the vectors. The vectors are those of the
+  // walk: of SSE2, or of eight words in AVX-512.
+  template <typename Convert>
   std::uint64_t tile_points() const {
     const std::size_t dim = static_cast<std::size_t>(dim_);
 #ifdef PTSEQ_SOBOL_VECTORS
-    constexpr std::size_t lanes = 16 / sizeof(Word);
+    std::size_t lanes = 16 / sizeof(Word);
+#ifdef PTSEQ_SOBOL_AVX512
+    if constexpr (std::is_same_v<Convert, sobol_double_62_direct>) {
+      if (sobol_avx512()) lanes = TILE_LANES_AVX512;
+    }
+#endif
     if (dim >= TILE_DIM_MAX) return 1;
     std::uint64_t tile = 1;
-    while ((tile * dim) % lanes != 0 || tile * dim < 8 * lanes) tile *= 2;
+    while ((tile * dim) % lanes != 0 || tile * dim < TILE_VECTORS_MIN * lanes) tile *= 2;
     return tile;
 #else
     (void)dim;
@@ -498,69 +437,19 @@ class sobol_engine {
   // of used (from bit log2(COLUMN_TILE) on).
   template <typename Convert>
   void walk_column(std::size_t i, std::uint64_t base, std::uint64_t lead, std::uint64_t count,
-                   std::uint64_t used, typename Convert::value *out) {
-    using W = typename Convert::word;
-    using Value = typename Convert::value;
-    constexpr int lanes = Convert::LANES;
-    constexpr int vectors = static_cast<int>(COLUMN_TILE) / lanes;
-    constexpr int low = COLUMN_TILE_LOG;
-    // The first tile, forward and backward from the running point: points
-    // base + j and base + j + 1 differ by column ctz(j + 1).
-    alignas(16) W first[COLUMN_TILE];
-    first[lead] = Convert::walked(point_[i]);
-    for (std::size_t j = lead + 1; j < COLUMN_TILE; j++)
-      first[j] = first[j - 1] ^ Convert::walked(column(sobol_trailing_zeros(j))[i]);
-    for (std::size_t j = lead; j-- > 0;)
-      first[j] = first[j + 1] ^ Convert::walked(column(sobol_trailing_zeros(j + 1))[i]);
-    __m128i change[64];
-    for (std::uint64_t rest = used >> low << low; rest != 0; rest &= rest - 1) {
-      const int c = sobol_trailing_zeros(rest);
-      const W d = Convert::walked(column(c)[i] ^ column(low - 1)[i]);
-      if constexpr (sizeof(W) == 4) {
-        change[c] = _mm_set1_epi32(static_cast<int>(d));
-      } else {
-        change[c] = _mm_set1_epi64x(static_cast<long long>(d));
-      }
-    }
-    __m128i x[vectors];
-    for (int v = 0; v < vectors; v++)
-      x[v] = _mm_load_si128(reinterpret_cast<const __m128i *>(first + v * lanes));
-    // Lane j of tile k holds point base + k * COLUMN_TILE + j, written to
-    // out[k * COLUMN_TILE + j - lead]; put_part writes lanes from ... to - 1
-    // to o[0 ...].
-    const std::uint64_t end = lead + count;
-    const std::uint64_t tiles = (end + COLUMN_TILE - 1) / COLUMN_TILE;
-    // Of the tile's vectors as they are (a copy, so that x stays in registers).
-    struct tile_vectors {
-      __m128i v[vectors];
-    };
-    auto put_part = [](tile_vectors t, Value *o, std::uint64_t from, std::uint64_t to) {
-      Value values[COLUMN_TILE];
-      for (int v = 0; v < vectors; v++) Convert::put(values + v * lanes, t.v[v]);
-      for (std::uint64_t j = from; j < to; j++) o[j - from] = values[j];
-    };
-    auto vectors_of = [&x]() {
-      tile_vectors t;
-      for (int v = 0; v < vectors; v++) t.v[v] = x[v];
-      return t;
-    };
-    put_part(vectors_of(), out, lead, std::min<std::uint64_t>(end, COLUMN_TILE));
-    if (tiles < 2) return;
-    std::uint64_t index = base;
-    Value *o = out + (COLUMN_TILE - lead);
-    for (std::uint64_t k = 1; k + 1 < tiles; k++, o += COLUMN_TILE) {
-      index += COLUMN_TILE;
-      const __m128i d = change[sobol_trailing_zeros(index)];
-      for (int v = 0; v < vectors; v++) {
-        x[v] = _mm_xor_si128(x[v], d);
-        Convert::put(o + v * lanes, x[v]);
-      }
-    }
-    const __m128i d = change[sobol_trailing_zeros(index + COLUMN_TILE)];
-    for (int v = 0; v < vectors; v++) x[v] = _mm_xor_si128(x[v], d);
-    put_part(vectors_of(), o, 0, end - (tiles - 1) * COLUMN_TILE);
-  }
+                   std::uint64_t used, typename Convert::value *out);
 #endif
+
+  // out[w] = the value of walked word state[w], w < width.
+  template <typename Convert>
+  static void convert_state(const Word *state, typename Convert::value *out, std::size_t width) {
+#ifdef PTSEQ_SOBOL_AVX512
+    if constexpr (std::is_same_v<Convert, sobol_double_62_direct>) {
+      if (sobol_avx512()) return sobol_convert_62_avx512(state, out, width);
+    }
+#endif
+    for (std::size_t w = 0; w < width; w++) out[w] = Convert::value_of(state[w]);
+  }
 
   // The first tile of run_rows_tiled, walked, from the running point at
   // index a multiple of tile.
@@ -582,6 +471,9 @@ class sobol_engine {
   // tile times over.
   template <typename Convert>
   void fill_walk_table(std::uint64_t tile, int top) {
+    if (Convert::WALKED_AS_IS != walk_as_is_ || tile != walk_tile_) walk_columns_ = 0;
+    walk_as_is_ = Convert::WALKED_AS_IS;
+    walk_tile_ = tile;
     if (top <= walk_columns_) return;
     const std::size_t dim = static_cast<std::size_t>(dim_);
     const std::size_t width = static_cast<std::size_t>(tile) * dim;
@@ -639,6 +531,9 @@ class sobol_engine {
   static constexpr std::uint64_t BLOCK_BYTES = 16 * 1024;
   static constexpr std::uint64_t BLOCK_STEPS = 256;
   static constexpr std::uint64_t MIN_BLOCK_STEPS = 16;
+  // The fewest vectors in a tile, and the words of an AVX-512 vector.
+  static constexpr std::size_t TILE_VECTORS_MIN = 8;
+  static constexpr std::size_t TILE_LANES_AVX512 = 8;
   // Dimensions from which a tile holds one point.
   static constexpr std::size_t TILE_DIM_MAX = 64;
   // Points from which a one-point tile of walked words pays for itself.
@@ -664,14 +559,20 @@ class sobol_engine {
   std::vector<Word> origin_;
   // Of run_rows_tiled: the tile walked, and the walk table (column c at
   // walk_table_[c * width], width the tile's words) of the columns below
-  // walk_columns_, 0 when the columns change. A draw makes the table of one
-  // conversion only: 32-bit words are walked as they are, 64-bit ones by
-  // sobol_double_62.
+  // walk_columns_, 0 when the columns change, for tiles of walk_tile_
+  // points of words walked as they are or not (walk_as_is_): 32-bit words
+  // are walked as they are, 64-bit ones by sobol_double_62, or as they are
+  // in tiles of whole AVX-512 vectors where the walks run in AVX-512.
   std::vector<Word> tile_state_;
   std::vector<Word> walk_table_;
   int walk_columns_ = 0;
+  bool walk_as_is_ = true;
+  std::uint64_t walk_tile_ = 0;
 };
 
 }  // namespace ptseq
+
+// The column-major draws, defined apart.
+#include "sobol/sobol_engine_column_draws_internal.h"
 
 #endif

@@ -17,6 +17,8 @@
 //     in bits 0 ... 51 and b in bits 53 ... 61, the bits of 0.5 (HALF). Its
 //     double with those bits set, 0.5 + m 2^-53, is u 2^-53 when b is 1;
 //     when b is 0, less 0.5 (HALF's bits left clear) it is m 2^-53 = u 2^-53.
+//   62-bit numerator to the same double, walked as it is: where AVX-512DQ
+//     converts 64-bit integers (sobol_engine_avx512_internal.h).
 #ifndef PTSEQ_SOBOL_SOBOL_ENGINE_WALK_INTERNAL_H
 #define PTSEQ_SOBOL_SOBOL_ENGINE_WALK_INTERNAL_H
 
@@ -36,6 +38,8 @@
 #define PTSEQ_SOBOL_AVX2 1
 #endif
 #endif
+
+#include "sobol/sobol_engine_avx512_internal.h"
 
 namespace ptseq {
 
@@ -157,6 +161,28 @@ struct sobol_double_62 {
 #endif
 };
 
+// sobol_double_62 with numerators walked as they are, for the walks in
+// AVX-512 (the SSE2 vectors convert them as put_numerators does).
+struct sobol_double_62_direct {
+  using word = std::uint64_t;
+  using value = double;
+  static constexpr bool WALKED_AS_IS = true;
+  double operator()(std::uint64_t x) const { return plain(x); }
+  static double plain(std::uint64_t x) { return sobol_double_62::plain(x); }
+  static std::uint64_t walked(std::uint64_t x) { return x; }
+  static double value_of(std::uint64_t z) { return plain(z); }
+#ifdef PTSEQ_SOBOL_VECTORS
+  static constexpr int LANES = 2;
+  static void put(double *out, __m128i x) { sobol_double_62::put_numerators(out, x); }
+  static void put_numerators(double *out, __m128i x) { put(out, x); }
+#endif
+};
+
+// The 62-bit conversions of doubles, which give the same values.
+template <typename Convert>
+constexpr bool SOBOL_DOUBLE_62 =
+    std::is_same_v<Convert, sobol_double_62> || std::is_same_v<Convert, sobol_double_62_direct>;
+
 // One walk: the walked words state[0 ... words - 1] run through steps
 // steps; step s exclusive-ORs table[offsets[s] + w] into word w and writes
 // the converted state to out[s * stride + w]. The state ends after the last
@@ -265,6 +291,11 @@ void sobol_walk(typename Convert::word *state, const typename Convert::word *tab
                 const std::size_t *offsets, std::size_t steps, typename Convert::value *out,
                 std::size_t width) {
   std::size_t w = 0;
+#ifdef PTSEQ_SOBOL_AVX512
+  if constexpr (std::is_same_v<Convert, sobol_double_62_direct>) {
+    if (sobol_avx512()) w = sobol_walk_62_avx512_vectors(state, table, offsets, steps, out, width);
+  }
+#endif
 #ifdef PTSEQ_SOBOL_AVX2
   if constexpr (std::is_same_v<Convert, sobol_double_62>) {
     if (sobol_avx2()) {

@@ -335,3 +335,104 @@ TEST(SobolWalk, TheAvx2WalkGivesTheBytesOfTheSse2Walk) {
   }
 }
 #endif
+
+#ifdef PTSEQ_SOBOL_AVX512
+namespace {
+
+bool has_avx512() { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"); }
+
+// The widest vectors a draw may use.
+enum class widest { sse2, avx2, avx512 };
+
+// Three row draws of one 62-bit generator from c.first (c.n points, 3, then
+// c.n again), draw d with vectors up to widths[d].
+std::vector<double> three_draws(const walk_case &c, const widest (&widths)[3]) {
+  ptseq::sobol g = make(c);
+  g.seek(c.first);
+  const std::uint64_t sizes[3] = {c.n, 3, c.n};
+  std::vector<double> x((2 * c.n + 3) * c.dim, -1.0);
+  double *out = x.data();
+  for (int d = 0; d < 3; d++) {
+    ptseq::sobol_avx2_allowed = widths[d] != widest::sse2;
+    ptseq::sobol_avx512_allowed = widths[d] == widest::avx512;
+    g.draw(sizes[d], out);
+    out += sizes[d] * c.dim;
+  }
+  ptseq::sobol_avx2_allowed = true;
+  ptseq::sobol_avx512_allowed = true;
+  return x;
+}
+
+}  // namespace
+
+// Where the processor has AVX-512 the 62-bit row draws walk the numerators
+// themselves: the same bytes as the SSE2 and AVX2 walks of walked words
+// (which give the same bytes), point by point
+// (fewer than 8 points, or 8 to 15 in 64 dimensions and more), in tiles of
+// every size, through a streamed draw, and on one generator whose draws
+// change from one walk to the other (each keeps a walk table of its own
+// words).
+TEST(SobolWalk, TheAvx512WalkGivesTheBytesOfTheOtherWalks) {
+  if (!has_avx512()) GTEST_SKIP() << "no AVX-512 on this processor";
+  const std::uint64_t far = std::uint64_t{1} << 40;
+  const walk_case cases[] = {
+      {1, 62, 0, 3000, false},   {2, 62, 5, 2000, true},
+      {3, 62, 0, 900, false},    {7, 62, 1, 700, false},
+      {8, 62, 0, 600, true},     {9, 62, 3, 500, false},
+      {10, 62, 0, 409, false},   {15, 62, far - 7, 400, false},
+      {16, 62, 2, 400, true},    {17, 62, 0, 300, false},
+      {40, 62, far, 102, false}, {41, 62, 1, 300, true},
+      {63, 62, 0, 200, false},   {64, 62, 3, 12, false},
+      {65, 62, 0, 200, true},    {100, 62, far + 1, 40, false},
+      {1000, 62, 0, 32, false},  {1000, 62, 7, 4, true},
+      {1111, 62, 1, 9, false},   {5, 62, 0, 7, false},
+      {17, 62, 2, 5, true},      {40, 62, (std::uint64_t{1} << 62) - 406, 200, true},
+      {3, 62, 0, 800000, false},
+  };
+  using w = widest;
+  const widest sse2[3] = {w::sse2, w::sse2, w::sse2};
+  const widest patterns[][3] = {{w::avx512, w::avx512, w::avx512},
+                                {w::avx512, w::avx512, w::sse2},
+                                {w::sse2, w::avx2, w::avx512},
+                                {w::avx2, w::avx512, w::avx2},
+                                {w::avx2, w::avx2, w::avx2}};
+  for (const walk_case &c : cases) {
+    const std::vector<double> expected = three_draws(c, sse2);
+    for (const auto &widths : patterns) {
+      const std::vector<double> x = three_draws(c, widths);
+      ASSERT_EQ(0, std::memcmp(x.data(), expected.data(), x.size() * sizeof(double)))
+          << label(c) << " vectors of draws " << static_cast<int>(widths[0]) << static_cast<int>(widths[1])
+          << static_cast<int>(widths[2]) << " (0 SSE2, 1 AVX2, 2 AVX-512)";
+    }
+  }
+}
+
+// The AVX-512 conversion against the plain formula at the edges of the
+// numerators (see VectorConversionsGiveThePlainBits), in whole vectors and
+// in the lanes of a part of one.
+TEST(SobolWalk, TheAvx512ConversionGivesThePlainBits) {
+  if (!has_avx512()) GTEST_SKIP() << "no AVX-512 on this processor";
+  const std::uint64_t top62 = std::uint64_t{1} << 61;
+  const std::uint64_t x[] = {0,
+                             1,
+                             511,
+                             512,
+                             513,
+                             top62 - 1,
+                             top62,
+                             top62 + 511,
+                             (top62 << 1) - 1,
+                             (top62 << 1) - 512,
+                             0x2AAAAAAAAAAAAAAA,
+                             0x1555555555555555,
+                             std::uint64_t{1} << 9,
+                             (std::uint64_t{1} << 62) - 1023};
+  for (std::size_t n : {std::size(x), std::size_t{8}, std::size_t{3}}) {
+    std::vector<double> out(std::size(x), -1.0);
+    ptseq::sobol_convert_62_avx512(x, out.data(), n);
+    for (std::size_t i = 0; i < std::size(x); i++)
+      EXPECT_EQ(out[i], i < n ? ptseq::sobol_double_62::plain(x[i]) : -1.0)
+          << "n " << n << " numerator " << x[i];
+  }
+}
+#endif

@@ -321,6 +321,10 @@ TEST(SobolWalk, TheAvx2WalkGivesTheBytesOfTheSse2Walk) {
     std::uint64_t first, n;
   } cases[] = {{1, 0, 3000},  {3, 5, 900},  {5, 0, 700},  {8, 1, 500},   {13, 0, 400},
                {40, 77, 400}, {50, 0, 300}, {67, 2, 200}, {1111, 0, 40}, {3, 0, 800000}};
+#ifdef PTSEQ_SOBOL_AVX512
+  // Where AVX-512 would take over, it is off here: this compares the other two.
+  ptseq::sobol_avx512_allowed = false;
+#endif
   for (const auto &c : cases) {
     std::vector<double> x[2];
     for (int avx2 = 0; avx2 < 2; avx2++) {
@@ -333,6 +337,9 @@ TEST(SobolWalk, TheAvx2WalkGivesTheBytesOfTheSse2Walk) {
     ptseq::sobol_avx2_allowed = true;
     EXPECT_EQ(0, std::memcmp(x[0].data(), x[1].data(), x[0].size() * sizeof(double))) << "dim " << c.dim;
   }
+#ifdef PTSEQ_SOBOL_AVX512
+  ptseq::sobol_avx512_allowed = true;
+#endif
 }
 #endif
 

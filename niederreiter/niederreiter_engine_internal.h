@@ -330,6 +330,11 @@ class nied_engine {
   void step_slots(int r, int d);
   void values_from_slots();
   void draw_slots(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
+  // A draw of the block tables' engine by the slots: its digits into the
+  // slots, draw_slots, and the digits back.
+  void draw_slot_run(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
+  // The fewest points a draw of the block tables' engine takes the slots for.
+  static constexpr std::uint64_t SLOT_RUN_MIN = 64;
   // q = 2^k > 2: d times column r added to every dimension's value.
   void step_xor(int r, int d);
   void draw_xor(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
@@ -397,6 +402,10 @@ class nied_engine {
   // made from them after every step and draw; slot_top_[i] its top lane
   // where the matrices have one (see nied_matrices).
   bool slots_ = false;
+  // Where the block tables draw (table_) but the matrices have slots that
+  // draw faster: draws of SLOT_RUN_MIN points or more take the slots, every
+  // other step keeps the digits.
+  bool slot_runs_ = false;
   std::vector<std::uint8_t> slot_;
   std::vector<std::uint8_t> slot_top_;
   std::vector<std::uint64_t> value_;  // value_[i] = coordinate i times q^digits

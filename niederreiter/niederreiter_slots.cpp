@@ -355,6 +355,32 @@ void nied_engine::draw_slots(std::uint64_t n, double *out, std::size_t point_str
   values_from_slots();
 }
 
+void nied_engine::draw_slot_run(std::uint64_t n, double *out, std::size_t point_stride,
+                                std::size_t coordinate_stride) {
+  const nied_matrices &m = *matrices_;
+  const std::size_t digits = static_cast<std::size_t>(digits_);
+  for (int i = 0; i < dim_; ++i)
+    put_slot(&digit_[static_cast<std::size_t>(i) * digits], m, &slot_[static_cast<std::size_t>(i) * SLOT],
+             slot_top_[static_cast<std::size_t>(i)]);
+  draw_slots(n, out, point_stride, coordinate_stride);
+  // Lane s in byte first + s, the top lane where that is before the slot;
+  // a digit's code is its lanes read as a base-p number.
+  const int p = m.lane_modulus, k = m.lane_split;
+  const int first = static_cast<int>(SLOT) - k * digits_;
+  for (int i = 0; i < dim_; ++i) {
+    const std::uint8_t *slot = &slot_[static_cast<std::size_t>(i) * SLOT];
+    std::uint8_t *y = &digit_[static_cast<std::size_t>(i) * digits];
+    for (int j = 0; j < digits_; ++j) {
+      int code = 0;
+      for (int l = 0; l < k; ++l) {
+        const int b = first + k * j + l;
+        code = code * p + (b < 0 ? slot_top_[static_cast<std::size_t>(i)] : slot[b]);
+      }
+      y[j] = static_cast<std::uint8_t>(code);
+    }
+  }
+}
+
 }  // namespace ptseq
 
 #endif

@@ -367,7 +367,8 @@ TEST(NiederreiterScramble, SlotDrawsOfEveryBaseGiveTheBytesOfTheOtherDraws) {
           ptseq::niederreiter g(c.dim, c.base);
           g.seek(first);
           if (scrambled) g.scramble(static_cast<std::uint64_t>(c.base * 100 + c.dim));
-          const std::uint64_t n = 3 * q * q + 5;
+          // Long draws (plain ones take the slots from 64 points on) and short ones.
+          const std::uint64_t n = 3 * q * q + 70, end_run = 2 * q * q + 70;
           std::vector<double> out(n * c.dim);
           const auto keep = [&](std::uint64_t count) {
             x[slots].insert(x[slots].end(), out.begin(),
@@ -385,11 +386,11 @@ TEST(NiederreiterScramble, SlotDrawsOfEveryBaseGiveTheBytesOfTheOtherDraws) {
           keep(q + 2);
           // Into the carry of the highest counter digit, then up to the last index.
           g.seek((g.index_max() + 1) / q - q * q - 3);
-          g.draw(2 * q * q, out.data());
-          keep(2 * q * q);
-          g.seek(g.index_max() - 2 * q * q);
-          g.draw(2 * q * q + 1, out.data());
-          keep(2 * q * q + 1);
+          g.draw(end_run, out.data());
+          keep(end_run);
+          g.seek(g.index_max() - end_run + 1);
+          g.draw(end_run, out.data());
+          keep(end_run);
           g.seek(g.index_max() - q * q - 1);
           g.draw(q * q + 2, out.data(), ptseq::layout::columns);
           keep(q * q + 2);

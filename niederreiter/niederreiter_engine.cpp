@@ -80,7 +80,7 @@ void nied_engine::choose_lanes() {
 #endif
   const bool slots = slots_ || slot_runs_;
   slot_.assign(slots ? static_cast<std::size_t>(dim_) * nied_matrices::SLOT_BYTES : 0, 0);
-  slot_top_.assign(slots ? static_cast<std::size_t>(dim_) : 0, 0);
+  slot_top_.assign(slots ? std::max<std::size_t>(dim_, nied_matrices::SLOT_TOP_PAD) : 0, 0);
   lane_words_ = lanes_ ? m.lane_words : 0;
   packed_carry_ = field_->Q == 2 ? m.packed_carry.data() : nullptr;
   carry_stride_ = static_cast<std::size_t>(m.dim);

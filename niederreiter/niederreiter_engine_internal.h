@@ -157,10 +157,13 @@ struct nied_matrices {
   // slot_step[((r * dim + i) * lane_split + u) * SLOT_BYTES + b], r >= 1:
   // 1 + p + ... + p^u times column (r, i), what a step of counter digit r
   // adds (the codes add digit-wise, so c + 1 - c has u + 1 base-p digits 1,
-  // u the trailing p - 1 digits of c), its top lane slot_step_top[(r * dim
-  // + i) * lane_split + u].
+  // u the trailing p - 1 digits of c), its top lane slot_step_top[(r *
+  // lane_split + u) * dim + i]. The top arrays have SLOT_TOP_PAD zero bytes
+  // more, so that every dimension's top lanes from one of their rows load
+  // as two vectors.
   static constexpr int SLOT_BYTES = 32;
   static constexpr int SLOT_MODULUS_MAX = 7;
+  static constexpr int SLOT_TOP_PAD = 64;
   std::vector<std::uint8_t> slot_block;
   std::vector<std::uint8_t> slot_step;
   bool slot_top = false;
@@ -400,7 +403,8 @@ class nied_engine {
   // Where the matrices have slots and nied_avx2(): slot_[i * SLOT_BYTES + b]
   // holds the digits of dimension i in a slot (instead of lane_), the values
   // made from them after every step and draw; slot_top_[i] its top lane
-  // where the matrices have one (see nied_matrices).
+  // where the matrices have one (see nied_matrices), at least
+  // SLOT_TOP_PAD bytes, those past dim_ digits below p too.
   bool slots_ = false;
   // Where the block tables draw (table_) but the matrices have slots that
   // draw faster: draws of SLOT_RUN_MIN points or more take the slots, every

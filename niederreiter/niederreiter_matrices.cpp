@@ -153,17 +153,19 @@ void fill_slots(const gf_field &f, nied_matrices &m) {
   const std::size_t split = static_cast<std::size_t>(m.lane_split);
   m.slot_top = lanes > nied_matrices::SLOT_BYTES;
   m.slot_step.assign(static_cast<std::size_t>(m.digits) * m.dim * split * bytes, 0);
-  m.slot_step_top.assign(static_cast<std::size_t>(m.digits) * m.dim * split, 0);
+  constexpr std::size_t pad = nied_matrices::SLOT_TOP_PAD;
+  m.slot_step_top.assign(static_cast<std::size_t>(m.digits) * m.dim * split + pad, 0);
   for (int r = 1; r < m.digits; ++r) {
     for (int i = 0; i < m.dim; ++i) {
       for (std::size_t u = 0, d = 1, power = 1; u < split; ++u, power *= f.P, d += power) {
         const std::size_t c = (static_cast<std::size_t>(r) * m.dim + i) * split + u;
-        slot_column(f, m, r, i, static_cast<int>(d), &m.slot_step[c * bytes], m.slot_step_top[c]);
+        slot_column(f, m, r, i, static_cast<int>(d), &m.slot_step[c * bytes],
+                    m.slot_step_top[(static_cast<std::size_t>(r) * split + u) * m.dim + i]);
       }
     }
   }
   m.slot_block.assign(static_cast<std::size_t>(m.dim) * q * bytes, 0);
-  m.slot_block_top.assign(static_cast<std::size_t>(m.dim) * q, 0);
+  m.slot_block_top.assign(static_cast<std::size_t>(m.dim) * q + pad, 0);
   for (int i = 0; i < m.dim; ++i) {
     for (int d = 0; d < q; ++d)
       slot_column(f, m, 0, i, d, &m.slot_block[(static_cast<std::size_t>(i) * q + d) * bytes],

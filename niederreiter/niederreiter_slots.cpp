@@ -243,11 +243,15 @@ __attribute__((target("avx2"))) void add_columns(std::uint8_t *slots, int dim, c
   }
 }
 
-// Adds to dim top lanes the columns' at column + i * column_stride, modulo p.
-void add_tops(std::uint8_t *top, int dim, const std::uint8_t *column, std::size_t column_stride, int p) {
-  for (int i = 0; i < dim; ++i, column += column_stride) {
-    const int digit = top[i] + *column;
-    top[i] = static_cast<std::uint8_t>(digit < p ? digit : digit - p);
+// Adds to the top lanes (SLOT_TOP_PAD >= NIED_DIM_MAX of them) those of
+// column, byte by byte modulo p.
+__attribute__((target("avx2"))) void add_tops(std::uint8_t *top, const std::uint8_t *column, std::int64_t p) {
+  static_assert(nied_matrices::SLOT_TOP_PAD == 2 * SLOT && NIED_DIM_MAX <= 2 * SLOT);
+  const __m256i residue = residues(p);
+  for (std::size_t b = 0; b < 2 * SLOT; b += SLOT) {
+    const __m256i sum =
+        _mm256_shuffle_epi8(residue, _mm256_add_epi8(load_slot(top + b), load_slot(column + b)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(top + b), sum);
   }
 }
 
@@ -259,8 +263,7 @@ void nied_engine::step_slots(int r, int d) {
   const std::int64_t p = m.lane_modulus;
   if (r == 0) {
     add_columns(slot_.data(), dim_, &m.slot_block[static_cast<std::size_t>(d) * SLOT], q * SLOT, p);
-    if (m.slot_top)
-      add_tops(slot_top_.data(), dim_, &m.slot_block_top[static_cast<std::size_t>(d) * m.dim], 1, p);
+    if (m.slot_top) add_tops(slot_top_.data(), &m.slot_block_top[static_cast<std::size_t>(d) * m.dim], p);
     return;
   }
   // A step of counter digit r >= 1 adds 1 + p + ... + p^u times its column.
@@ -269,7 +272,8 @@ void nied_engine::step_slots(int r, int d) {
   const std::size_t split = static_cast<std::size_t>(m.lane_split);
   const std::size_t c = static_cast<std::size_t>(r) * m.dim * split + u;
   add_columns(slot_.data(), dim_, &m.slot_step[c * SLOT], split * SLOT, p);
-  if (m.slot_top) add_tops(slot_top_.data(), dim_, &m.slot_step_top[c], split, p);
+  if (m.slot_top)
+    add_tops(slot_top_.data(), &m.slot_step_top[(static_cast<std::size_t>(r) * split + u) * m.dim], p);
 }
 
 void nied_engine::values_from_slots() {

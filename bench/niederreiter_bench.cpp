@@ -323,8 +323,8 @@ const int registered = [] {
   // buffer a draw, from index 0 and from 2^40.
   for (const std::int64_t first : {std::int64_t{0}, std::int64_t{1} << 40}) {
     const char *from = first == 0 ? "hot256K" : "far256K";
-    each("ptseq", from, buffer_plain, {3, 5, 7, 9, 25, 49}, {10, 40, 50}, first);
-    each("ptseq_scrambled", from, buffer_scrambled, {3, 5, 7, 9, 25, 49}, {10, 40, 50}, first);
+    each("ptseq", from, buffer_plain, {3, 5, 7, 9, 25, 27, 49}, {10, 40, 50}, first);
+    each("ptseq_scrambled", from, buffer_scrambled, {3, 5, 7, 9, 25, 27, 49}, {10, 40, 50}, first);
   }
 #ifdef PTSEQ_HAVE_GSL
   each("gsl", "seq", gsl_seq, {2}, {1, 4, 12});

@@ -556,6 +556,12 @@ void nied_engine::draw_run(std::uint64_t n, double *out, std::size_t point_strid
     return;
   }
   if (table_) {
+#ifdef PTSEQ_NIED_AVX2
+    if (slot_runs_ && n >= SLOT_RUN_MIN) {
+      draw_slot_run(n, out, point_stride, coordinate_stride);
+      return;
+    }
+#endif
     draw_table(n, out, point_stride, coordinate_stride);
     return;
   }

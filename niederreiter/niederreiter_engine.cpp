@@ -53,6 +53,14 @@ void nied_engine::fill_binary_block() {
   binary_block_points_ = points;
 }
 
+namespace {
+
+// The bases whose slot draw is faster than their block tables' (measured
+// with niederreiter_bench).
+bool slots_beat_tables(int q) { return q == 3 || q == 5 || q == 7; }
+
+}  // namespace
+
 void nied_engine::choose_lanes() {
   const nied_matrices &m = *matrices_;
   xor_ = !m.xor_block.empty();
@@ -62,13 +70,17 @@ void nied_engine::choose_lanes() {
   table_ = !m.block_groups.empty() && 2 * untabled <= dim_;
   const std::size_t column0_entries = m.column_start[dim_] - m.column_start[0];
   lanes_ = !table_ && m.lane_words > 0 && column0_entries > 2 * static_cast<std::size_t>(dim_) * m.lane_words;
-  slots_ = false;
+  slots_ = slot_runs_ = false;
 #ifdef PTSEQ_NIED_AVX2
-  // The slots replace the lanes where the matrices have them.
+  // The slots replace the lanes where the matrices have them, and serve the
+  // block tables' long draws in the bases where they draw faster.
   slots_ = lanes_ && !m.slot_block.empty() && nied_avx2();
   if (slots_) lanes_ = false;
+  slot_runs_ = table_ && slots_beat_tables(field_->Q) && !m.slot_block.empty() && nied_avx2();
 #endif
-  slot_.assign(slots_ ? static_cast<std::size_t>(dim_) * nied_matrices::SLOT_BYTES : 0, 0);
+  const bool slots = slots_ || slot_runs_;
+  slot_.assign(slots ? static_cast<std::size_t>(dim_) * nied_matrices::SLOT_BYTES : 0, 0);
+  slot_top_.assign(slots ? std::max<std::size_t>(dim_, nied_matrices::SLOT_TOP_PAD) : 0, 0);
   lane_words_ = lanes_ ? m.lane_words : 0;
   packed_carry_ = field_->Q == 2 ? m.packed_carry.data() : nullptr;
   carry_stride_ = static_cast<std::size_t>(m.dim);
@@ -147,7 +159,7 @@ void nied_engine::seek(std::uint64_t index) {
     for (int j = 0; j < digits_; ++j) v += y[j] * weight_[j];
     value_[i] = v;
     if (lanes_) put_lanes(y, m, &lane_[static_cast<std::size_t>(i) * lane_words_]);
-    if (slots_) put_slot(y, m, &slot_[static_cast<std::size_t>(i) * nied_matrices::SLOT_BYTES]);
+    if (slots_) put_slot(y, m, &slot_[static_cast<std::size_t>(i) * nied_matrices::SLOT_BYTES], slot_top_[i]);
   }
 }
 

@@ -157,17 +157,34 @@ struct nied_matrices {
   // The same lanes in slots of SLOT_BYTES bytes, right-aligned: lane s of
   // lanes = lane_split * digits in byte SLOT_BYTES - lanes + s, the bytes
   // before it zero, so byte b weighs p^(SLOT_BYTES - 1 - b). Made where the
-  // processor has the slot draw, the lanes fit, p <= SLOT_MODULUS_MAX and
-  // q^digits <= 2^52 (what the slot draw's sums keep exact).
-  // slot_block[(i * q + d) * SLOT_BYTES + b]: d times column (0, i);
+  // processor has the slot draw, p <= SLOT_MODULUS_MAX, q^digits <= 2^53
+  // (every sum of the slot draw stays exact) and the lanes fit in a slot
+  // and one top lane: with SLOT_BYTES + 1 lanes (bases 3 and 27) lane 0,
+  // of weight p^SLOT_BYTES, goes apart, in the top arrays (slot_top).
+  // slot_block[(i * q + d) * SLOT_BYTES + b]: d times column (0, i), its
+  // top lane slot_block_top[d * dim + i];
   // slot_step[((r * dim + i) * lane_split + u) * SLOT_BYTES + b], r >= 1:
   // 1 + p + ... + p^u times column (r, i), what a step of counter digit r
   // adds (the codes add digit-wise, so c + 1 - c has u + 1 base-p digits 1,
-  // u the trailing p - 1 digits of c).
+  // u the trailing p - 1 digits of c), its top lane slot_step_top[(r *
+  // lane_split + u) * dim + i]. The top arrays have SLOT_TOP_PAD zero bytes
+  // more, so that every dimension's top lanes from one of their rows load
+  // as two vectors.
   static constexpr int SLOT_BYTES = 32;
   static constexpr int SLOT_MODULUS_MAX = 7;
+  static constexpr int SLOT_TOP_PAD = 64;
   std::vector<std::uint8_t> slot_block;
   std::vector<std::uint8_t> slot_step;
+  bool slot_top = false;
+  std::vector<std::uint8_t> slot_block_top;
+  std::vector<std::uint8_t> slot_step_top;
+  // For q <= SLOT_PAIR_MAX, blocks over counter digits 0 and 1 (q^2 points
+  // from one whose two digits are 0): slot_pair[(i * q^2 + a) * SLOT_BYTES
+  // + b] is (a / q) times column (1, i) plus (a % q) times column (0, i),
+  // its top lane slot_pair_top[a * dim + i].
+  static constexpr int SLOT_PAIR_MAX = 7;
+  std::vector<std::uint8_t> slot_pair;
+  std::vector<std::uint8_t> slot_pair_top;
 };
 
 // The sparse, packed, lane and block layouts of m.gen (which scrambling
@@ -325,6 +342,11 @@ class nied_engine {
   void step_slots(int r, int d);
   void values_from_slots();
   void draw_slots(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
+  // A draw of the block tables' engine by the slots: its digits into the
+  // slots, draw_slots, and the digits back.
+  void draw_slot_run(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
+  // The fewest points a draw of the block tables' engine takes the slots for.
+  static constexpr std::uint64_t SLOT_RUN_MIN = 64;
   // q = 2^k > 2: d times column r added to every dimension's value.
   void step_xor(int r, int d);
   void draw_xor(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
@@ -389,9 +411,16 @@ class nied_engine {
   std::vector<std::uint64_t> lane_carry_;
   // Where the matrices have slots and nied_avx2(): slot_[i * SLOT_BYTES + b]
   // holds the digits of dimension i in a slot (instead of lane_), the values
-  // made from them after every step and draw.
+  // made from them after every step and draw; slot_top_[i] its top lane
+  // where the matrices have one (see nied_matrices), at least
+  // SLOT_TOP_PAD bytes, those past dim_ digits below p too.
   bool slots_ = false;
+  // Where the block tables draw (table_) but the matrices have slots that
+  // draw faster: draws of SLOT_RUN_MIN points or more take the slots, every
+  // other step keeps the digits.
+  bool slot_runs_ = false;
   std::vector<std::uint8_t> slot_;
+  std::vector<std::uint8_t> slot_top_;
   std::vector<std::uint64_t> value_;  // value_[i] = coordinate i times q^digits
   std::vector<std::uint8_t> shift_;   // shift_[i * digits + j] once scrambled, else empty
   bool hold_ = false;                 // point() gives held_ (after a wrap)
@@ -471,10 +500,12 @@ constexpr int lane_words_of(int lanes) { return (lanes + 7) / 8; }
 void put_lanes(const std::uint8_t *codes, const nied_matrices &m, std::uint64_t *words);
 void lane_column(const gf_field &f, const nied_matrices &m, int r, int i, int d, std::uint64_t *words,
                  std::uint64_t &sum);
-// d times column (r, i) in a slot of nied_matrices::SLOT_BYTES bytes.
-void slot_column(const gf_field &f, const nied_matrices &m, int r, int i, int d, std::uint8_t *slot);
-// The digits codes put into a slot.
-void put_slot(const std::uint8_t *codes, const nied_matrices &m, std::uint8_t *slot);
+// d times column (r, i) in a slot of nied_matrices::SLOT_BYTES bytes and
+// its top lane (0 where the slot holds every lane).
+void slot_column(const gf_field &f, const nied_matrices &m, int r, int i, int d, std::uint8_t *slot,
+                 std::uint8_t &top);
+// The digits codes put into a slot and its top lane.
+void put_slot(const std::uint8_t *codes, const nied_matrices &m, std::uint8_t *slot, std::uint8_t &top);
 // Inline, as the exclusive-or steps make it for every carry.
 inline std::uint64_t xor_column(const gf_field &f, const nied_matrices &m, int r, int i, int d) {
   const std::uint8_t *column = &m.gen[(static_cast<std::size_t>(r) * m.dim + i) * m.digits];

@@ -111,22 +111,26 @@ void lane_column(const gf_field &f, const nied_matrices &m, int r, int i, int d,
   sum = base_q_value(multiple, m.digits, f.Q);
 }
 
-void put_slot(const std::uint8_t *codes, const nied_matrices &m, std::uint8_t *slot) {
+void put_slot(const std::uint8_t *codes, const nied_matrices &m, std::uint8_t *slot, std::uint8_t &top) {
   const int p = m.lane_modulus, k = m.lane_split;
   const int first = nied_matrices::SLOT_BYTES - k * m.digits;
   std::memset(slot, 0, nied_matrices::SLOT_BYTES);
+  top = 0;
   for (int j = 0; j < m.digits; ++j) {
     int code = codes[j];
-    for (int l = 0; l < k; ++l, code /= p)
-      slot[first + k * j + (k - 1 - l)] = static_cast<std::uint8_t>(code % p);
+    for (int l = 0; l < k; ++l, code /= p) {
+      const int b = first + k * j + (k - 1 - l);
+      (b < 0 ? top : slot[b]) = static_cast<std::uint8_t>(code % p);
+    }
   }
 }
 
-void slot_column(const gf_field &f, const nied_matrices &m, int r, int i, int d, std::uint8_t *slot) {
+void slot_column(const gf_field &f, const nied_matrices &m, int r, int i, int d, std::uint8_t *slot,
+                 std::uint8_t &top) {
   std::uint8_t multiple[NIED_OBJECT_DIGIT_MAX] = {};
   const std::uint8_t *column = &m.gen[(static_cast<std::size_t>(r) * m.dim + i) * m.digits];
   for (int j = 0; j < m.digits; ++j) multiple[j] = static_cast<std::uint8_t>(f.gf_mul[column[j]][d]);
-  put_slot(multiple, m, slot);
+  put_slot(multiple, m, slot, top);
 }
 
 namespace {
@@ -141,23 +145,47 @@ void fill_slots(const gf_field &f, nied_matrices &m) {
   const int q = f.Q;
   double end = 1.0;
   for (int j = 0; j < m.digits; ++j) end *= q;
-  if (m.lane_split * m.digits > nied_matrices::SLOT_BYTES || f.P > nied_matrices::SLOT_MODULUS_MAX ||
-      end > 4503599627370496.0)
+  const int lanes = m.lane_split * m.digits;
+  if (lanes > nied_matrices::SLOT_BYTES + 1 || f.P > nied_matrices::SLOT_MODULUS_MAX ||
+      end > 9007199254740992.0)
     return;
   constexpr std::size_t bytes = nied_matrices::SLOT_BYTES;
   const std::size_t split = static_cast<std::size_t>(m.lane_split);
+  m.slot_top = lanes > nied_matrices::SLOT_BYTES;
   m.slot_step.assign(static_cast<std::size_t>(m.digits) * m.dim * split * bytes, 0);
+  constexpr std::size_t pad = nied_matrices::SLOT_TOP_PAD;
+  m.slot_step_top.assign(static_cast<std::size_t>(m.digits) * m.dim * split + pad, 0);
   for (int r = 1; r < m.digits; ++r) {
     for (int i = 0; i < m.dim; ++i) {
-      for (std::size_t u = 0, d = 1, power = 1; u < split; ++u, power *= f.P, d += power)
-        slot_column(f, m, r, i, static_cast<int>(d),
-                    &m.slot_step[((static_cast<std::size_t>(r) * m.dim + i) * split + u) * bytes]);
+      for (std::size_t u = 0, d = 1, power = 1; u < split; ++u, power *= f.P, d += power) {
+        const std::size_t c = (static_cast<std::size_t>(r) * m.dim + i) * split + u;
+        slot_column(f, m, r, i, static_cast<int>(d), &m.slot_step[c * bytes],
+                    m.slot_step_top[(static_cast<std::size_t>(r) * split + u) * m.dim + i]);
+      }
     }
   }
   m.slot_block.assign(static_cast<std::size_t>(m.dim) * q * bytes, 0);
+  m.slot_block_top.assign(static_cast<std::size_t>(m.dim) * q + pad, 0);
   for (int i = 0; i < m.dim; ++i) {
     for (int d = 0; d < q; ++d)
-      slot_column(f, m, 0, i, d, &m.slot_block[(static_cast<std::size_t>(i) * q + d) * bytes]);
+      slot_column(f, m, 0, i, d, &m.slot_block[(static_cast<std::size_t>(i) * q + d) * bytes],
+                  m.slot_block_top[static_cast<std::size_t>(d) * m.dim + i]);
+  }
+  if (q > nied_matrices::SLOT_PAIR_MAX || m.digits < 2) return;
+  const std::size_t pairs = static_cast<std::size_t>(q) * q;
+  m.slot_pair.assign(static_cast<std::size_t>(m.dim) * pairs * bytes, 0);
+  m.slot_pair_top.assign(static_cast<std::size_t>(m.dim) * pairs, 0);
+  std::uint8_t multiple[NIED_OBJECT_DIGIT_MAX] = {};
+  for (int i = 0; i < m.dim; ++i) {
+    const std::uint8_t *column0 = &m.gen[static_cast<std::size_t>(i) * m.digits];
+    const std::uint8_t *column1 = &m.gen[(static_cast<std::size_t>(m.dim) + i) * m.digits];
+    for (std::size_t a = 0; a < pairs; ++a) {
+      const int a0 = static_cast<int>(a % q), a1 = static_cast<int>(a / q);
+      for (int j = 0; j < m.digits; ++j)
+        multiple[j] = static_cast<std::uint8_t>(f.gf_add[f.gf_mul[column1[j]][a1]][f.gf_mul[column0[j]][a0]]);
+      put_slot(multiple, m, &m.slot_pair[(static_cast<std::size_t>(i) * pairs + a) * bytes],
+               m.slot_pair_top[a * m.dim + i]);
+    }
   }
 }
 
@@ -378,6 +406,11 @@ void fill_layouts(const gf_field &f, nied_matrices &m) {
   m.lane_words = 0;
   m.slot_block.clear();
   m.slot_step.clear();
+  m.slot_top = false;
+  m.slot_block_top.clear();
+  m.slot_step_top.clear();
+  m.slot_pair.clear();
+  m.slot_pair_top.clear();
   m.xor_block.clear();
   m.xor_step.clear();
   if (q % 2 == 1 && adds_digitwise(f)) fill_lanes(f, m);

@@ -341,4 +341,68 @@ TEST(NiederreiterScramble, SlotDrawsGiveTheBytesOfTheLaneDraws) {
     }
   }
 }
+
+// Bases 3 and 27 keep their 33rd lane apart from the slot, bases 3, 5 and 7
+// draw by blocks of q^2 points, and the slots serve plain draws too: plain
+// and scrambled, the same bytes and numerators as the block tables and the
+// lanes, through the top lane's carries, blocks started anywhere, every
+// counter digit's carry, single points, leaps, rows of any count of
+// coordinates, columns and the last index.
+TEST(NiederreiterScramble, SlotDrawsOfEveryBaseGiveTheBytesOfTheOtherDraws) {
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+  const struct {
+    int base, dim;
+  } cases[] = {{3, 1},  {3, 2},  {3, 3},   {3, 4},   {3, 5},  {3, 6},  {3, 7}, {3, 12},
+               {3, 33}, {3, 50}, {5, 3},   {5, 12},  {7, 4},  {7, 50}, {9, 6}, {25, 9},
+               {27, 1}, {27, 4}, {27, 10}, {27, 50}, {49, 5}, {49, 50}};
+  for (const auto &c : cases) {
+    const std::uint64_t q = static_cast<std::uint64_t>(c.base);
+    for (const bool scrambled : {false, true}) {
+      for (std::uint64_t first :
+           {std::uint64_t{0}, q * q - 3, q * q * q * q * q - 7, std::uint64_t{1} << 40}) {
+        std::vector<double> x[2];
+        std::vector<std::uint64_t> numerators[2];
+        for (int slots = 0; slots < 2; ++slots) {
+          ptseq::nied_avx2_allowed = slots == 1;
+          ptseq::niederreiter g(c.dim, c.base);
+          g.seek(first);
+          if (scrambled) g.scramble(static_cast<std::uint64_t>(c.base * 100 + c.dim));
+          // Long draws (plain ones take the slots from 64 points on) and short ones.
+          const std::uint64_t n = 3 * q * q + 70, end_run = 2 * q * q + 70;
+          std::vector<double> out(n * c.dim);
+          const auto keep = [&](std::uint64_t count) {
+            x[slots].insert(x[slots].end(), out.begin(),
+                            out.begin() + static_cast<std::ptrdiff_t>(count * c.dim));
+            if (g.index() > g.index_max()) return;
+            for (int i = 0; i < c.dim; ++i) numerators[slots].push_back(g.numerator(i));
+          };
+          g.draw(n, out.data());
+          keep(n);
+          g.draw(n, out.data(), ptseq::layout::columns);
+          keep(n);
+          g.draw(2, out.data());
+          keep(2);
+          g.draw(q + 2, out.data(), ptseq::layout::rows, q - 1);
+          keep(q + 2);
+          // Into the carry of the highest counter digit, then up to the last index.
+          g.seek((g.index_max() + 1) / q - q * q - 3);
+          g.draw(end_run, out.data());
+          keep(end_run);
+          g.seek(g.index_max() - end_run + 1);
+          g.draw(end_run, out.data());
+          keep(end_run);
+          g.seek(g.index_max() - q * q - 1);
+          g.draw(q * q + 2, out.data(), ptseq::layout::columns);
+          keep(q * q + 2);
+        }
+        ptseq::nied_avx2_allowed = true;
+        ASSERT_EQ(x[0].size(), x[1].size());
+        EXPECT_EQ(0, std::memcmp(x[0].data(), x[1].data(), x[0].size() * sizeof(double)))
+            << "base " << c.base << ", dim " << c.dim << ", scrambled " << scrambled << ", first " << first;
+        EXPECT_EQ(numerators[0], numerators[1])
+            << "base " << c.base << ", dim " << c.dim << ", scrambled " << scrambled << ", first " << first;
+      }
+    }
+  }
+}
 #endif

@@ -237,6 +237,10 @@ class nied_engine {
   // out[k * point_stride + i * coordinate_stride], and the index moved by n;
   // index() + n <= index_end().
   void draw_run(std::uint64_t n, double *out, std::size_t point_stride, std::size_t coordinate_stride);
+  // Base 2 (niederreiter_draw_binary.cpp): n points, each of the first
+  // `steps` followed by a step.
+  void draw_binary(std::uint64_t n, std::uint64_t steps, double *out, std::size_t point_stride,
+                   std::size_t coordinate_stride);
   // Base 2, rows: `blocks` whole blocks of binary_block_points_ points
   // from index_, a multiple of them, into out; moves value_ and index_ on.
   void draw_binary_blocks(std::uint64_t blocks, double *out);

@@ -81,6 +81,29 @@ constexpr int SLOTS_MAX = 32;
 // (below, the direct sums are as cheap).
 constexpr int SHORTCUT_TERMS_MIN = 8;
 
+// Past 2^52 units a shift leaves no room in its binade; below, the units
+// and their sums are exact integers, and y + 2^52 - 2^52 is the integer
+// nearest y.
+constexpr double UNITS_MAX = 4503599627370496.0;
+
+// For each binade slot i < slots: units[i], the sum over k of the integers
+// nearest terms[k] * 2^(53 + i), and tie[i], whether one of those products
+// lies halfway between two (see set_shortcut); the slots side by side,
+// term after term.
+void shortcut_units(const double *terms, int count, int slots, double *units, bool *tie) {
+  std::fill(units, units + slots, 0.0);
+  std::fill(tie, tie + slots, false);
+  for (int k = 0; k < count; k++) {
+    double y = terms[k] * power_of_two(53);
+    for (int i = 0; i < slots; i++, y = y * 2.0) {
+      const double q = (y + UNITS_MAX) - UNITS_MAX;
+      const double fraction = y - q;
+      tie[i] = tie[i] || fraction == 0.5 || fraction == -0.5;
+      units[i] += q;
+    }
+  }
+}
+
 // The digits of a number, least significant first, with every entry past
 // the significant ones 0.
 struct digits {
@@ -205,30 +228,31 @@ struct dimension_view {
   // with v + Q * u < 2^(e+1), Q = q_0 + q_1 + ..., each partial sum is exact
   // on that grid and the chain gives v + Q * u bit for bit. A binade with a
   // tie gets no shortcut; values past the limit, and 0, take the chain.
+  // (v < limit exactly when v + shift stays below 2^(e+1); a binade without
+  // a shortcut gets the shift 2^(e+1), which takes every v out of it, for
+  // the vector sums' test.)
   void set_shortcut(cursor &c) const {
     c.shortcut = 0;
     if (c.count < SHORTCUT_TERMS_MIN || c.step_count != 0) return;
     // Each binade and term costs about what a term of a point's chain
     // costs: a segment of fewer points than binades is summed directly.
     if (c.low_step != 0 && c.size / c.low_step < static_cast<std::uint64_t>(c.slots)) return;
+    double units[SLOTS_MAX];
+    bool tie[SLOTS_MAX];
+#ifdef PTSEQ_HALTON_AVX2
+    if (halton_avx2()) {
+      shortcut_units_avx2(c.terms, c.count, c.slots, units, tie);
+    } else {
+      shortcut_units(c.terms, c.count, c.slots, units, tie);
+    }
+#else
+    shortcut_units(c.terms, c.count, c.slots, units, tie);
+#endif
     for (int i = 0; i < c.slots; i++) {
       const int e = -1 - i;
-      const double per_unit = power_of_two(52 - e);  // 1 / u
-      double units = 0.0;
-      bool tie = false;
-      // Past 2^52 units the shift leaves no room in the binade; below, the
-      // units and their sums are exact integers.
-      const double units_max = 4503599627370496.0;
-      for (int k = 0; k < c.count && !tie && units < units_max; k++) {
-        const double y = c.terms[k] * per_unit;
-        const double whole = y < units_max ? static_cast<double>(static_cast<std::int64_t>(y)) : y;
-        const double fraction = y - whole;
-        tie = fraction == 0.5;
-        units += fraction > 0.5 ? whole + 1.0 : whole;
-      }
-      const bool room = !tie && units < units_max;
+      const bool room = !tie[i] && units[i] < UNITS_MAX;
       binade &slot = c.binades[i];
-      slot.shift = room ? units * power_of_two(e - 52) : 0.0;
+      slot.shift = room ? units[i] * power_of_two(e - 52) : power_of_two(e + 1);
       slot.limit = room ? power_of_two(e + 1) - slot.shift : 0.0;
     }
     c.shortcut = c.slots;
@@ -337,6 +361,24 @@ struct dimension_view {
       return;
     }
     const double w0 = w[0];
+#ifdef PTSEQ_HALTON_AVX2
+    if (c.count >= 3 && length >= 4 && halton_avx2()) {
+      const segment_sums sums{c.low_digits > 1 ? c.low_table : nullptr,
+                              w0,
+                              b,
+                              t.map == digit_map::mirrored,
+                              low,
+                              step,
+                              c.terms,
+                              c.count,
+                              c.shortcut != 0 ? &c.binades[0].shift : nullptr,
+                              c.shortcut};
+      const std::uint64_t done = add_terms_avx2(sums, length, out, stride);
+      low += done * step;
+      out += done * stride;
+      length -= done;
+    }
+#endif
     if (c.low_digits > 1) {
       const double *table = c.low_table;
       add_terms(

@@ -2,7 +2,7 @@
 // four points to a vector, each lane the low value and then the same
 // additions in the same order as the scalar loops, so the same doubles.
 // With a shortcut, a lane's binade slot comes from the exponent bits of its
-// low value, its shift by a gather, and a lane whose sum leaves the binade
+// low value, its shift by permutes of the slots' shifts, and a lane whose sum leaves the binade
 // (past the limit, the value 0, a slot without room or past the slots) is
 // summed by the scalar chain.
 #include "halton/halton_engine_internal.h"
@@ -125,18 +125,7 @@ __attribute__((target("avx2"))) std::uint64_t chains(const segment_sums &s, std:
   return j;
 }
 
-// The shifts of up to 32 slots, read by a gather.
-struct gathered_shifts {
-  const double *shifts;
-
-  explicit gathered_shifts(const segment_sums &s) : shifts(s.shifts) {}
-
-  __attribute__((target("avx2"))) __m256d lookup(__m256i slot) const {
-    return _mm256_i64gather_pd(shifts, _mm256_slli_epi64(slot, 1), 8);
-  }
-};
-
-// Or of up to 16 slots, held in four vectors (slots 0 ... 3, 4 ... 7, ...)
+// The shifts of up to 16 slots, held in four vectors (slots 0 ... 3, 4 ... 7, ...)
 // and picked by permutes and blends on the slot's bits.
 struct permuted_shifts {
   __m256d part[4];
@@ -202,9 +191,7 @@ __attribute__((target("avx2"))) std::uint64_t shortcuts(const segment_sums &s, s
 
 template <bool Mirrored, bool Columns, typename Low>
 std::uint64_t sums_of(const segment_sums &s, std::uint64_t length, double *out, std::size_t stride) {
-  if (s.shifts != nullptr && s.slots <= 16)
-    return shortcuts<Mirrored, Columns, Low, permuted_shifts>(s, length, out, stride);
-  if (s.shifts != nullptr) return shortcuts<Mirrored, Columns, Low, gathered_shifts>(s, length, out, stride);
+  if (s.shifts != nullptr) return shortcuts<Mirrored, Columns, Low, permuted_shifts>(s, length, out, stride);
   return chains<Mirrored, Columns, Low>(s, length, out, stride);
 }
 
@@ -254,6 +241,9 @@ __attribute__((target("avx2"))) void shortcut_units_avx2(const double *terms, in
 }
 
 std::uint64_t add_terms_avx2(const segment_sums &s, std::uint64_t length, double *out, std::size_t stride) {
+  // A shortcut takes 8 high digits above a low value of weight at least
+  // 1 / 4096 (a table's) or 1 / b with b^9 < 2^64: at most 12 slots.
+  if (s.shifts != nullptr && s.slots > 16) return 0;
   if (s.mirrored) {
     return stride == 1 ? sums_in<true, true>(s, length, out, stride)
                        : sums_in<true, false>(s, length, out, stride);

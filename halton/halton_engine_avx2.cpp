@@ -19,6 +19,9 @@ namespace ptseq {
 
 namespace {
 
+// How far ahead of its stores a row-major loop asks for their lines.
+constexpr std::size_t PREFETCH_POINTS = 32;
+
 // The largest double below 1 (as in halton_engine.cpp).
 constexpr std::uint64_t ONE_BELOW_BITS = 0x3FEFFFFFFFFFFFFFull;
 
@@ -87,6 +90,16 @@ __attribute__((target("avx2"))) inline void store(__m256d r, double *o, std::siz
   _mm_storeh_pd(o + 3 * stride, high);
 }
 
+// Asks for the lines of a row-major column's four points `ahead` points
+// on, so that the stores do not wait on them in turn.
+template <bool Columns>
+inline void prefetch_ahead(const double *o, std::size_t stride) {
+  if (Columns) return;
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(o) + PREFETCH_POINTS * stride * sizeof(double);
+  for (std::uintptr_t k = 0; k < 4; k++)
+    __builtin_prefetch(reinterpret_cast<const void *>(at + k * stride * sizeof(double)), 1);
+}
+
 // The chain of a lane: v, then each term added in order.
 template <bool Mirrored>
 inline double chain(double v, const double *terms, int count) {
@@ -104,6 +117,7 @@ __attribute__((target("avx2"))) std::uint64_t chains(const segment_sums &s, std:
   std::uint64_t j = 0;
   // Sixteen points at once: four vectors of dependent additions in flight.
   for (; j + 16 <= length; j += 16) {
+    for (std::uint64_t p = 0; p < 16; p += 4) prefetch_ahead<Columns>(out + (j + p) * stride, stride);
     __m256d r0 = low.next(), r1 = low.next(), r2 = low.next(), r3 = low.next();
     for (int k = 0; k < count; k++) {
       const __m256d term = _mm256_broadcast_sd(terms + k);
@@ -161,6 +175,7 @@ __attribute__((target("avx2"))) std::uint64_t shortcuts(const segment_sums &s, s
   const Shifts table(s);
   std::uint64_t j = 0;
   for (; j + 4 <= length; j += 4) {
+    prefetch_ahead<Columns>(out + j * stride, stride);
     const __m256d v = low.next();
     const __m256i bits = _mm256_castpd_si256(v);
     // The slot 1022 - exponent, and the nearest slot there is (the upper

@@ -196,6 +196,21 @@ void fill_points(const digit_tables &t, const std::uint64_t *first, const std::u
 void fill_dimension(const digit_tables &t, int d, std::uint64_t first, std::uint64_t step, std::uint64_t n,
                     double *out, std::size_t stride);
 
+// What high terms add to a low value of one binade (see set_binades).
+struct binade {
+  double limit, shift;
+};
+
+// The most binade slots a dimension has: its nonzero low values are at
+// least 2^-31 (one low digit of a base below 2^31, or a table's smallest sum).
+constexpr int SLOTS_MAX = 32;
+
+// For binade slots i = 0 ... slots - 1 (at most SLOTS_MAX), slot i the
+// binade [2^-(i+1), 2^-i): what the terms terms[0 ... count - 1] (each
+// >= 0) add to a low value v of that binade, as the limit below which
+// v + shift is the sum v, then + terms[0], + terms[1], ..., bit for bit.
+void set_binades(const double *terms, int count, int slots, binade *binades);
+
 #ifdef PTSEQ_HALTON_AVX2
 // The unscrambled sums of three or more high terms (halton_engine_avx2.cpp)
 // go four points to a vector where the processor has AVX2 and

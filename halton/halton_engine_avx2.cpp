@@ -12,7 +12,6 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace ptseq {
@@ -21,6 +20,9 @@ namespace {
 
 // How far ahead of its stores a row-major loop asks for their lines.
 constexpr std::size_t PREFETCH_POINTS = 32;
+
+// The most binade slots the vector shortcut reads.
+constexpr int SHIFT_SLOTS_MAX = 12;
 
 // The largest double below 1 (as in halton_engine.cpp).
 constexpr std::uint64_t ONE_BELOW_BITS = 0x3FEFFFFFFFFFFFFFull;
@@ -139,15 +141,16 @@ __attribute__((target("avx2"))) std::uint64_t chains(const segment_sums &s, std:
   return j;
 }
 
-// The shifts of up to 16 slots, held in four vectors (slots 0 ... 3, 4 ... 7, ...)
-// and picked by permutes and blends on the slot's bits.
+// The shifts of up to SHIFT_SLOTS_MAX slots, held in three vectors (slots
+// 0 ... 3, 4 ... 7, 8 ... 11) and picked by permutes and blends on the
+// slot's bits.
 struct permuted_shifts {
-  __m256d part[4];
+  __m256d part[3];
 
   __attribute__((target("avx2"))) explicit permuted_shifts(const segment_sums &s) {
-    alignas(32) double x[16];
-    for (int i = 0; i < 16; i++) x[i] = s.shifts[2 * std::min(i, s.slots - 1)];
-    for (int p = 0; p < 4; p++) part[p] = _mm256_load_pd(x + 4 * p);
+    alignas(32) double x[SHIFT_SLOTS_MAX];
+    for (int i = 0; i < SHIFT_SLOTS_MAX; i++) x[i] = s.shifts[2 * std::min(i, s.slots - 1)];
+    for (int p = 0; p < 3; p++) part[p] = _mm256_load_pd(x + 4 * p);
   }
 
   __attribute__((target("avx2"))) __m256d lookup(__m256i slot) const {
@@ -158,10 +161,9 @@ struct permuted_shifts {
     const __m256d a = _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(part[0]), halves));
     const __m256d b = _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(part[1]), halves));
     const __m256d c = _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(part[2]), halves));
-    const __m256d d = _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(part[3]), halves));
     const __m256d bit2 = _mm256_castsi256_pd(_mm256_slli_epi64(slot, 61));
     const __m256d bit3 = _mm256_castsi256_pd(_mm256_slli_epi64(slot, 60));
-    return _mm256_blendv_pd(_mm256_blendv_pd(a, b, bit2), _mm256_blendv_pd(c, d, bit2), bit3);
+    return _mm256_blendv_pd(_mm256_blendv_pd(a, b, bit2), c, bit3);
   }
 };
 
@@ -228,7 +230,8 @@ __attribute__((target("avx2"))) void shortcut_units_avx2(const double *terms, in
                 minus_half = _mm256_set1_pd(-0.5);
   for (int i = 0; i < slots; i += 8) {
     const __m256d low_unit = _mm256_setr_pd(0x1p53, 0x1p54, 0x1p55, 0x1p56);
-    const __m256d first = _mm256_mul_pd(low_unit, _mm256_set1_pd(std::ldexp(1.0, i)));
+    const double group_unit[] = {1.0, 0x1p8, 0x1p16, 0x1p24};  // 2^i for i = 0, 8, 16, 24
+    const __m256d first = _mm256_mul_pd(low_unit, _mm256_set1_pd(group_unit[i / 8]));
     const __m256d second = _mm256_mul_pd(first, _mm256_set1_pd(16.0));
     __m256d sum0 = _mm256_setzero_pd(), sum1 = sum0, ties0 = sum0, ties1 = sum0;
     for (int k = 0; k < count; k++) {
@@ -258,7 +261,7 @@ __attribute__((target("avx2"))) void shortcut_units_avx2(const double *terms, in
 std::uint64_t add_terms_avx2(const segment_sums &s, std::uint64_t length, double *out, std::size_t stride) {
   // A shortcut takes 8 high digits above a low value of weight at least
   // 1 / 4096 (a table's) or 1 / b with b^9 < 2^64: at most 12 slots.
-  if (s.shifts != nullptr && s.slots > 16) return 0;
+  if (s.shifts != nullptr && s.slots > SHIFT_SLOTS_MAX) return 0;
   if (s.mirrored) {
     return stride == 1 ? sums_in<true, true>(s, length, out, stride)
                        : sums_in<true, false>(s, length, out, stride);

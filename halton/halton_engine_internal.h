@@ -246,7 +246,7 @@ struct segment_sums {
 void shortcut_units_avx2(const double *terms, int count, int slots, double *units, bool *tie);
 
 // The first length - length % 4 values of the segment at out[j * stride];
-// gives their count (0 for a shortcut of more than 16 slots).
+// gives their count (0 for a shortcut of more than 12 slots).
 std::uint64_t add_terms_avx2(const segment_sums &s, std::uint64_t length, double *out, std::size_t stride);
 #endif
 

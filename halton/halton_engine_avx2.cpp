@@ -1,10 +1,11 @@
 // The unscrambled sums of a segment with three or more high terms, in AVX2:
 // four points to a vector, each lane the low value and then the same
-// additions in the same order as the scalar loops, so the same doubles.
-// With a shortcut, a lane's binade slot comes from the exponent bits of its
-// low value, its shift by permutes of the slots' shifts, and a lane whose sum leaves the binade
-// (past the limit, the value 0, a slot without room or past the slots) is
-// summed by the scalar chain.
+// additions in the same order as the scalar loops, so the same doubles (a
+// sum of two doubles does not depend on their order). With a shortcut, a
+// lane's binade slot comes from the exponent bits of its low value, its
+// shift by permutes of the slots' shifts; the lanes whose sum leaves the
+// binade (past the limit, the value 0, a slot without room or past the
+// slots) take the chain of additions.
 #include "halton/halton_engine_internal.h"
 
 #ifdef PTSEQ_HALTON_AVX2
@@ -102,14 +103,7 @@ inline void prefetch_ahead(const double *o, std::size_t stride) {
     __builtin_prefetch(reinterpret_cast<const void *>(at + k * stride * sizeof(double)), 1);
 }
 
-// The chain of a lane: v, then each term added in order.
-template <bool Mirrored>
-inline double chain(double v, const double *terms, int count) {
-  for (int k = 0; k < count; k++) v = Mirrored ? v + terms[k] : terms[k] + v;
-  return std::min(v, one_below());
-}
-
-template <bool Mirrored, bool Columns, typename Low>
+template <bool Columns, typename Low>
 __attribute__((target("avx2"))) std::uint64_t chains(const segment_sums &s, std::uint64_t length, double *out,
                                                      std::size_t stride) {
   Low low(s);
@@ -167,7 +161,7 @@ struct permuted_shifts {
   }
 };
 
-template <bool Mirrored, bool Columns, typename Low, typename Shifts>
+template <bool Columns, typename Low, typename Shifts>
 __attribute__((target("avx2"))) std::uint64_t shortcuts(const segment_sums &s, std::uint64_t length,
                                                         double *out, std::size_t stride) {
   Low low(s);
@@ -185,38 +179,34 @@ __attribute__((target("avx2"))) std::uint64_t shortcuts(const segment_sums &s, s
     const __m256i slot = _mm256_sub_epi64(first, _mm256_srli_epi64(bits, 52));
     const __m256i near = _mm256_min_epu32(slot, last);
     const __m256d shift = table.lookup(near);
-    const __m256d r = _mm256_add_pd(v, shift);
+    __m256d r = _mm256_add_pd(v, shift);
     // A lane misses when its slot is not one of the slots or its sum left
     // its binade.
     const __m256i moved = _mm256_and_si256(_mm256_xor_si256(_mm256_castpd_si256(r), bits), exponent);
     const __m256i miss = _mm256_or_si256(_mm256_xor_si256(near, slot), moved);
-    if (_mm256_testz_si256(miss, miss)) {
-      store<Columns>(_mm256_min_pd(r, top), out + j * stride, stride);
-      continue;
+    if (!_mm256_testz_si256(miss, miss)) {
+      // The lanes that miss take the chain, all four summed side by side.
+      __m256d sum = v;
+      for (int k = 0; k < s.count; k++) sum = _mm256_add_pd(sum, _mm256_broadcast_sd(s.terms + k));
+      const __m256i hit = _mm256_cmpeq_epi64(miss, _mm256_setzero_si256());
+      r = _mm256_blendv_pd(sum, r, _mm256_castsi256_pd(hit));
     }
-    alignas(32) double values[4], sums[4];
-    _mm256_store_pd(values, v);
-    _mm256_store_pd(sums, _mm256_min_pd(r, top));
-    const int hit = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(miss, _mm256_setzero_si256())));
-    for (int lane = 0; lane < 4; lane++) {
-      if ((hit >> lane & 1) == 0) sums[lane] = chain<Mirrored>(values[lane], s.terms, s.count);
-    }
-    store<Columns>(_mm256_load_pd(sums), out + j * stride, stride);
+    store<Columns>(_mm256_min_pd(r, top), out + j * stride, stride);
   }
   return j;
 }
 
-template <bool Mirrored, bool Columns, typename Low>
+template <bool Columns, typename Low>
 std::uint64_t sums_of(const segment_sums &s, std::uint64_t length, double *out, std::size_t stride) {
-  if (s.shifts != nullptr) return shortcuts<Mirrored, Columns, Low, permuted_shifts>(s, length, out, stride);
-  return chains<Mirrored, Columns, Low>(s, length, out, stride);
+  if (s.shifts != nullptr) return shortcuts<Columns, Low, permuted_shifts>(s, length, out, stride);
+  return chains<Columns, Low>(s, length, out, stride);
 }
 
 template <bool Mirrored, bool Columns>
 std::uint64_t sums_in(const segment_sums &s, std::uint64_t length, double *out, std::size_t stride) {
-  if (s.table == nullptr) return sums_of<Mirrored, Columns, digit_values<Mirrored>>(s, length, out, stride);
-  if (s.step == 1) return sums_of<Mirrored, Columns, table_values<true>>(s, length, out, stride);
-  return sums_of<Mirrored, Columns, table_values<false>>(s, length, out, stride);
+  if (s.table == nullptr) return sums_of<Columns, digit_values<Mirrored>>(s, length, out, stride);
+  if (s.step == 1) return sums_of<Columns, table_values<true>>(s, length, out, stride);
+  return sums_of<Columns, table_values<false>>(s, length, out, stride);
 }
 
 }  // namespace

@@ -25,14 +25,6 @@ const double ONE_BELOW = std::nextafter(1.0, 0.0);
 // minimum, so that the loops carry no branch for it.
 inline double below_one(double r) { return std::min(r, ONE_BELOW); }
 
-// 2^k as a double, for k in the normal range.
-inline double power_of_two(int k) {
-  const std::uint64_t bits = static_cast<std::uint64_t>(1023 + k) << 52;
-  double x;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
-
 // The binade of a double v in (0, 1) as a slot: 0 for [1/2, 1), i for
 // [2^-(i+1), 2^-i); 0.0 gives 1022, past every slot.
 inline std::uint64_t binade_slot(double v) {
@@ -74,10 +66,6 @@ inline void stream_fence() {
 #endif
 }
 
-// The most binade slots a dimension has: its nonzero low values are at
-// least 2^-31 (one low digit of a base below 2^31, or a table's smallest sum).
-constexpr int SLOTS_MAX = 32;
-
 // High digits from which a segment reads its sums through the binade slots
 // (below, the direct sums are as cheap).
 constexpr int SHORTCUT_TERMS_MIN = 8;
@@ -116,11 +104,6 @@ struct digits {
   }
 };
 
-// What the high terms add to a low value of one binade (see set_shortcut).
-struct binade {
-  double limit, shift;
-};
-
 // Where one dimension is during a bulk draw. Its number n is split as
 // low + size * (high digits): the low part moves by low_step each point,
 // and the high digits (at high, count significant of them) change only when
@@ -140,7 +123,7 @@ struct cursor {
   double *terms = nullptr;
   double chain = 0.0;  // scrambled: the sum over the high positions
   // Unscrambled: the sum of a low value v in binade slot i < shortcut is
-  // v + binades[i].shift when v < binades[i].limit (see set_shortcut);
+  // v + binades[i].shift when v < binades[i].limit (see set_binades);
   // slots binades have room, shortcut is 0 while they are not in use.
   binade *binades = nullptr;
   int slots = 0, shortcut = 0;
@@ -198,40 +181,15 @@ struct dimension_view {
     set_shortcut(c);
   }
 
-  // The sum r = v, then r = r + t_k for each high term t_k >= 0, as one
-  // addition. While r stays in v's binade [2^e, 2^(e+1)), r is a multiple of
-  // u = 2^(e-52) and r + t_k rounds to r + q_k * u, q_k the multiple of u
-  // nearest t_k, whatever r is, unless t_k / u is halfway between two
-  // integers (then the tie goes to the even r). So for every v of the binade
-  // with v + Q * u < 2^(e+1), Q = q_0 + q_1 + ..., each partial sum is exact
-  // on that grid and the chain gives v + Q * u bit for bit. A binade with a
-  // tie gets no shortcut; values past the limit, and 0, take the chain.
+  // What the high terms add to a low value of each binade (see
+  // set_binades), when the segment is long enough to repay it.
   void set_shortcut(cursor &c) const {
     c.shortcut = 0;
     if (c.count < SHORTCUT_TERMS_MIN || c.step_count != 0) return;
     // Each binade and term costs about what a term of a point's chain
     // costs: a segment of fewer points than binades is summed directly.
     if (c.low_step != 0 && c.size / c.low_step < static_cast<std::uint64_t>(c.slots)) return;
-    for (int i = 0; i < c.slots; i++) {
-      const int e = -1 - i;
-      const double per_unit = power_of_two(52 - e);  // 1 / u
-      double units = 0.0;
-      bool tie = false;
-      // Past 2^52 units the shift leaves no room in the binade; below, the
-      // units and their sums are exact integers.
-      const double units_max = 4503599627370496.0;
-      for (int k = 0; k < c.count && !tie && units < units_max; k++) {
-        const double y = c.terms[k] * per_unit;
-        const double whole = y < units_max ? static_cast<double>(static_cast<std::int64_t>(y)) : y;
-        const double fraction = y - whole;
-        tie = fraction == 0.5;
-        units += fraction > 0.5 ? whole + 1.0 : whole;
-      }
-      const bool room = !tie && units < units_max;
-      binade &slot = c.binades[i];
-      slot.shift = room ? units * power_of_two(e - 52) : 0.0;
-      slot.limit = room ? power_of_two(e + 1) - slot.shift : 0.0;
-    }
+    set_binades(c.terms, c.count, c.slots, c.binades);
     c.shortcut = c.slots;
   }
 
@@ -338,6 +296,24 @@ struct dimension_view {
       return;
     }
     const double w0 = w[0];
+#ifdef PTSEQ_HALTON_AVX2
+    if (c.count >= 3 && length >= 4 && halton_avx2()) {
+      const segment_sums sums{c.low_digits > 1 ? c.low_table : nullptr,
+                              w0,
+                              b,
+                              t.map == digit_map::mirrored,
+                              low,
+                              step,
+                              c.terms,
+                              c.count,
+                              c.shortcut != 0 ? &c.binades[0].shift : nullptr,
+                              c.shortcut};
+      const std::uint64_t done = add_terms_avx2(sums, length, out, stride);
+      low += done * step;
+      out += done * stride;
+      length -= done;
+    }
+#endif
     if (c.low_digits > 1) {
       const double *table = c.low_table;
       add_terms(

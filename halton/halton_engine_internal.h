@@ -55,6 +55,11 @@
 
 #include "core/object.hpp"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <atomic>
+#define PTSEQ_HALTON_AVX2 1
+#endif
+
 namespace ptseq {
 
 struct fixed_divisor {
@@ -190,6 +195,60 @@ void fill_points(const digit_tables &t, const std::uint64_t *first, const std::u
 // The same for one dimension d, its n values written at out[j * stride].
 void fill_dimension(const digit_tables &t, int d, std::uint64_t first, std::uint64_t step, std::uint64_t n,
                     double *out, std::size_t stride);
+
+// What high terms add to a low value of one binade (see set_binades).
+struct binade {
+  double limit, shift;
+};
+
+// The most binade slots a dimension has: its nonzero low values are at
+// least 2^-31 (one low digit of a base below 2^31, or a table's smallest sum).
+constexpr int SLOTS_MAX = 32;
+
+// For binade slots i = 0 ... slots - 1 (at most SLOTS_MAX), slot i the
+// binade [2^-(i+1), 2^-i): what the terms terms[0 ... count - 1] (each
+// >= 0) add to a low value v of that binade, as the limit below which
+// v + shift is the sum v, then + terms[0], + terms[1], ..., bit for bit.
+void set_binades(const double *terms, int count, int slots, binade *binades);
+
+#ifdef PTSEQ_HALTON_AVX2
+// The unscrambled sums of three or more high terms (halton_engine_avx2.cpp)
+// go four points to a vector where the processor has AVX2 and
+// halton_avx2_allowed is set; otherwise the scalar loops give the same
+// bytes (the tests compare the two).
+inline std::atomic<bool> halton_avx2_allowed{true};
+
+inline bool halton_avx2() {
+  static const bool present = __builtin_cpu_supports("avx2");
+  return present && halton_avx2_allowed.load(std::memory_order_relaxed);
+}
+
+// What the vector sums of one segment read: the low value of point j is
+// table[low + j * step] (table) or the digit low + j * step, mirrored under
+// the mirrored map, times w0; the high terms terms[0 ... count - 1] follow.
+// With shifts, the sum of a low value v in binade slot i < slots is
+// v + shifts[2 * i] where that stays in v's binade (see set_shortcut).
+struct segment_sums {
+  const double *table;
+  double w0;
+  std::uint32_t b;
+  bool mirrored;
+  std::uint64_t low, step;
+  const double *terms;
+  int count;
+  const double *shifts;
+  int slots;
+};
+
+// For slots i = 0 ... slots - 1 (at most 32): units[i], the sum over k of
+// the integers nearest terms[k] * 2^(53 + i) (while below 2^52), and
+// tie[i], whether one of those products lies halfway between two.
+void shortcut_units_avx2(const double *terms, int count, int slots, double *units, bool *tie);
+
+// The first length - length % 4 values of the segment at out[j * stride];
+// gives their count (0 for a shortcut of more than 12 slots).
+std::uint64_t add_terms_avx2(const segment_sums &s, std::uint64_t length, double *out, std::size_t stride);
+#endif
 
 // Setting up the kept digits costs about what a few points cost one by one:
 // the modules' column fills keep digits for runs of at least this.

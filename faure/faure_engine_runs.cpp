@@ -29,15 +29,17 @@ constexpr std::uint64_t TAIL_BLOCK = 256;
 constexpr double TWO_53 = 9007199254740992.0;
 // The coordinates whose sums a run forms side by side.
 constexpr std::size_t RUN_LANES = 8;
-// Rows of at least this many coordinates are drawn point by point, but for
-// draws of RUN_BLOCK_POINTS_MIN ... RUN_BLOCK_POINTS_MAX points: their
-// output stays in the first-level cache while the blocks write it
-// coordinate by coordinate, and the blocks' set-up per coordinate is shared
-// by enough points.
+// Rows of at least this many coordinates are drawn point by point in draws
+// of fewer than RUN_BLOCK_POINTS_MIN points, too few to share the blocks'
+// set-up per coordinate; longer draws go by blocks, coordinate by
+// coordinate, whose sums run side by side.
 constexpr int RUN_POINTS_DIM = 64;
-constexpr std::uint64_t RUN_BLOCK_POINTS_MIN = 16, RUN_BLOCK_POINTS_MAX = 128;
-// Blocks whose coordinate columns would crowd the cache (column_crowds_cache:
-// a row stride near a multiple of 4 KB) go point by point as well.
+constexpr std::uint64_t RUN_BLOCK_POINTS_MIN = 16;
+// Blocks whose coordinate columns would crowd the cache go point by point
+// as well: more than this many of a column's lines in one set of the
+// first-level cache (a row stride near a multiple of 1 KB or more); the
+// blocks cope with fewer.
+constexpr unsigned RUN_SET_LINES = 16;
 // Runs sum every digit while they have fewer than this many above the low
 // sum's: blocks sum side by side, which pays for a dozen terms more than the
 // tail's lookup per value; rows point by point sum with the tail sooner.
@@ -428,9 +430,9 @@ void run_blocks(faure_work &w, std::uint64_t n, double *out, std::size_t point_s
   // run that goes on keeps the one it has, which holds its current point
   // whatever the layout).
   if (!goes_on) w.tail_ready = false;
-  const bool points = coordinate_stride == 1 && w.dim >= RUN_POINTS_DIM &&
-                      (n < RUN_BLOCK_POINTS_MIN || n > RUN_BLOCK_POINTS_MAX ||
-                       ptseq::column_crowds_cache(out, point_stride, n));
+  const bool points =
+      coordinate_stride == 1 && w.dim >= RUN_POINTS_DIM &&
+      (n < RUN_BLOCK_POINTS_MIN || ptseq::column_crowds_cache(out, point_stride, n, RUN_SET_LINES));
   w.tail_top = w.tail_low + (points ? TAIL_SHORT_POINTS : TAIL_SHORT_BLOCKS);
   if (!w.tail_ready && w.run_top >= w.tail_top) start_tail(w);
   if (points) {

@@ -137,26 +137,40 @@ __attribute__((target("avx2"))) inline void group_avx2(const Digit *z, std::size
 }
 
 // Coordinates i < count, digit j at z[j * stride + i], into out[i].
+// group_sse2 of the fewest blocks, up to B, that hold `groups` of them.
+template <std::size_t B, typename Digit>
+inline void groups_sse2(std::size_t groups, const Digit *z, std::size_t stride, const double *weights, int k,
+                        double *to, std::size_t left) {
+  if constexpr (B > 1) {
+    if (groups < B) {
+      groups_sse2<B - 1>(groups, z, stride, weights, k, to, left);
+      return;
+    }
+  }
+  group_sse2<B>(z, stride, weights, k, to, left);
+}
+
 template <typename Digit>
 void sum_sse2(const Digit *z, std::size_t stride, std::size_t count, const double *weights, int k,
               double *out) {
   for (std::size_t i0 = 0; i0 < count; i0 += SSE2_GROUP * SUM_LANES) {
     const std::size_t left = count - i0 < SSE2_GROUP * SUM_LANES ? count - i0 : SSE2_GROUP * SUM_LANES;
-    double *to = out + i0;
-    switch ((left + SUM_LANES - 1) / SUM_LANES) {
-      case 1:
-        group_sse2<1>(z + i0, stride, weights, k, to, left);
-        break;
-      case 2:
-        group_sse2<2>(z + i0, stride, weights, k, to, left);
-        break;
-      case 3:
-        group_sse2<3>(z + i0, stride, weights, k, to, left);
-        break;
-      default:
-        group_sse2<4>(z + i0, stride, weights, k, to, left);
+    groups_sse2<SSE2_GROUP>((left + SUM_LANES - 1) / SUM_LANES, z + i0, stride, weights, k, out + i0, left);
+  }
+}
+
+// group_avx2 of the fewest blocks, up to B, that hold `groups` of them.
+template <std::size_t B, typename Digit>
+__attribute__((target("avx2"))) inline void groups_avx2(std::size_t groups, const Digit *z,
+                                                        std::size_t stride, const double *weights, int k,
+                                                        double *to, std::size_t left) {
+  if constexpr (B > 1) {
+    if (groups < B) {
+      groups_avx2<B - 1>(groups, z, stride, weights, k, to, left);
+      return;
     }
   }
+  group_avx2<B>(z, stride, weights, k, to, left);
 }
 
 template <typename Digit>
@@ -164,32 +178,7 @@ __attribute__((target("avx2"))) void sum_avx2(const Digit *z, std::size_t stride
                                               const double *weights, int k, double *out) {
   for (std::size_t i0 = 0; i0 < count; i0 += AVX2_GROUP * SUM_LANES) {
     const std::size_t left = count - i0 < AVX2_GROUP * SUM_LANES ? count - i0 : AVX2_GROUP * SUM_LANES;
-    double *to = out + i0;
-    switch ((left + SUM_LANES - 1) / SUM_LANES) {
-      case 1:
-        group_avx2<1>(z + i0, stride, weights, k, to, left);
-        break;
-      case 2:
-        group_avx2<2>(z + i0, stride, weights, k, to, left);
-        break;
-      case 3:
-        group_avx2<3>(z + i0, stride, weights, k, to, left);
-        break;
-      case 4:
-        group_avx2<4>(z + i0, stride, weights, k, to, left);
-        break;
-      case 5:
-        group_avx2<5>(z + i0, stride, weights, k, to, left);
-        break;
-      case 6:
-        group_avx2<6>(z + i0, stride, weights, k, to, left);
-        break;
-      case 7:
-        group_avx2<7>(z + i0, stride, weights, k, to, left);
-        break;
-      default:
-        group_avx2<8>(z + i0, stride, weights, k, to, left);
-    }
+    groups_avx2<AVX2_GROUP>((left + SUM_LANES - 1) / SUM_LANES, z + i0, stride, weights, k, out + i0, left);
   }
 }
 #endif
